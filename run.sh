@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Installs what is missing, builds, writes the demo data folder and starts Ruskel Browser in it.
+set -euo pipefail
+cd "$(dirname "$0")"
+bash scripts/install-deps.sh
+bash scripts/build.sh
+./build/tools/demo/ruskel-demo-data demo
+cd demo
+exec ../build/src/main/ruskel "$@"

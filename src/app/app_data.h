@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The one owner of every table and flag of a run. Functions take what they read and write
+// from here as arguments; nothing reaches for a global.
+
+#include "app/reference_tables.h"
+#include "callsign/call_hits.h"
+#include "conditions/search_conditions.h"
+#include "hamlog/capacities.h"
+#include "hamlog/master_table.h"
+#include "hamlog/qso_table.h"
+#include "settings/form_layout.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace ruskel {
+
+// Window flags, one entry per window number 1..5.
+struct WindowFlags {
+    std::array<int16_t, window_count> loaded{};
+    std::array<int16_t, window_count> activating{};
+    int16_t& form_loaded(int w) { return loaded[static_cast<size_t>(w - 1)]; }
+    int16_t form_loaded(int w) const { return loaded[static_cast<size_t>(w - 1)]; }
+    int16_t& form_activating(int w) { return activating[static_cast<size_t>(w - 1)]; }
+    int16_t form_activating(int w) const { return activating[static_cast<size_t>(w - 1)]; }
+};
+
+// The progress window's memory between calls.
+struct ProgressState {
+    std::array<bool, 4> saved_enabled{true, true, true, true}; // windows 1..4
+    QString progress_text1;
+    QString progress_text3;
+};
+
+// app_stage values.
+namespace stage {
+inline constexpr int16_t starting = 0;
+inline constexpr int16_t callsign_window = 1;
+inline constexpr int16_t dbs_loaded = 2;
+inline constexpr int16_t dbr_loaded = 3;
+inline constexpr int16_t master_loaded = 4;
+inline constexpr int16_t work_table_built = 5;
+inline constexpr int16_t terminating = 99;
+} // namespace stage
+
+struct AppData {
+    // Titles.
+    QString version_text;
+    QString title_long;
+    QString title_short;
+    QString crlf;
+
+    DataPaths paths;
+    ReferenceTables refs;
+    FormLayout form_layout;
+    WindowFlags windows;
+    ProgressState progress;
+
+    int16_t first_run_done = 0;
+    int16_t app_stage = stage::starting;
+    int16_t jump_pending = 0;
+    int16_t log_visible = 0;
+    int16_t detail_label_offset = 0;
+    int16_t pref_index_default = 10;
+
+    SearchConditions conditions;
+    ConditionDialogState dialog;
+
+    Capacities capacities;
+    QsoTable qso_table;
+    int32_t qso_count = 0;
+    QsoRemarks remarks;
+    ModeList modes;
+    MasterTable master;
+    OneBased<QString> city_status_text;
+
+    CallHitList call_hits;
+    OneBased<int16_t> city_hit_index;
+    int16_t city_hit_count = 0;
+    DetailTexts detail;
+};
+
+} // namespace ruskel

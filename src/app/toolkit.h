@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Everything the core needs from the window system. ui/ implements it with Qt; tests replace
+// it with a scripted fake that records every box and answers it.
+
+#include <QString>
+
+namespace ruskel {
+
+enum class BoxButtons { Ok, OkCancel, YesNo };
+enum class BoxAnswer { Ok, Cancel, Yes, No };
+
+class Toolkit {
+public:
+    virtual ~Toolkit() = default;
+
+    // A modal message box. Enter answers the first button (OK, Yes), Escape the second.
+    virtual BoxAnswer message_box(const QString& text, BoxButtons buttons, bool exclamation,
+                                  const QString& caption) = 0;
+    // Lets pending window events run.
+    virtual void yield() = 0;
+    // Ends the process at once. A test's fake records the call and unwinds (it throws), so
+    // the caller must treat this call as not returning.
+    [[noreturn]] virtual void end_process(int exit_code) = 0;
+
+    // Windows by number: 1 Form1 callsign search, 2 Form2 QSO detail, 3 Form3 conditions,
+    // 4 Form4 city-code search, 5 Form5 progress.
+    virtual bool window_enabled(int window) = 0;
+    virtual void set_window_enabled(int window, bool enabled) = 0;
+    // Loads (creates and shows) the window; its load handling runs. Nothing when it is loaded.
+    virtual void load_window(int window) = 0;
+    // Closes the window; its close handling runs. Nothing when it is not loaded.
+    virtual void close_window(int window) = 0;
+
+    // The progress window's caption and labels 1..3.
+    virtual void set_progress_caption(const QString& caption) = 0;
+    virtual void set_progress_label(int label, const QString& text) = 0;
+
+    // Puts the input focus in the callsign window's keyword box.
+    virtual void focus_keyword_box() = 0;
+};
+
+} // namespace ruskel

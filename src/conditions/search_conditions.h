@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The search conditions shared by both searches, restored from RUSKEL.INI and set in the
+// search-condition dialog.
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace ruskel {
+
+inline constexpr int16_t band_digit1_default = 16; // "全周波数"
+inline constexpr int16_t band_digit2_default = 10; // " 50MHz"
+
+struct SearchConditions {
+    int16_t city_search_method = 0; // 0 コード検索, 1 都道府県検索, 2 エリア検索
+    int16_t call_search_item = 1;   // 1 CALL, 2 都市Code, 3 G.L., 4 周波数, 5 名前
+    int16_t date_relation = 4;      // 1 以前, 2 上記日付のみ, 3 以降, 4 無条件
+    QString search_date;            // "yyyy-mm-dd", read by position
+    int16_t band_digit1 = band_digit1_default; // 1..18 into band_label, 0 = not set
+    int16_t band_digit2 = band_digit2_default;
+    std::array<int16_t, 5> city_class{1, 1, 1, 1, 1}; // 市 郡 区 町 村
+    int16_t deleted_city_select = 1; // 1 全都市選択, 2 有効都市のみ, 3 消滅都市のみ
+    QString mode_filter;             // "全ﾓｰﾄﾞ" or a mode text; empty counts as all modes
+
+    int16_t& city_class_of(int i) { return city_class[static_cast<size_t>(i - 1)]; }
+    int16_t city_class_of(int i) const { return city_class[static_cast<size_t>(i - 1)]; }
+};
+
+// The dialog's bookkeeping while it is open.
+struct ConditionDialogState {
+    int16_t condition_caller = 0;   // 0 closed, 1 from the callsign window, 4 from the city window
+    int16_t conditions_changed = 0; // 1 after 設 定, 0 after Cancel
+    QString snapshot_date;          // search_date when the dialog opened
+    int16_t snapshot_relation = 0;  // date_relation when the dialog opened
+};
+
+} // namespace ruskel

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// A text field of fixed width, held inline: a shorter value is padded on the right with
+// half-width blanks, a longer one is cut to the width (the width counts characters).
+// Held inline so that a scan over the contact table reads one contiguous block of memory.
+
+#include <QString>
+#include <QStringView>
+#include <algorithm>
+#include <array>
+
+namespace ruskel {
+
+template <int N> class FixedText {
+public:
+    static constexpr int width = N;
+
+    FixedText() { m_chars.fill(u' '); }
+    explicit FixedText(QStringView value) { assign(value); }
+
+    void assign(QStringView value) {
+        const int n = static_cast<int>(std::min<qsizetype>(value.size(), N));
+        std::copy_n(value.utf16(), n, m_chars.begin());
+        std::fill(m_chars.begin() + n, m_chars.end(), u' ');
+    }
+    FixedText& operator=(QStringView value) {
+        assign(value);
+        return *this;
+    }
+
+    // The whole field, blanks included.
+    QStringView view() const { return QStringView(m_chars.data(), N); }
+    QString text() const { return view().toString(); }
+    // The value without its leading and trailing half-width blanks.
+    QStringView trimmed() const {
+        int first = 0;
+        int last = N;
+        while (first < last && m_chars[first] == u' ')
+            ++first;
+        while (last > first && m_chars[last - 1] == u' ')
+            --last;
+        return QStringView(m_chars.data() + first, last - first);
+    }
+
+    bool operator==(const FixedText&) const = default;
+
+private:
+    std::array<char16_t, N> m_chars;
+};
+
+} // namespace ruskel

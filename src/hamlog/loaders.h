@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The three readers. They open their file read-only, never write it, never throw and never
+// show a window themselves: on success they return an empty failure text, otherwise the
+// program's numbered message, which the caller hands to the termination routine.
+
+#include "hamlog/capacities.h"
+#include "hamlog/load_feedback.h"
+#include "hamlog/master_table.h"
+#include "hamlog/qso_table.h"
+
+#include <QString>
+
+namespace ruskel {
+
+struct LoadResult {
+    QString failure; // empty on success, else the message for end_proc (mode 0)
+    bool ok() const { return failure.isEmpty(); }
+};
+
+// HAMLOG.DBS into table (reallocated to exactly qso_count rows) and modes.
+LoadResult read_dbs(const QString& dbs_path, int32_t qso_capacity, QsoTable& table,
+                    ModeList& modes, LoadFeedback& feedback);
+
+// HAMLOG.DBR: the remarks columns (already allocated 1..qso_capacity) for contacts 1..count.
+LoadResult read_dbr(const QString& dbr_path, const QsoTable& table, QsoRemarks& remarks,
+                    LoadFeedback& feedback);
+
+// HAMLOG.MAS or HAMLOG.MST (chosen by the path's extension) into master, whose columns and
+// kind lists are already allocated by capacities; city_status_text is allocated 1..N.
+LoadResult read_mas(const QString& mas_path, const Capacities& capacities, MasterTable& master,
+                    OneBased<QString>& city_status_text, LoadFeedback& feedback);
+
+// True when the last four characters of path, upper-cased, are ".MST".
+bool is_mst_path(const QString& path);
+
+} // namespace ruskel

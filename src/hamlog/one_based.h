@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The program's tables are numbered from 1, as the HAMLOG files count their records.
+
+#include <cassert>
+#include <cstdint>
+#include <vector>
+
+namespace ruskel {
+
+template <typename T> class OneBased {
+public:
+    OneBased() = default;
+    explicit OneBased(int32_t size) : m_items(static_cast<size_t>(size > 0 ? size : 0)) {}
+
+    // Discards every element and makes the table 1..size, every element empty.
+    void allocate(int32_t size) {
+        m_items.assign(static_cast<size_t>(size > 0 ? size : 0), T{});
+        m_allocated = true;
+    }
+    // Releases the elements and the table itself.
+    void release() {
+        std::vector<T>().swap(m_items);
+        m_allocated = false;
+    }
+    bool allocated() const { return m_allocated; }
+
+    int32_t size() const { return static_cast<int32_t>(m_items.size()); }
+    T& operator[](int32_t index) {
+        assert(index >= 1 && index <= size());
+        return m_items[static_cast<size_t>(index - 1)];
+    }
+    const T& operator[](int32_t index) const {
+        assert(index >= 1 && index <= size());
+        return m_items[static_cast<size_t>(index - 1)];
+    }
+    auto begin() { return m_items.begin(); }
+    auto end() { return m_items.end(); }
+    auto begin() const { return m_items.begin(); }
+    auto end() const { return m_items.end(); }
+
+private:
+    std::vector<T> m_items;
+    bool m_allocated = false;
+};
+
+} // namespace ruskel

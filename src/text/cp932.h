@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Code page 932 (Shift_JIS as Windows writes it), the encoding of every HAMLOG file and of the
+// program's own text files. Which library converts is hidden here.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QChar>
+#include <QString>
+#include <QStringView>
+
+namespace ruskel {
+
+// Bytes to text. A byte sequence that is not valid code page 932 becomes U+FFFD, one per bad
+// sequence, so a damaged record still shows where it is damaged.
+QString from_cp932(QByteArrayView bytes);
+
+// Text to bytes. A character that code page 932 cannot hold becomes "?" (one byte).
+QByteArray to_cp932(QStringView text);
+
+// Number of bytes the text takes in code page 932: 1 for a half-width character, 2 for a
+// full-width one ("?" substitutes count 1).
+int cp932_width(QStringView text);
+
+// One byte taken on its own as a code page 932 character: ASCII and half-width katakana map to
+// their characters; a lead byte or an unused byte alone becomes U+FFFD.
+QChar char_of_byte(unsigned char byte);
+
+// The HAMLOG field decoding: convert, then strip leading and trailing half-width blanks (U+0020
+// only; the full-width blank U+3000 stays).
+QString decode(QByteArrayView bytes);
+
+} // namespace ruskel

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Search keyword normalisation and the two text comparisons the program uses.
+
+#include <QString>
+#include <QStringView>
+
+namespace ruskel {
+
+// Full-width ASCII (U+FF01..U+FF5E) and U+3000 to half-width, full-width katakana to half-width
+// katakana (voiced and semi-voiced marks as separate U+FF9E / U+FF9F), everything else (hiragana,
+// kanji, ...) unchanged; then lower-case letters to upper case. Blanks are kept.
+QString normalise_keyword(QStringView text);
+
+// Character-by-character comparison by character code; upper and lower case differ.
+bool equals_exact(QStringView a, QStringView b);
+
+// Comparison that ignores letter case, as the Japanese locale compares texts for equality.
+bool equals_ignoring_case(QStringView a, QStringView b);
+
+} // namespace ruskel

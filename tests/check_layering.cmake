@@ -1,0 +1,17 @@
+# SPDX-License-Identifier: MIT
+# Fails when a core module includes a Qt Gui or Qt Widgets header.
+set(core_modules text hamlog conditions settings callsign citycode app query)
+set(offenders "")
+foreach(module ${core_modules})
+    file(GLOB_RECURSE files ${SRC}/${module}/*.h ${SRC}/${module}/*.cpp)
+    foreach(f ${files})
+        file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](QtWidgets|QtGui|QWidget|QApplication|QGuiApplication|QMessageBox|QFont|QPainter|QLabel|QDialog|QMainWindow|QScreen)")
+        if(lines)
+            list(APPEND offenders "${f}: ${lines}")
+        endif()
+    endforeach()
+endforeach()
+if(offenders)
+    message(FATAL_ERROR "window code in a core module:\n${offenders}")
+endif()
+message(STATUS "core modules hold no window code")

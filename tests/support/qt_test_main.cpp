@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+// GoogleTest main for window tests: a real QApplication, offscreen unless a platform is set
+// (test discovery runs the binary without the test's environment).
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
