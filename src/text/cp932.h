@@ -22,6 +22,10 @@ QByteArray to_cp932(QStringView text);
 // full-width one ("?" substitutes count 1).
 int cp932_width(QStringView text);
 
+// Bytes (1 or 2) of the one character that starts at text[i]; units, when given, receives the
+// number of UTF-16 code units it spans (2 for a character outside the BMP, which becomes "?").
+int cp932_char_width(QStringView text, qsizetype i, int* units = nullptr);
+
 // One byte taken on its own as a code page 932 character: ASCII and half-width katakana map to
 // their characters; a lead byte or an unused byte alone becomes U+FFFD.
 QChar char_of_byte(unsigned char byte);

@@ -10,12 +10,17 @@ namespace ruskel {
 // Full-width ASCII (U+FF01..U+FF5E) and U+3000 to half-width, full-width katakana to half-width
 // katakana (voiced and semi-voiced marks as separate U+FF9E / U+FF9F), everything else (hiragana,
 // kanji, ...) unchanged; then lower-case letters to upper case. Blanks are kept.
+// Upper-casing uses the simple one-to-one mapping of every script (Greek and Cyrillic letters of
+// code page 932 included), so the length never changes and "ß" stays as it is. ー, ・, 「」, ￥,
+// ゛ and ゜ have half-width look-alikes but are not converted, and neither are the katakana
+// without a half-width form (ヮ, ヰ, ヱ, ヵ, ヶ, ヸ, ヹ).
 QString normalise_keyword(QStringView text);
 
 // Character-by-character comparison by character code; upper and lower case differ.
 bool equals_exact(QStringView a, QStringView b);
 
-// Comparison that ignores letter case, as the Japanese locale compares texts for equality.
+// Comparison that ignores letter case, as the Japanese locale compares texts for equality:
+// simple case folding, so full-width and half-width forms and hiragana and katakana still differ.
 bool equals_ignoring_case(QStringView a, QStringView b);
 
 } // namespace ruskel

@@ -1,0 +1,266 @@
+// SPDX-License-Identifier: MIT
+#include "text/cp932.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace ruskel {
+
+namespace {
+
+// The contact loader converts about ten fields of every record, so a conversion must not open a
+// converter. ICU's windows-31j converter is asked once for every double-byte character and every
+// BMP character; after that both directions are table look-ups and safe on any thread.
+
+constexpr char16_t replacement = u'\uFFFD';
+constexpr unsigned char substitute_byte = '?';
+
+constexpr bool is_half_width_kana_byte(unsigned char b) {
+    return b >= 0xA1 && b <= 0xDF;
+}
+constexpr bool is_lead_byte(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+constexpr bool is_trail_byte(unsigned char b) {
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+constexpr bool is_half_width_kana(char16_t c) {
+    return c >= u'\uFF61' && c <= u'\uFF9F';
+}
+
+constexpr char16_t kana_of_byte(unsigned char b) {
+    return static_cast<char16_t>(0xFF61 + b - 0xA1);
+}
+constexpr unsigned char byte_of_kana(char16_t c) {
+    return static_cast<unsigned char>(0xA1 + (c - 0xFF61));
+}
+
+// Lead bytes 0x81..0x9F and 0xE0..0xFC as 0..59.
+constexpr int lead_count = 60;
+constexpr int lead_slot(unsigned char lead) {
+    return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31;
+}
+constexpr unsigned char lead_of_slot(int slot) {
+    return static_cast<unsigned char>(slot < 31 ? 0x81 + slot : 0xE0 + slot - 31);
+}
+
+struct ConverterCloser {
+    void operator()(UConverter* c) const { ucnv_close(c); }
+};
+using Converter = std::unique_ptr<UConverter, ConverterCloser>;
+
+Converter open_cp932() {
+    UErrorCode status = U_ZERO_ERROR;
+    Converter converter(ucnv_open("windows-31j", &status));
+    if (U_FAILURE(status))
+        converter.reset();
+    return converter;
+}
+
+class Cp932Tables {
+public:
+    Cp932Tables() {
+        m_to_unicode.fill(replacement);
+        m_from_unicode.fill(0);
+        const Converter converter = open_cp932();
+        if (!converter)
+            return; // every double-byte character then decodes to U+FFFD and encodes to "?"
+        fill_to_unicode(converter.get());
+        fill_from_unicode(converter.get());
+    }
+
+    char16_t double_byte(unsigned char lead, unsigned char trail) const {
+        return m_to_unicode[static_cast<size_t>(lead_slot(lead) * 256 + trail)];
+    }
+    // The two bytes (lead * 256 + trail) of a BMP character, 0 when code page 932 lacks it.
+    uint16_t bytes_of(char16_t c) const { return m_from_unicode[c]; }
+
+private:
+    // Every well-formed lead/trail pair is converted in one call; the offsets tell which pair
+    // each output character came from. Unmapped pairs are skipped and keep U+FFFD.
+    void fill_to_unicode(UConverter* converter) {
+        std::vector<char> pairs;
+        for (int slot = 0; slot < lead_count; ++slot) {
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                if (!is_trail_byte(static_cast<unsigned char>(trail)))
+                    continue;
+                pairs.push_back(static_cast<char>(lead_of_slot(slot)));
+                pairs.push_back(static_cast<char>(trail));
+            }
+        }
+        std::vector<UChar> out(pairs.size());
+        std::vector<int32_t> offsets(pairs.size());
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_reset(converter);
+        ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_SKIP, nullptr, nullptr, nullptr, &status);
+        UChar* target = out.data();
+        const char* source = pairs.data();
+        ucnv_toUnicode(converter, &target, out.data() + out.size(), &source,
+                       pairs.data() + pairs.size(), offsets.data(), true, &status);
+        if (U_FAILURE(status))
+            return;
+        const auto produced = static_cast<size_t>(target - out.data());
+        for (size_t i = 0; i < produced; ++i) {
+            const int32_t at = offsets[i];
+            // Only a character that starts at a lead byte belongs to a pair.
+            if (at < 0 || at % 2 != 0 || (i + 1 < produced && offsets[i + 1] == at))
+                continue;
+            const auto lead = static_cast<unsigned char>(pairs[static_cast<size_t>(at)]);
+            const auto trail = static_cast<unsigned char>(pairs[static_cast<size_t>(at) + 1]);
+            m_to_unicode[static_cast<size_t>(lead_slot(lead) * 256 + trail)] = out[i];
+        }
+    }
+
+    // Every BMP character except the surrogates is converted in one call; characters that
+    // come out as two bytes are kept. Single bytes are only ASCII and half-width katakana,
+    // which the converters handle themselves.
+    void fill_from_unicode(UConverter* converter) {
+        std::vector<UChar> chars;
+        for (uint32_t c = 0x80; c <= 0xFFFF; ++c) {
+            if (c < 0xD800 || c > 0xDFFF)
+                chars.push_back(static_cast<UChar>(c));
+        }
+        std::vector<char> out(chars.size() * 2);
+        std::vector<int32_t> offsets(out.size());
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_reset(converter);
+        ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_SKIP, nullptr, nullptr, nullptr,
+                              &status);
+        char* target = out.data();
+        const UChar* source = chars.data();
+        ucnv_fromUnicode(converter, &target, out.data() + out.size(), &source,
+                         chars.data() + chars.size(), offsets.data(), true, &status);
+        if (U_FAILURE(status))
+            return;
+        const auto produced = static_cast<size_t>(target - out.data());
+        for (size_t i = 0; i + 1 < produced; ++i) {
+            const int32_t at = offsets[i];
+            if (offsets[i + 1] != at || (i + 2 < produced && offsets[i + 2] == at))
+                continue;
+            const auto lead = static_cast<unsigned char>(out[i]);
+            const auto trail = static_cast<unsigned char>(out[i + 1]);
+            if (is_lead_byte(lead) && is_trail_byte(trail))
+                m_from_unicode[chars[static_cast<size_t>(at)]] =
+                    static_cast<uint16_t>(lead * 256 + trail);
+            ++i;
+        }
+    }
+
+    std::array<char16_t, lead_count * 256> m_to_unicode;
+    std::array<uint16_t, 0x10000> m_from_unicode;
+};
+
+const Cp932Tables& tables() {
+    static const Cp932Tables instance;
+    return instance;
+}
+
+bool is_high_surrogate_at(QStringView text, qsizetype i) {
+    return QChar::isHighSurrogate(text[i].unicode()) && i + 1 < text.size() &&
+           QChar::isLowSurrogate(text[i + 1].unicode());
+}
+
+// Bytes of one character at text[i]: 1 or 2, and how many code units it spans.
+struct Encoded {
+    unsigned char bytes[2];
+    int byte_count;
+    int units;
+};
+
+Encoded encode_at(const Cp932Tables& t, QStringView text, qsizetype i) {
+    const char16_t c = text[i].unicode();
+    if (c < 0x80)
+        return {{static_cast<unsigned char>(c), 0}, 1, 1};
+    if (is_half_width_kana(c))
+        return {{byte_of_kana(c), 0}, 1, 1};
+    if (is_high_surrogate_at(text, i))
+        return {{substitute_byte, 0}, 1, 2}; // code page 932 holds nothing outside the BMP
+    const uint16_t pair = t.bytes_of(c);
+    if (pair == 0)
+        return {{substitute_byte, 0}, 1, 1};
+    return {{static_cast<unsigned char>(pair >> 8), static_cast<unsigned char>(pair & 0xFF)}, 2, 1};
+}
+
+} // namespace
+
+QString from_cp932(QByteArrayView bytes) {
+    const Cp932Tables& t = tables();
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    qsizetype n = 0;
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            out[n++] = b;
+        } else if (is_half_width_kana_byte(b)) {
+            out[n++] = kana_of_byte(b);
+        } else if (is_lead_byte(b) && i + 1 < size &&
+                   is_trail_byte(static_cast<unsigned char>(bytes[i + 1]))) {
+            out[n++] = t.double_byte(b, static_cast<unsigned char>(bytes[i + 1]));
+            ++i;
+        } else {
+            // A lone lead byte or an unused byte; the byte after a lead that cannot be a trail
+            // byte is read again on its own, so one damaged byte spoils only itself.
+            out[n++] = replacement;
+        }
+    }
+    text.truncate(n);
+    return text;
+}
+
+QByteArray to_cp932(QStringView text) {
+    const Cp932Tables& t = tables();
+    QByteArray bytes;
+    bytes.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size();) {
+        const Encoded e = encode_at(t, text, i);
+        bytes.append(reinterpret_cast<const char*>(e.bytes), e.byte_count);
+        i += e.units;
+    }
+    return bytes;
+}
+
+int cp932_width(QStringView text) {
+    const Cp932Tables& t = tables();
+    int width = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const Encoded e = encode_at(t, text, i);
+        width += e.byte_count;
+        i += e.units;
+    }
+    return width;
+}
+
+int cp932_char_width(QStringView text, qsizetype i, int* units) {
+    const Encoded e = encode_at(tables(), text, i);
+    if (units)
+        *units = e.units;
+    return e.byte_count;
+}
+
+QChar char_of_byte(unsigned char byte) {
+    if (byte < 0x80)
+        return QChar(static_cast<char16_t>(byte));
+    if (is_half_width_kana_byte(byte))
+        return QChar(kana_of_byte(byte));
+    return QChar(replacement);
+}
+
+QString decode(QByteArrayView bytes) {
+    // 0x20 is never the trail byte of a double-byte character, so the blanks can be cut from
+    // the bytes before converting.
+    qsizetype first = 0;
+    qsizetype last = bytes.size();
+    while (first < last && bytes[first] == ' ')
+        ++first;
+    while (last > first && bytes[last - 1] == ' ')
+        --last;
+    return from_cp932(bytes.sliced(first, last - first));
+}
+
+} // namespace ruskel
