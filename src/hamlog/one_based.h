@@ -3,6 +3,7 @@
 // The program's tables are numbered from 1, as the HAMLOG files count their records.
 
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: MIT
+#include "query/query_commands.h"
+
+#include "callsign/result_lines.h"
+#include "callsign/search_call.h"
+#include "query/query_run.h"
+#include "text/keyword.h"
+#include "text/text_fit.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ruskel {
+namespace {
+
+void print_count(const QueryOutput& output, const QString& name, int64_t value) {
+    output.line(name + u' ' + decimal(value));
+}
+
+int run_load(const AppData& data, const QueryOutput& output) {
+    print_count(output, u"qso_count"_s, data.qso_count);
+    print_count(output, u"mode_count"_s, data.modes.mode_count);
+    print_count(output, u"city_raw_count"_s, data.master.city_raw_count);
+    print_count(output, u"city_count"_s, data.master.city_count);
+    for (int g = 1; g <= kind_list_count; ++g)
+        print_count(output, u"kind_count"_s + decimal(g), data.master.kind_count(g));
+    return query_exit::found;
+}
+
+int run_modes(const AppData& data, const QueryOutput& output) {
+    for (int16_t i = 1; i <= data.modes.mode_count; ++i)
+        output.line(data.modes.mode_list[i]);
+    return query_exit::found;
+}
+
+// The callsign search as the callsign window runs it, printed as the window lists it.
+int run_calls(AppData& data, const QString& raw_keyword, const QueryOutput& output) {
+    const QString keyword = normalise_keyword(raw_keyword);
+    const auto show_capacity_message = [&output](const QString& message) {
+        output.error(message);
+    };
+    search_call(keyword, raw_keyword, data.qso_table, data.qso_count, data.conditions,
+                data.call_hits, show_capacity_message, data.paths.cfg_path);
+    if (data.call_hits.call_hit_count == 0) {
+        output.line(no_match_line());
+        return query_exit::nothing_found;
+    }
+    const int16_t item = data.conditions.call_search_item;
+    const int number_width = result_number_width_for(data.qso_count);
+    output.line(column_header(item, number_width));
+    for (int32_t j = 1; j <= data.call_hits.call_hit_count; ++j) {
+        const int32_t k = data.call_hits.call_hit_index[j];
+        output.line(result_line(k, data.qso_table[k], item, number_width));
+    }
+    return query_exit::found;
+}
+
+int run_qso(const AppData& data, const QString& number, const QueryOutput& output) {
+    bool ok = false;
+    const int32_t k = number.toInt(&ok);
+    if (!ok || k < 1 || k > data.qso_count) {
+        output.error(u"ruskel-query: no contact "_s + number + u" (the log holds "_s +
+                     decimal(data.qso_count) + u" contacts)"_s);
+        return query_exit::nothing_found;
+    }
+    const auto texts = detail_texts(data.qso_table[k], data.remarks.qso_qth[k],
+                                    data.remarks.qso_remarks1[k], data.remarks.qso_remarks2[k]);
+    for (const QString& text : texts)
+        output.line(text);
+    return query_exit::found;
+}
+
+} // namespace
+
+void apply_condition_overrides(SearchConditions& conditions, const QueryOptions& options) {
+    if (options.call_search_item)
+        conditions.call_search_item = *options.call_search_item;
+    if (options.date_relation)
+        conditions.date_relation = *options.date_relation;
+    if (options.search_date)
+        conditions.search_date = *options.search_date;
+    if (options.band_digit1)
+        conditions.band_digit1 = *options.band_digit1;
+    if (options.band_digit2)
+        conditions.band_digit2 = *options.band_digit2;
+    if (options.mode_filter)
+        conditions.mode_filter = *options.mode_filter;
+}
+
+int run_query_command(AppData& data, const QueryOptions& options, const QueryOutput& output) {
+    if (options.command == u"load"_s)
+        return run_load(data, output);
+    if (options.command == u"modes"_s)
+        return run_modes(data, output);
+    if (options.command == u"calls"_s)
+        return run_calls(data, options.arguments.at(0), output);
+    return run_qso(data, options.arguments.at(0), output);
+}
+
+} // namespace ruskel

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The subcommands of ruskel-query over loaded tables.
+
+#include "app/app_data.h"
+#include "query/query_options.h"
+#include "query/query_output.h"
+
+namespace ruskel {
+
+// Replaces the members that the command line sets.
+void apply_condition_overrides(SearchConditions& conditions, const QueryOptions& options);
+
+// Runs options.command; returns the exit status.
+int run_query_command(AppData& data, const QueryOptions& options, const QueryOutput& output);
+
+} // namespace ruskel

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Loads the tables as the program does at start-up, but without a window, without progress
+// output and without writing any file.
+
+#include "app/app_data.h"
+#include "query/query_output.h"
+
+#include <QString>
+
+namespace ruskel {
+
+// Returns empty on success, else the program's numbered message of the fatal condition.
+// Notices that the program shows without stopping go to standard error at once.
+QString load_for_query(AppData& data, const QString& working_dir, const QString& config_path,
+                       const QueryOutput& output);
+
+} // namespace ruskel

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The command line of ruskel-query: global options, one subcommand, its options and arguments.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+namespace ruskel {
+
+struct QueryOptions {
+    QString config_path; // --config FILE; empty = RUSKEL.CFG in the current folder
+    QString command;     // load, modes, calls, qso
+    QStringList arguments;
+
+    // Search-condition overrides; unset keeps the value of the state file (or the default).
+    std::optional<int16_t> call_search_item; // --item call|code|gl|freq|name
+    std::optional<int16_t> date_relation;    // --date-relation before|on|after|any
+    std::optional<QString> search_date;      // --date YYYY-MM-DD
+    std::optional<int16_t> band_digit1;      // --band1 N (1..18)
+    std::optional<int16_t> band_digit2;      // --band2 N (1..18)
+    std::optional<QString> mode_filter;      // --mode TEXT
+};
+
+struct ParsedQuery {
+    std::optional<QueryOptions> options; // empty when the command line is not usable
+    QString error;                       // why, for the usage message
+};
+
+ParsedQuery parse_query_arguments(const QStringList& arguments);
+
+// The usage text printed for a bad command line.
+QString query_usage();
+
+} // namespace ruskel

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// One run of ruskel-query: parse, load the files of working_dir, print, return the exit status.
+
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+
+namespace ruskel {
+
+namespace query_exit {
+inline constexpr int found = 0;
+inline constexpr int nothing_found = 1;
+inline constexpr int load_failed = 2;
+inline constexpr int usage = 64;
+} // namespace query_exit
+
+int run_query(const QStringList& arguments, const QString& working_dir, FILE* out, FILE* err);
+
+} // namespace ruskel

@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: MIT
+// ruskel-query run as a separate process on folders written by the fixture writer.
+#include "fixture/hamlog_fixture.h"
+#include "support/temp_folder.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using ruskel::fixture::CityFixture;
+using ruskel::fixture::PackedFreq;
+using ruskel::fixture::QsoFixture;
+
+namespace {
+
+struct QueryRun {
+    int exit_code = -1;
+    QString out;
+    QString err;
+    QStringList out_lines() const {
+        QStringList lines = out.split(u'\n');
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+};
+
+QueryRun run_query(const QString& folder, const QStringList& arguments) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(QString::fromUtf8(RUSKEL_QUERY_BINARY), arguments);
+    process.waitForFinished(60000);
+    QueryRun run;
+    run.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QsoFixture contact(const QString& call, const QString& code, PackedFreq freq, const QString& mode) {
+    QsoFixture q;
+    q.call = call;
+    q.code = code;
+    q.packed_freq = freq;
+    q.mode = mode;
+    return q;
+}
+
+std::vector<CityFixture> small_master() {
+    return {
+        {u"0101"_s, u"北海道札幌市"_s, {}, '4', u"さ"_s, '8'},
+        {u"01001"_s, u"北海道石狩郡"_s, {}, '5', u"い"_s, '8'},
+        {u"01001A"_s, u"北海道石狩郡当別町"_s, {}, '7', u"と"_s, '8'},
+        {u"100101"_s, u"東京都千代田区"_s, {}, '6', u"ち"_s, '1'},
+        {u"1101"_s, u"神奈川県横浜市"_s, u"＊"_s, '4', u"よ"_s, '1'},
+    };
+}
+
+class QueryFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<QsoFixture> qsos{
+            contact(u"JA1ABC"_s, u"1001"_s, {705000, 1}, u"CW"_s),
+            contact(u"JA1XYZ"_s, u"0101"_s, {144200, 3}, u"FM"_s),
+            contact(u"JH8AAA"_s, u"010105"_s, {142000, 2}, u"SSB"_s),
+            contact(u"JA1ABD"_s, u"01001A"_s, {705000, 1}, u"cw"_s),
+        };
+        qsos[0].portable = u"1"_s;
+        qsos[0].has_remarks = true;
+        qsos[0].qth = u"東京都千代田区"_s;
+        qsos[0].remarks1 = u"TNX QSO"_s;
+        qsos[0].name = u"太郎"_s;
+        qsos[0].on(2002, 6, 15).at(14, 5, true);
+        ASSERT_TRUE(ruskel::fixture::write_folder(m_folder.path(), qsos, small_master()));
+    }
+    QStringList folder_listing() const {
+        return QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
+    ruskel::testing::TempFolder m_folder;
+};
+
+TEST_F(QueryFolder, LoadPrintsTheTableCountsAndWritesNothing) {
+    const QStringList before = folder_listing();
+    const QueryRun run = run_query(m_folder.path(), {u"load"_s});
+    EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out_lines(), (QStringList{u"qso_count 4"_s, u"mode_count 3"_s,
+                                            u"city_raw_count 5"_s, u"city_count 5"_s,
+                                            u"kind_count1 2"_s, u"kind_count2 1"_s,
+                                            u"kind_count3 1"_s, u"kind_count4 1"_s,
+                                            u"kind_count5 1"_s, u"kind_count6 0"_s}));
+    EXPECT_EQ(folder_listing(), before);
+}
+
+TEST_F(QueryFolder, ModesListsEachModeOnceAsFirstMet) {
+    const QueryRun run = run_query(m_folder.path(), {u"modes"_s});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out_lines(), (QStringList{u"CW"_s, u"FM"_s, u"SSB"_s}));
+}
+
+TEST_F(QueryFolder, CallsPrintsTheHeaderAndOneLinePerHitInListOrder) {
+    const QueryRun run = run_query(m_folder.path(), {u"calls"_s, u"ja1ab?"_s});
+    EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+    const QStringList lines = run.out_lines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], u"  No. CALLSIGN      DATE    TIME   FREQ.   CODE   S R"_s);
+    EXPECT_EQ(lines[1], u"    1 JA1ABC /1   02-06-15 14:05U 7.05000 1001       "_s);
+    EXPECT_TRUE(lines[2].startsWith(u"    4 JA1ABD"_s));
+    for (const QString& line : lines)
+        EXPECT_EQ(line.size(), 53);
+}
+
+TEST_F(QueryFolder, CallsWithoutHitPrintsTheNoMatchLineAndExitsOne) {
+    const QueryRun run = run_query(m_folder.path(), {u"calls"_s, u"JR6*"_s});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out_lines(), QStringList{u"一致するコールサインは見つかりませんでした。"_s});
+}
+
+TEST_F(QueryFolder, ConditionOptionsOverrideTheSavedConditions) {
+    struct Case {
+        QStringList arguments;
+        QStringList first_calls; // columns 7-13 of the result lines
+    };
+    const std::vector<Case> cases{
+        {{u"calls"_s, u"0101"_s, u"--item"_s, u"code"_s}, {u"JA1XYZ "_s, u"JH8AAA "_s}},
+        {{u"calls"_s, u"01001"_s, u"--item"_s, u"code"_s}, {u"JA1ABD "_s}},
+        {{u"calls"_s, u"*"_s, u"--mode"_s, u"S"_s}, {u"JH8AAA "_s}},
+        {{u"calls"_s, u"*"_s, u"--band1"_s, u"3"_s, u"--band2"_s, u"11"_s},
+         {u"JA1ABC "_s, u"JA1XYZ "_s, u"JA1ABD "_s}},
+        {{u"calls"_s, u"*"_s, u"--date-relation"_s, u"on"_s, u"--date"_s, u"2002-06-15"_s},
+         {u"JA1ABC "_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const QueryRun run = run_query(m_folder.path(), c.arguments);
+        EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+        QStringList calls;
+        for (const QString& line : run.out_lines().mid(1))
+            calls.append(line.mid(6, 7));
+        EXPECT_EQ(calls, c.first_calls);
+    }
+}
+
+TEST_F(QueryFolder, QsoPrintsTheSixteenDetailTexts) {
+    const QueryRun run = run_query(m_folder.path(), {u"qso"_s, u"1"_s});
+    EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+    const QStringList lines = run.out_lines();
+    ASSERT_EQ(lines.size(), 16);
+    EXPECT_EQ(lines[0], u"JA1ABC /1"_s);
+    EXPECT_EQ(lines[1], u"02-06-15"_s);
+    EXPECT_EQ(lines[2], u"14:05U"_s);
+    EXPECT_EQ(lines[3], u"599"_s);
+    EXPECT_EQ(lines[5], u"7.05000"_s);
+    EXPECT_EQ(lines[9], u"太郎"_s);
+    EXPECT_EQ(lines[10], u"東京都千代田区"_s);
+    EXPECT_EQ(lines[12], u"TNX QSO"_s);
+    EXPECT_EQ(lines[13], QString());
+
+    EXPECT_EQ(run_query(m_folder.path(), {u"qso"_s, u"5"_s}).exit_code, 1);
+}
+
+TEST(QueryFatal, AMissingOrDamagedFileExitsTwoWithTheProgramsMessage) {
+    ruskel::testing::TempFolder folder;
+    const QueryRun missing = run_query(folder.path(), {u"load"_s});
+    EXPECT_EQ(missing.exit_code, 2);
+    EXPECT_TRUE(missing.err.contains(u"が見つかりませんでした。(001)"_s))
+        << missing.err.toStdString();
+    EXPECT_TRUE(missing.out.isEmpty());
+
+    ASSERT_TRUE(ruskel::fixture::write_folder(folder.path(), {QsoFixture{}}, small_master()));
+    folder.write(u"HAMLOG.DBS"_s, QByteArray(451, '\0'));
+    const QueryRun damaged = run_query(folder.path(), {u"load"_s});
+    EXPECT_EQ(damaged.exit_code, 2);
+    EXPECT_TRUE(damaged.err.contains(u"HAMLOG.DBSのﾃﾞｰﾀ数が0個です。(010)"_s))
+        << damaged.err.toStdString();
+    EXPECT_FALSE(folder.exists(u"RUSKEL.INI"_s));
+}
+
+TEST(QueryFatal, TheModeListLimitIsReportedAndTheCommandGoesOn) {
+    ruskel::testing::TempFolder folder;
+    std::vector<QsoFixture> qsos;
+    for (int i = 0; i < 101; ++i)
+        qsos.push_back(contact(u"JA1ABC"_s, u"1001"_s, {705000, 1},
+                               QString{QChar(u'A' + i / 26), QChar(u'A' + i % 26)}));
+    ASSERT_TRUE(ruskel::fixture::write_folder(folder.path(), qsos, small_master()));
+    const QueryRun run = run_query(folder.path(), {u"modes"_s});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_TRUE(run.err.contains(u"(151)"_s)) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(u"このモード[DV]"_s)) << run.err.toStdString();
+    EXPECT_EQ(run.out_lines().size(), 100);
+}
+
+TEST(QueryUsage, ABadCommandLineExitsSixtyFourWithTheUsage) {
+    ruskel::testing::TempFolder folder;
+    const std::vector<QStringList> bad{
+        {},
+        {u"frobnicate"_s},
+        {u"calls"_s},
+        {u"calls"_s, u"JA1*"_s, u"--item"_s, u"callsign"_s},
+        {u"calls"_s, u"JA1*"_s, u"--date"_s, u"2002/06/15"_s},
+        {u"calls"_s, u"JA1*"_s, u"--band1"_s, u"19"_s},
+        {u"load"_s, u"--config"_s},
+    };
+    for (const QStringList& arguments : bad) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const QueryRun run = run_query(folder.path(), arguments);
+        EXPECT_EQ(run.exit_code, 64);
+        EXPECT_TRUE(run.err.contains(u"usage: ruskel-query"_s));
+    }
+}
+
+} // namespace
