@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: MIT
+#include "app/init_data.h"
+#include "app/reference_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace Qt::StringLiterals;
+
+namespace ruskel {
+namespace {
+
+std::string shown(const QString& text) {
+    return text.toStdString();
+}
+
+class ReferenceTablesTest : public ::testing::Test {
+protected:
+    void SetUp() override { fill_reference_tables(m_tables); }
+    ReferenceTables m_tables;
+};
+
+TEST_F(ReferenceTablesTest, BandLabelsKeepTheirBlanks) {
+    ASSERT_EQ(m_tables.band_label.size(), 18);
+    const struct {
+        int index;
+        QString label;
+    } cases[] = {
+        {1, u"1.9MHz"_s},   {2, u"3.5/3.8MHz"_s}, {3, u"  7MHz"_s},    {4, u" 10MHz"_s},
+        {10, u" 50MHz"_s},  {11, u"144MHz"_s},    {12, u"430MHz"_s},   {13, u"1.2GHz"_s},
+        {14, u"2.4GMHz"_s}, {15, u"5.6GMHz"_s},   {16, u"全周波数"_s}, {17, u"枠表示"_s},
+        {18, u"未表示"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(shown(m_tables.band_label[c.index]), shown(c.label));
+    }
+    for (int i = 3; i <= 12; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(m_tables.band_label[i].size(), 6);
+        EXPECT_TRUE(m_tables.band_label[i].endsWith(u"MHz"_s));
+    }
+}
+
+TEST_F(ReferenceTablesTest, OnlyThreePrefectureNamesHaveFourCharacters) {
+    ASSERT_EQ(m_tables.pref_name.size(), 47);
+    EXPECT_EQ(shown(m_tables.pref_name[1]), "北海道");
+    EXPECT_EQ(shown(m_tables.pref_name[10]), "東京都");
+    EXPECT_EQ(shown(m_tables.pref_name[47]), "沖縄県");
+    for (int i = 1; i <= 47; ++i) {
+        SCOPED_TRACE(i);
+        const bool four = i == 11 || i == 26 || i == 46;
+        EXPECT_EQ(m_tables.pref_name[i].size(), four ? 4 : 3);
+    }
+    EXPECT_EQ(shown(m_tables.pref_name[11]), "神奈川県");
+    EXPECT_EQ(shown(m_tables.pref_name[26]), "和歌山県");
+    EXPECT_EQ(shown(m_tables.pref_name[46]), "鹿児島県");
+}
+
+TEST_F(ReferenceTablesTest, FiveBuiltInFontsWithRoomForTheConfiguration) {
+    ASSERT_EQ(m_tables.font_list.size(), ReferenceTables::font_capacity);
+    ASSERT_EQ(m_tables.font_count, 5);
+    EXPECT_EQ(m_tables.font_list[1], u"Terminal"_s);
+    // Full-width Ｍ and Ｓ, then one half-width blank.
+    EXPECT_EQ(m_tables.font_list[2], u"\uFF2D\uFF33 \uFF30ゴシック"_s);
+    EXPECT_EQ(m_tables.font_list[3], u"\uFF2D\uFF33 \uFF30明朝"_s);
+    EXPECT_EQ(m_tables.font_list[4], u"\uFF2D\uFF33 ゴシック"_s);
+    EXPECT_EQ(m_tables.font_list[5], u"\uFF2D\uFF33 明朝"_s);
+    for (int i = 6; i <= ReferenceTables::font_capacity; ++i)
+        EXPECT_TRUE(m_tables.font_list[i].isEmpty()) << i;
+}
+
+TEST_F(ReferenceTablesTest, MarkSets) {
+    EXPECT_EQ(m_tables.status_marks1, u"\u00D7\u25A1\u25A0\u25C7"_s);
+    EXPECT_EQ(m_tables.status_marks2, u"\u00D7\u25CB\u25CF\u25C7"_s);
+}
+
+TEST(DefaultPaths, OneSeparatorBetweenDirectoryAndName) {
+    const struct {
+        QString dir;
+        QString prefix;
+    } cases[] = {
+        {u"/home/op/log"_s, u"/home/op/log/"_s},
+        {u"/home/op/log/"_s, u"/home/op/log/"_s},
+        {u"/"_s, u"/"_s},
+        {u"/mnt/ハムログ"_s, u"/mnt/ハムログ/"_s},
+        {QString(), QString()}, // relative to the current directory
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(shown(c.dir));
+        const DataPaths paths = default_paths(c.dir);
+        EXPECT_EQ(shown(paths.dbs_path), shown(c.prefix + u"HAMLOG.DBS"_s));
+        EXPECT_EQ(shown(paths.dbr_path), shown(c.prefix + u"HAMLOG.DBR"_s));
+        EXPECT_EQ(shown(paths.mas_path), shown(c.prefix + u"HAMLOG.MAS"_s));
+        EXPECT_EQ(shown(paths.ini_path), shown(c.prefix + u"RUSKEL.INI"_s));
+        EXPECT_EQ(shown(paths.cfg_path), shown(c.prefix + u"RUSKEL.CFG"_s));
+        EXPECT_FALSE(paths.dbs_path.contains(u"//"_s));
+    }
+}
+
+// init_data runs on a record that already holds values, as if a previous run had left them,
+// so that every reset shows.
+class InitDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int w = 1; w <= window_count; ++w) {
+            m_data.windows.form_loaded(w) = 1;
+            m_data.windows.form_activating(w) = 1;
+            FormLayoutRow& row = m_data.form_layout.row(w);
+            row.top = row.left = row.height = row.width = 1234;
+            for (int g = 1; g <= font_group_count; ++g) {
+                row.group_font(g) = u"Old"_s;
+                row.group_size(g) = 99;
+            }
+        }
+        m_data.conditions.band_digit1 = 3;
+        m_data.conditions.band_digit2 = 4;
+        m_data.pref_index_default = 1;
+        m_data.log_visible = 1;
+        m_data.modes.mode_count = 7;
+        m_data.progress.progress_text1 = u"x"_s;
+        m_data.progress.progress_text3 = u"y"_s;
+        m_data.capacities.qso_capacity = 500;
+        m_data.capacities.list_capacity(3) = 20;
+        m_data.detail_label_offset = 5;
+        init_data(m_data, u"/home/op/"_s);
+    }
+    AppData m_data;
+};
+
+TEST_F(InitDataTest, DefaultSizesPerWindowAndGroupInTheFourthFont) {
+    const int16_t expected[window_count][font_group_count] = {
+        {8, 11, 11, 8, 0}, {8, 11, 0, 0, 0}, {8, 8, 11, 0, 0}, {8, 11, 11, 8, 0}, {11, 11, 0, 0, 0},
+    };
+    for (int w = 1; w <= window_count; ++w) {
+        for (int g = 1; g <= font_group_count; ++g) {
+            SCOPED_TRACE(std::to_string(w) + "/" + std::to_string(g));
+            const FormLayoutRow& row = m_data.form_layout.row(w);
+            const int16_t size = expected[w - 1][g - 1];
+            EXPECT_EQ(row.group_size(g), size);
+            EXPECT_EQ(default_font_size(w, g), size);
+            if (size == 0)
+                EXPECT_TRUE(row.group_font(g).isEmpty());
+            else
+                EXPECT_EQ(shown(row.group_font(g)), shown(m_data.refs.font_list[4]));
+        }
+    }
+}
+
+TEST_F(InitDataTest, ResetsFlagsPositionsAndCounters) {
+    for (int w = 1; w <= window_count; ++w) {
+        SCOPED_TRACE(w);
+        EXPECT_EQ(m_data.windows.form_loaded(w), 0);
+        EXPECT_EQ(m_data.windows.form_activating(w), 0);
+        const FormLayoutRow& row = m_data.form_layout.row(w);
+        EXPECT_EQ(row.top, 0);
+        EXPECT_EQ(row.left, 0);
+        EXPECT_EQ(row.height, 0);
+        EXPECT_EQ(row.width, 0);
+    }
+    EXPECT_EQ(m_data.conditions.band_digit1, 16);
+    EXPECT_EQ(m_data.conditions.band_digit2, 10);
+    EXPECT_EQ(m_data.pref_index_default, 10);
+    EXPECT_EQ(m_data.log_visible, 0);
+    EXPECT_EQ(m_data.modes.mode_count, 0);
+    EXPECT_TRUE(m_data.progress.progress_text1.isEmpty());
+    EXPECT_TRUE(m_data.progress.progress_text3.isEmpty());
+    EXPECT_EQ(m_data.capacities.qso_capacity, 0);
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_EQ(m_data.capacities.list_capacity(k), 0) << k;
+    EXPECT_EQ(m_data.detail_label_offset, 0);
+}
+
+TEST_F(InitDataTest, FillsPathsAndTables) {
+    EXPECT_EQ(shown(m_data.paths.dbs_path), "/home/op/HAMLOG.DBS");
+    EXPECT_EQ(shown(m_data.paths.cfg_path), "/home/op/RUSKEL.CFG");
+    EXPECT_EQ(m_data.refs.band_label.size(), 18);
+    EXPECT_EQ(m_data.refs.pref_name.size(), 47);
+    EXPECT_EQ(m_data.refs.font_count, 5);
+    EXPECT_EQ(m_data.refs.status_marks1.size(), 4);
+}
+
+} // namespace
+} // namespace ruskel
