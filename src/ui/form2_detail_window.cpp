@@ -1,0 +1,259 @@
+// SPDX-License-Identifier: MIT
+#include "ui/form2_detail_window.h"
+
+#include "ui/form1_callsign_window.h"
+#include "ui/form5_progress_window.h"
+#include "ui/twips.h"
+#include "ui/window_layout.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace ruskel {
+
+namespace {
+
+constexpr int this_window = 2;
+constexpr int callsign_window = 1;
+constexpr int condition_window = 3;
+
+const QColor navy(0, 0, 128);
+const QColor cyan(0, 255, 255);
+const QColor white(255, 255, 255);
+const QString gothic = u"ＭＳ ゴシック"_s;
+
+constexpr DesignPlace form2_design{975, 5895, 7185, 2550};
+// Right edge of the last label and bottom of the last line, plus a margin.
+constexpr QSize form2_controls_extent{7092 + 60, 2380 + 60};
+
+enum class Kind { heading, value };
+
+struct LabelDesign {
+    int index; // into Label1
+    QString caption;
+    int left;
+    int top; // design top of the label's row, before the row offset
+    int width;
+    int height;
+    Kind kind;
+    Qt::Alignment alignment;
+};
+
+// The labels in the order of the window's label table.
+const std::array<LabelDesign, Form2::label_count>& label_designs() {
+    using enum Kind;
+    static const std::array<LabelDesign, Form2::label_count> table{{
+        {17, u"CALLSIGN"_s, 120, 140, 1332, 240, heading, Qt::AlignHCenter},
+        {18, u"DATE"_s, 1440, 140, 972, 240, heading, Qt::AlignHCenter},
+        {19, u"TIME"_s, 2400, 140, 732, 240, heading, Qt::AlignHCenter},
+        {20, u"HIS"_s, 3120, 140, 492, 240, heading, Qt::AlignHCenter},
+        {21, u"MY"_s, 3600, 140, 492, 240, heading, Qt::AlignHCenter},
+        {22, u"FREQ"_s, 4080, 140, 852, 240, heading, Qt::AlignHCenter},
+        {23, u"MODE"_s, 5040, 140, 492, 240, heading, Qt::AlignHCenter},
+        {24, u"CODE"_s, 5520, 140, 732, 240, heading, Qt::AlignHCenter},
+        {25, u"G.L."_s, 6240, 140, 852, 240, heading, Qt::AlignHCenter},
+        {1, QString(), 120, 420, 1332, 240, value, Qt::AlignHCenter}, // callsign
+        {2, QString(), 1440, 420, 972, 240, value, Qt::AlignHCenter}, // date
+        {3, QString(), 2400, 420, 732, 240, value, Qt::AlignHCenter}, // time
+        {4, QString(), 3120, 420, 492, 240, value, Qt::AlignHCenter}, // his report
+        {5, QString(), 3612, 420, 492, 240, value, Qt::AlignHCenter}, // my report
+        {6, QString(), 4080, 420, 972, 240, value, Qt::AlignHCenter}, // frequency
+        {7, QString(), 5040, 420, 492, 240, value, Qt::AlignHCenter}, // mode
+        {8, QString(), 5520, 420, 732, 240, value, Qt::AlignHCenter}, // city code
+        {9, QString(), 6240, 420, 852, 240, value, Qt::AlignHCenter}, // grid locator
+        {26, u"HIS NAME"_s, 240, 850, 1572, 240, heading, Qt::AlignHCenter},
+        {27, u"QTH"_s, 2040, 850, 3972, 240, heading, Qt::AlignHCenter},
+        {10, QString(), 120, 1130, 1812, 240, value, Qt::AlignHCenter}, // name
+        {11, QString(), 2040, 1130, 3852, 240, value, Qt::AlignLeft},   // QTH
+        {29, u"R E M A R K S"_s, 120, 1560, 5772, 240, heading, Qt::AlignHCenter},
+        {28, u"Via"_s, 6120, 1560, 492, 240, heading, Qt::AlignHCenter},
+        {12, QString(), 6600, 1560, 492, 240, value, Qt::AlignHCenter}, // QSL route
+        {13, QString(), 200, 1840, 5772, 240, value, Qt::AlignLeft},    // remarks 1
+        {30, u"SEND"_s, 6120, 1840, 492, 240, heading, Qt::AlignHCenter},
+        {15, QString(), 6600, 1840, 492, 240, value, Qt::AlignHCenter}, // QSL sent
+        {14, QString(), 200, 2120, 5772, 240, value, Qt::AlignLeft},    // remarks 2
+        {31, u"RCV"_s, 6120, 2120, 492, 240, heading, Qt::AlignHCenter},
+        {16, QString(), 6600, 2120, 492, 240, value, Qt::AlignHCenter}, // QSL received
+    }};
+    return table;
+}
+
+// The close hint beside the name and QTH table; it keeps its place whatever the row offset.
+constexpr QRect label2_design(6120, 840, 972, 612);
+
+QLine horizontal(int x1, int x2, int y) {
+    return QLine(x1, y, x2, y);
+}
+QLine vertical(int x, int y1, int y2) {
+    return QLine(x, y1, x, y2);
+}
+
+const std::array<QLine, Form2::line_count>& line_designs() {
+    static const std::array<QLine, Form2::line_count> lines = [] {
+        std::array<QLine, Form2::line_count> l{};
+        // Headings and values of the first table.
+        l[1] = horizontal(120, 7080, 120);
+        l[2] = horizontal(120, 7080, 400);
+        l[3] = horizontal(120, 7080, 680);
+        const int columns[] = {120, 1440, 2400, 3120, 3600, 4080, 5020, 5520, 6240, 7080};
+        for (int i = 0; i < 10; ++i)
+            l[static_cast<size_t>(10 + i)] = vertical(columns[i], 120, 680);
+        // Name and QTH.
+        l[4] = horizontal(120, 6000, 830);
+        l[5] = horizontal(120, 6000, 1110);
+        l[0] = horizontal(120, 6000, 1390);
+        l[20] = vertical(120, 830, 1390);
+        l[21] = vertical(1960, 830, 1390);
+        l[22] = vertical(6000, 830, 1390);
+        // Remarks box.
+        l[6] = horizontal(120, 6000, 1540);
+        l[7] = horizontal(120, 6000, 1820);
+        l[8] = horizontal(120, 6000, 2100);
+        l[9] = horizontal(120, 6000, 2380);
+        l[23] = vertical(120, 1540, 2380);
+        l[24] = vertical(6000, 1540, 2380);
+        // QSL box.
+        l[26] = horizontal(6120, 7080, 1540);
+        l[29] = horizontal(6120, 7080, 1820);
+        l[31] = horizontal(6120, 7080, 2100);
+        l[30] = horizontal(6120, 7080, 2380);
+        l[25] = vertical(6120, 1540, 2380);
+        l[28] = vertical(6600, 1540, 2380);
+        l[27] = vertical(7080, 1540, 2380);
+        return l;
+    }();
+    return lines;
+}
+
+QRect to_pixels(int left, int top, int width, int height, const QWidget* widget) {
+    return twips_rect(left, top, width, height, logical_dpi(widget));
+}
+
+} // namespace
+
+QLine Form2::Line1(int index) {
+    return line_designs()[static_cast<size_t>(index)];
+}
+
+Form2::Form2(UiSession& session) : QWidget(nullptr), m_session(session) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    // Fixed single border, a close box, no minimise or maximise button, not in the task bar.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    QPalette navy_palette = palette();
+    navy_palette.setColor(QPalette::Window, navy);
+    setPalette(navy_palette);
+    setAutoFillBackground(true);
+    create_labels();
+}
+
+void Form2::create_labels() {
+    for (const LabelDesign& design : label_designs()) {
+        auto* label = new QLabel(design.caption, this);
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, design.kind == Kind::heading ? cyan : white);
+        label->setPalette(p);
+        label->setAlignment(design.alignment | Qt::AlignTop);
+        m_Label1[static_cast<size_t>(design.index - 1)] = label;
+    }
+    m_Label2 = new QLabel(this);
+    QPalette p = m_Label2->palette();
+    p.setColor(QPalette::WindowText, cyan);
+    m_Label2->setPalette(p);
+    m_Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_Label2->setGeometry(to_pixels(label2_design.x(), label2_design.y(), label2_design.width(),
+                                    label2_design.height(), this));
+    place_label_rows();
+}
+
+// Every label row moves by detail_label_offset; the ruling and the close hint stay put.
+void Form2::place_label_rows() {
+    const int offset = data().detail_label_offset;
+    for (const LabelDesign& design : label_designs())
+        Label1(design.index)
+            ->setGeometry(
+                to_pixels(design.left, design.top + offset, design.width, design.height, this));
+}
+
+// Position, size and fonts of the window. The stored geometry of the layout table takes over
+// here; until then the window opens at its design place.
+void Form2::apply_form_layout() {
+    const FormLayoutRow& row = data().form_layout.row(this_window);
+    place_window_at_design(*this, form2_design, form2_controls_extent);
+    setFixedSize(size());
+    setFont(layout_window_font(row, u"Terminal"_s, 9.75));
+    m_Label2->setFont(layout_group_font(row, 1, gothic, 9.0));
+    const QFont labels = layout_group_font(row, 2, gothic, 10.5);
+    for (QLabel* label : m_Label1)
+        label->setFont(labels);
+}
+
+void Form2::form_load() {
+    AppData& d = data();
+    apply_form_layout();
+    place_label_rows();
+    setWindowTitle(u"ログデータ詳細表示  "_s + u"[ "_s + d.title_long + u"]"_s);
+    m_Label2->setText(
+        label_shown_text(u"右上×印"_s + d.crlf + u"クリック"_s + d.crlf + u"で閉じる"_s));
+    show();
+    d.windows.form_activating(this_window) = 0;
+    d.windows.form_loaded(this_window) = 1;
+    // Showing a window activates it; its activation takes the detail texts.
+    Form_Activate();
+}
+
+bool Form2::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return QWidget::event(event);
+}
+
+void Form2::Form_Activate() {
+    AppData& d = data();
+    if (d.windows.form_loaded(this_window) != 1)
+        return;
+    if (d.windows.form_activating(this_window) == 0) {
+        d.windows.form_activating(this_window) = 1;
+        for (int i = 1; i <= 16; ++i)
+            Label1(i)->setText(d.detail.text(i));
+        m_session.yield();
+        if (d.windows.form_loaded(callsign_window) == 1 &&
+            d.windows.form_loaded(condition_window) != 1) {
+            m_session.set_window_enabled(callsign_window, true);
+            if (QWidget* callsign = m_session.window(callsign_window))
+                callsign->activateWindow();
+        }
+        d.windows.form_activating(this_window) = 0;
+    }
+    m_session.yield();
+}
+
+void Form2::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    event->accept();
+}
+
+void Form2::Form_Unload() {
+    AppData& d = data();
+    d.windows.form_loaded(this_window) = 0;
+    // The window's position and size go back into the layout table here once it keeps them.
+    d.log_visible = 0;
+    if (Form1* callsign = m_session.form1())
+        callsign->Command(6)->setText(u"LOG表示"_s);
+}
+
+void Form2::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(QPen(cyan, 1));
+    const double dpi = logical_dpi(this);
+    for (const QLine& line : line_designs())
+        painter.drawLine(twips_to_pixels(line.x1(), dpi), twips_to_pixels(line.y1(), dpi),
+                         twips_to_pixels(line.x2(), dpi), twips_to_pixels(line.y2(), dpi));
+}
+
+} // namespace ruskel
