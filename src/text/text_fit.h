@@ -21,7 +21,9 @@ QStringView trim_blanks(QStringView text);
 
 // The numeric value of a text: blanks before the number are skipped, then the longest leading
 // decimal number (optional sign, digits, optional decimal point and digits) is taken; a text
-// that does not begin with a number gives 0. No exponent: "1e3" gives 1.
+// that does not begin with a number gives 0. No exponent: "1e3" gives 1. Only half-width
+// blanks are skipped and only ASCII digits count; digits on either side of the point are
+// enough (" .5" gives 0.5, "5." gives 5), a sign or point alone gives 0, "inf" and "nan" too.
 double numeric_value(QStringView text);
 
 // n in plain decimal digits, "-" before a negative number, no blanks.
