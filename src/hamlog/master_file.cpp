@@ -1,0 +1,248 @@
+// SPDX-License-Identifier: MIT
+// read_mas: the master list of city, county, ward, town and village codes from HAMLOG.MAS or
+// HAMLOG.MST into the master columns and the six kind lists.
+
+#include "hamlog/load_support.h"
+#include "hamlog/loaders.h"
+#include "text/cp932.h"
+#include "text/keyword.h"
+#include "text/text_fit.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace ruskel {
+
+namespace {
+
+using load_support::byte_at;
+using load_support::crlf;
+
+QString no_records_message() {
+    return u"HAMLOG.MASのﾃﾞｰﾀ数が0個です。(020)"_s;
+}
+
+QString bad_length_message() {
+    return u"HAMLOG.MASのﾃﾞｰﾀﾌｫｰﾏｯﾄがﾃﾞｰﾀ長と矛盾しています。(021)"_s;
+}
+
+QString too_many_message(int32_t city_capacity) {
+    return u"HAMLOG.MASのﾃﾞｰﾀ数が最大処理個数["_s + decimal(city_capacity) +
+           u"]を超えています。(022)"_s;
+}
+
+QString read_failure_message(const QString& mas_path) {
+    return u"HAMLOG.MASﾌｧｲﾙ ["_s + mas_path + u"]"_s + crlf() + u"の読込に失敗しました。(023)"_s +
+           crlf() + crlf() + load_support::read_failure_tail();
+}
+
+QString check_phase_text() {
+    return u"のデータチェック中です。"_s;
+}
+
+struct Layout {
+    int header;
+    int record;
+};
+
+Layout layout_of(const QString& mas_path) {
+    return is_mst_path(mas_path) ? Layout{289, 49} : Layout{257, 43};
+}
+
+QString field(const char* record, int first, int last) {
+    return decode(QByteArrayView(record + first, last - first + 1));
+}
+
+// The number formed by the leading decimal digits of the first two characters of a code; 0
+// when it does not begin with a digit.
+int16_t prefecture_of(QStringView code) {
+    int16_t p = 0;
+    for (qsizetype i = 0; i < std::min<qsizetype>(2, code.size()); ++i) {
+        const char16_t c = code[i].unicode();
+        if (c < u'0' || c > u'9')
+            break;
+        p = static_cast<int16_t>(p * 10 + (c - u'0'));
+    }
+    return p;
+}
+
+// The place name without the prefecture name, which takes four characters for 神奈川県,
+// 和歌山県 and 鹿児島県 and three for every other prefecture.
+QString name_without_prefecture(const QString& full, int16_t p) {
+    const bool four_characters = p == 11 || p == 26 || p == 46;
+    return full.mid(four_characters ? 4 : 3);
+}
+
+// The kind lists (1..6) an entry of this kind belongs to; 0 ends the list.
+std::array<int, 2> lists_of_kind(int16_t kind) {
+    switch (kind) {
+    case 4:
+        return {1, 0};
+    case 5:
+        return {2, 0};
+    case 6:
+        return {3, 0};
+    case 7:
+        return {4, 5};
+    case 8:
+        return {4, 6};
+    default:
+        return {0, 0};
+    }
+}
+
+template <typename T> void ensure_rows(OneBased<T>& column, int32_t count) {
+    if (column.size() != count)
+        column.allocate(count);
+}
+
+void prepare_tables(const Capacities& capacities, MasterTable& master) {
+    const int32_t rows = capacities.city_capacity;
+    ensure_rows(master.city_code, rows);
+    ensure_rows(master.city_pref, rows);
+    ensure_rows(master.city_name, rows);
+    ensure_rows(master.city_deleted, rows);
+    ensure_rows(master.city_kind, rows);
+    ensure_rows(master.city_reading, rows);
+    ensure_rows(master.city_area, rows);
+    for (int g = 1; g <= kind_list_count; ++g) {
+        ensure_rows(master.kind_list(g), capacities.list_capacity(g));
+        master.kind_count(g) = 0;
+    }
+    master.city_count = 0;
+    master.city_raw_count = 0;
+}
+
+// Appends master index i to kind list g; false when the list is full.
+bool append_to_list(MasterTable& master, int g, int32_t i) {
+    const int16_t next = static_cast<int16_t>(master.kind_count(g) + 1);
+    if (master.kind_count(g) == std::numeric_limits<int16_t>::max() ||
+        next > master.kind_list(g).size() || i > std::numeric_limits<int16_t>::max())
+        return false;
+    master.kind_count(g) = next;
+    master.kind_list(g)[next] = static_cast<int16_t>(i);
+    return true;
+}
+
+enum class Outcome { skipped, accepted, too_many, damaged };
+
+// Decodes record r into master entry i + 1 when its prefecture is 1..47.
+Outcome accept_record(const char* r, const Capacities& capacities, MasterTable& master,
+                      int32_t& i) {
+    const QString code = field(r, 1, 6);
+    const int16_t p = prefecture_of(code);
+    if (p < 1 || p > pref_count)
+        return Outcome::skipped;
+    ++i;
+    if (i > capacities.city_capacity)
+        return Outcome::too_many;
+
+    master.city_code[i] = code;
+    master.city_pref[i] = p;
+    const QString full = field(r, 7, 32);
+    master.city_name[i] = name_without_prefecture(full, p);
+    QString mark = field(r, 33, 34);
+    if (!mark.isEmpty() && !equals_exact(mark, u"＊")) {
+        master.city_name[i] += mark;
+        mark.clear();
+    }
+    master.city_deleted[i] = mark;
+
+    const auto kind = static_cast<int16_t>(static_cast<int>(byte_at(r, 35)) - 48);
+    master.city_kind[i] = kind;
+    if (kind == 6)
+        master.city_name[i] = full;
+    for (int g : lists_of_kind(kind)) {
+        if (g != 0 && !append_to_list(master, g, i))
+            return Outcome::damaged;
+    }
+
+    master.city_reading[i] = field(r, 36, 37);
+    const auto area = static_cast<int16_t>(static_cast<int>(byte_at(r, 38)) - 48);
+    if (area < 0 || area > 9)
+        return Outcome::damaged;
+    master.city_area[i] = area;
+    return Outcome::accepted;
+}
+
+// For every prefecture, the first and last position of its entries in kind lists 1..4.
+void fill_pref_kind_ranges(MasterTable& master) {
+    for (int g = 1; g <= 4; ++g) {
+        for (int p = 1; p <= pref_count; ++p)
+            master.pref_kind_range(p, g) = {};
+        for (int16_t k = 1; k <= master.kind_count(g); ++k) {
+            const int16_t q = prefecture_of(master.city_code[master.kind_list(g)[k]]);
+            MasterTable::Range& range = master.pref_kind_range(q, g);
+            range.last = k;
+            if (range.first == 0)
+                range.first = k;
+        }
+    }
+}
+
+} // namespace
+
+bool is_mst_path(const QString& path) {
+    return path.size() >= 4 && path.right(4).toUpper() == u".MST";
+}
+
+LoadResult read_mas(const QString& mas_path, const Capacities& capacities, MasterTable& master,
+                    OneBased<QString>& city_status_text, LoadFeedback& feedback) {
+    prepare_tables(capacities, master);
+    const Layout layout = layout_of(mas_path);
+    const std::optional<QByteArray> file = load_support::read_whole_file(mas_path);
+    if (!file)
+        return {read_failure_message(mas_path)};
+
+    const qint64 body = file->size() - (layout.header + 1);
+    const qint64 n = body / layout.record;
+    if (n < 1)
+        return {no_records_message()};
+    if (body % layout.record != 0)
+        return {bad_length_message()};
+    if (n > std::numeric_limits<int32_t>::max())
+        return {read_failure_message(mas_path)};
+    const auto count = static_cast<int32_t>(n);
+    master.city_raw_count = count;
+    master.city_count = count;
+
+    feedback.progress_open(mas_path + crlf() + load_support::loading_text(), u"0"_s,
+                           u" /  "_s + decimal(count));
+    feedback.yield();
+    city_status_text.allocate(count);
+
+    int32_t accepted = 0;
+    const char* records = file->constData() + layout.header;
+    for (int32_t j = 0; j < count; ++j) {
+        const char* r = records + static_cast<qsizetype>(layout.record) * j;
+        switch (accept_record(r, capacities, master, accepted)) {
+        case Outcome::too_many:
+            feedback.progress_abort();
+            return {too_many_message(capacities.city_capacity)};
+        case Outcome::damaged:
+            feedback.progress_abort();
+            return {read_failure_message(mas_path)};
+        case Outcome::skipped:
+        case Outcome::accepted:
+            break;
+        }
+        if (j % 100 == 99)
+            feedback.progress_count(decimal(j + 1));
+        feedback.yield();
+    }
+    feedback.progress_count(decimal(count));
+    feedback.yield();
+    feedback.progress_open(mas_path + crlf() + check_phase_text(), QString(), QString());
+    feedback.yield();
+
+    fill_pref_kind_ranges(master);
+    master.city_count = accepted;
+    feedback.progress_close();
+    return {};
+}
+
+} // namespace ruskel

@@ -1,0 +1,243 @@
+// SPDX-License-Identifier: MIT
+// read_dbs: HAMLOG.DBS into the contact table and the list of modes.
+
+#include "hamlog/load_support.h"
+#include "hamlog/loaders.h"
+#include "text/cp932.h"
+#include "text/keyword.h"
+#include "text/text_fit.h"
+
+#include <array>
+#include <optional>
+#include <unordered_set>
+
+using namespace Qt::StringLiterals;
+
+namespace ruskel {
+
+namespace {
+
+using load_support::byte_at;
+using load_support::crlf;
+
+constexpr int header_length = 449;
+constexpr int record_length = 58;
+
+QString no_records_message() {
+    return u"HAMLOG.DBSのﾃﾞｰﾀ数が0個です。(010)"_s;
+}
+
+QString bad_length_message() {
+    return u"HAMLOG.DBSのﾃﾞｰﾀﾌｫｰﾏｯﾄがﾃﾞｰﾀ長と矛盾しています。(011)"_s;
+}
+
+QString too_many_message(int32_t qso_capacity) {
+    return u"HAMLOG.DBSのﾃﾞｰﾀ数が最大処理個数["_s + decimal(qso_capacity) +
+           u"]を超えています。(012)"_s;
+}
+
+QString read_failure_message(const QString& dbs_path) {
+    return u"HAMLOG.DBSﾌｧｲﾙ ["_s + dbs_path + u"]"_s + crlf() + u"の読込に失敗しました。(013)"_s +
+           crlf() + crlf() + load_support::read_failure_tail();
+}
+
+QString mode_limit_message(const QString& m) {
+    return u"Modeの種類が最大["_s + decimal(ModeList::capacity) + u"]を超えています。(151)"_s +
+           crlf() + u"このモード["_s + m + u"]以降はリストに自動登録しません。"_s + crlf();
+}
+
+// A small text built in place, for the fields made of digits and marks.
+class ShortText {
+public:
+    void add(char16_t c) { m_chars[static_cast<size_t>(m_size++)] = c; }
+    void add(QChar c) { add(c.unicode()); }
+    // The last two digits of n, with a leading zero below 10.
+    void add_two_digits(uint32_t n) {
+        add(static_cast<char16_t>(u'0' + n / 10 % 10));
+        add(static_cast<char16_t>(u'0' + n % 10));
+    }
+    // n (0..255) in plain decimal digits.
+    void add_decimal(uint32_t n) {
+        if (n >= 100)
+            add(static_cast<char16_t>(u'0' + n / 100));
+        if (n >= 10)
+            add(static_cast<char16_t>(u'0' + n / 10 % 10));
+        add(static_cast<char16_t>(u'0' + n % 10));
+    }
+    QStringView view() const { return QStringView(m_chars.data(), m_size); }
+
+private:
+    std::array<char16_t, 16> m_chars{};
+    qsizetype m_size = 0;
+};
+
+QString field(const char* record, int first, int last) {
+    return decode(QByteArrayView(record + first, last - first + 1));
+}
+
+// One byte taken as a character on its own, not trimmed.
+void set_mark(FixedText<1>& mark, const char* record, int offset) {
+    const QChar c = char_of_byte(static_cast<unsigned char>(record[offset]));
+    mark = QStringView(&c, 1);
+}
+
+// The packed frequency: a 24-bit number of six significant digits with `digits` of them before
+// the decimal point (705000 with 1 is 7.05000). Digits 7 cannot be placed.
+std::optional<QString> packed_frequency_text(uint32_t value, uint32_t digits) {
+    if (digits > 6)
+        return std::nullopt;
+    QString s = decimal(value);
+    // A value below 100000 has leading zero digits that the number does not show; a value above
+    // 999999 has more than six. In both cases the point goes (6 - digits) places from the right,
+    // so the text keeps the value instead of repeating or dropping digits.
+    if (s.size() < 6)
+        s.prepend(QString(6 - s.size(), u'0'));
+    const qsizetype after = 6 - digits;
+    QString whole = s.left(s.size() - after);
+    while (whole.size() > 1 && whole.front() == u'0')
+        whole.remove(0, 1);
+    return whole + u'.' + s.right(after);
+}
+
+// Fills one row from its 58 record bytes; false when a value cannot be converted.
+bool decode_record(const char* r, QsoRecord& q) {
+    q.call = field(r, 1, 7);
+    const QString p = field(r, 8, 10);
+    q.portable = p.isEmpty() ? QString() : u'/' + p;
+    q.code = field(r, 11, 16);
+    q.grid_locator = field(r, 17, 22);
+
+    const uint32_t freq_flags = byte_at(r, 26);
+    if (freq_flags & 0x80u) {
+        const uint32_t value = byte_at(r, 23) | byte_at(r, 24) << 8 | byte_at(r, 25) << 16;
+        const std::optional<QString> freq = packed_frequency_text(value, freq_flags & 7u);
+        if (!freq)
+            return false;
+        q.freq = *freq;
+    } else {
+        q.freq = field(r, 23, 26);
+    }
+
+    q.mode = field(r, 27, 29);
+    q.name = field(r, 30, 41);
+    set_mark(q.qsl_via, r, 42);
+    set_mark(q.qsl_sent, r, 43);
+    set_mark(q.qsl_rcvd, r, 44);
+
+    uint32_t year = byte_at(r, 45);
+    if (year > 99) {
+        if (year < 128)
+            return false;
+        year -= 128;
+    }
+    ShortText date;
+    date.add_two_digits(year);
+    date.add(u'-');
+    date.add_two_digits(byte_at(r, 46));
+    date.add(u'-');
+    date.add_two_digits(byte_at(r, 47));
+    q.date = date.view();
+
+    uint32_t minute = byte_at(r, 49);
+    const bool utc = minute >= 128;
+    if (utc)
+        minute -= 128;
+    ShortText time;
+    time.add_two_digits(byte_at(r, 48));
+    time.add(u':');
+    time.add_two_digits(minute);
+    time.add(utc ? u'U' : u'J');
+    q.time = time.view();
+
+    ShortText his_rst;
+    his_rst.add_decimal(byte_at(r, 50));
+    his_rst.add(char_of_byte(static_cast<unsigned char>(r[51])));
+    q.his_rst = his_rst.view();
+    ShortText my_rst;
+    my_rst.add_decimal(byte_at(r, 52));
+    my_rst.add(char_of_byte(static_cast<unsigned char>(r[53])));
+    q.my_rst = my_rst.view();
+
+    const uint32_t dbr_pos =
+        byte_at(r, 54) | byte_at(r, 55) << 8 | byte_at(r, 56) << 16 | byte_at(r, 57) << 24;
+    if (dbr_pos > 0x7FFFFFFFu)
+        return false;
+    q.dbr_pos = static_cast<int32_t>(dbr_pos);
+    return true;
+}
+
+// A mode of at most three characters as one number, to recognise a spelling met before.
+uint64_t mode_key(QStringView m) {
+    uint64_t key = static_cast<uint64_t>(m.size());
+    for (QChar c : m)
+        key = key << 16 | c.unicode();
+    return key;
+}
+
+// The distinct modes in order of first occurrence, compared without regard to letter case;
+// the 100th is the last one registered, and the notice says so.
+void collect_modes(const QsoTable& table, ModeList& modes, LoadFeedback& feedback) {
+    modes.mode_list.allocate(ModeList::capacity);
+    modes.mode_count = 0;
+    std::unordered_set<uint64_t> spellings_seen;
+    for (const QsoRecord& q : table) {
+        const QStringView m = q.mode.trimmed();
+        if (m.isEmpty())
+            continue;
+        // A spelling met before was either registered or matched an entry then.
+        if (!spellings_seen.insert(mode_key(m)).second)
+            continue;
+        bool known = false;
+        for (int16_t k = 1; k <= modes.mode_count && !known; ++k)
+            known = equals_ignoring_case(m, modes.mode_list[k]);
+        if (known)
+            continue;
+        ++modes.mode_count;
+        modes.mode_list[modes.mode_count] = m.toString();
+        if (modes.mode_count == ModeList::capacity) {
+            feedback.notice(mode_limit_message(m.toString()));
+            return;
+        }
+    }
+}
+
+} // namespace
+
+LoadResult read_dbs(const QString& dbs_path, int32_t qso_capacity, QsoTable& table, ModeList& modes,
+                    LoadFeedback& feedback) {
+    const std::optional<QByteArray> file = load_support::read_whole_file(dbs_path);
+    if (!file)
+        return {read_failure_message(dbs_path)};
+
+    const qint64 body = file->size() - (header_length + 1);
+    const qint64 n = body / record_length;
+    if (n < 1)
+        return {no_records_message()};
+    if (body % record_length != 0)
+        return {bad_length_message()};
+    if (n > qso_capacity)
+        return {too_many_message(qso_capacity)};
+    const auto count = static_cast<int32_t>(n);
+
+    table.allocate(count);
+    feedback.progress_open(dbs_path + crlf() + load_support::loading_text(), u"0"_s,
+                           u" /  "_s + decimal(count));
+    feedback.yield();
+
+    const char* records = file->constData() + header_length;
+    for (int32_t i = 0; i < count; ++i) {
+        if (!decode_record(records + static_cast<qsizetype>(record_length) * i, table[i + 1]))
+            return {read_failure_message(dbs_path)};
+        if (i % 100 == 99)
+            feedback.progress_count(decimal(i + 1));
+        feedback.yield();
+    }
+    feedback.progress_count(decimal(count));
+    feedback.yield();
+
+    collect_modes(table, modes, feedback);
+    feedback.progress_close();
+    return {};
+}
+
+} // namespace ruskel

@@ -1,0 +1,194 @@
+// SPDX-License-Identifier: MIT
+#include "expected_messages.h"
+#include "fixture/hamlog_fixture.h"
+#include "hamlog/loaders.h"
+#include "recording_feedback.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace ruskel {
+namespace {
+
+using fixture::QsoFixture;
+using testing::RecordingFeedback;
+namespace expected = testing::expected;
+
+struct Loaded {
+    testing::TempFolder folder;
+    QsoTable table;
+    QsoRemarks remarks;
+    LoadResult result;
+    RecordingFeedback feedback;
+    QString path;
+};
+
+// Writes both files, loads the contacts, then the remarks with a fresh feedback.
+void load(Loaded& out, const std::vector<QsoFixture>& qsos, qsizetype dbr_cut = -1) {
+    fixture::LogFiles log = fixture::build_log(qsos);
+    if (dbr_cut >= 0)
+        log.dbr.truncate(dbr_cut);
+    out.folder.write(u"HAMLOG.DBS"_s, log.dbs);
+    out.folder.write(u"HAMLOG.DBR"_s, log.dbr);
+    ModeList modes;
+    RecordingFeedback dbs_feedback;
+    const LoadResult dbs =
+        read_dbs(out.folder.file(u"HAMLOG.DBS"_s), 100000, out.table, modes, dbs_feedback);
+    ASSERT_TRUE(dbs.ok()) << dbs.failure.toStdString();
+    out.path = out.folder.file(u"HAMLOG.DBR"_s);
+    out.result = read_dbr(out.path, out.table, out.remarks, out.feedback);
+}
+
+QsoFixture with_remarks(const QString& qth, const QString& remarks1, const QString& remarks2) {
+    QsoFixture q;
+    q.has_remarks = true;
+    q.qth = qth;
+    q.remarks1 = remarks1;
+    q.remarks2 = remarks2;
+    return q;
+}
+
+QString bytes_of(int n, QChar c) {
+    return QString(n, c);
+}
+
+TEST(ReadDbr, EntriesLoadOrStopOnTheirLength) {
+    struct Case {
+        const char* what;
+        QsoFixture qso;
+        QString failure;
+        QStringList texts; // qth, remarks1, remarks2
+    };
+    QsoFixture zero = with_remarks(u"X"_s, u"Y"_s, u"Z"_s);
+    zero.dbr_lengths_override = std::array<uint8_t, 3>{0, 0, 0};
+    const QString qth28 = bytes_of(14, u'横');
+    const QString r54 = bytes_of(27, u'備');
+    const QString r54b = bytes_of(54, u'x');
+    const Case cases[] = {
+        {"lengths 0, 0, 0", zero, QString(), {QString(), QString(), QString()}},
+        {"the longest texts", with_remarks(qth28, r54, r54b), QString(), {qth28, r54, r54b}},
+        {"blanks are kept",
+         with_remarks(u" 横浜市 "_s, u"  TNX  "_s, u"　"_s),
+         QString(),
+         {u" 横浜市 "_s, u"  TNX  "_s, u"　"_s}},
+        {"REMARKS1 straight after the lengths when there is no QTH",
+         with_remarks(QString(), u"ABCDE"_s, QString()),
+         QString(),
+         {QString(), u"ABCDE"_s, QString()}},
+        {"QTH of 29 bytes",
+         with_remarks(qth28 + u'A', QString(), QString()),
+         expected::message_110(29),
+         {}},
+        {"REMARKS1 of 55 bytes",
+         with_remarks(QString(), r54 + u'A', QString()),
+         expected::message_111(55),
+         {}},
+        {"REMARKS2 of 255 bytes",
+         with_remarks(QString(), QString(), bytes_of(255, u'z')),
+         expected::message_112(255),
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Loaded loaded;
+        load(loaded, {QsoFixture(), c.qso});
+        EXPECT_EQ(loaded.result.failure, c.failure);
+        if (c.failure.isEmpty()) {
+            EXPECT_EQ(loaded.remarks.qso_qth[2], c.texts[0]);
+            EXPECT_EQ(loaded.remarks.qso_remarks1[2], c.texts[1]);
+            EXPECT_EQ(loaded.remarks.qso_remarks2[2], c.texts[2]);
+            EXPECT_EQ(loaded.feedback.events.last(), u"close"_s);
+        } else {
+            EXPECT_EQ(loaded.feedback.events.last(), u"abort"_s);
+        }
+    }
+}
+
+TEST(ReadDbr, LengthsAreCheckedInTextOrder) {
+    QsoFixture q = with_remarks(u"AB"_s, QString(), QString());
+    q.dbr_lengths_override = std::array<uint8_t, 3>{2, 60, 70};
+    Loaded loaded;
+    load(loaded, {q});
+    EXPECT_EQ(loaded.result.failure, expected::message_111(60));
+}
+
+TEST(ReadDbr, EntriesOutsideTheFileReportTheReadFailure) {
+    struct Case {
+        const char* what;
+        QsoFixture qso;
+        qsizetype dbr_cut;
+    };
+    QsoFixture far_away;
+    far_away.dbr_pos_override = 1000000;
+    QsoFixture long_text = with_remarks(u"AB"_s, QString(), QString());
+    long_text.dbr_lengths_override = std::array<uint8_t, 3>{20, 0, 0};
+    const Case cases[] = {
+        {"position beyond the end", far_away, -1},
+        {"text running past the end", long_text, -1},
+        {"length bytes cut off", with_remarks(u"AB"_s, QString(), QString()), 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Loaded loaded;
+        load(loaded, {QsoFixture(), c.qso}, c.dbr_cut);
+        EXPECT_EQ(loaded.result.failure, expected::message_113(loaded.path));
+        EXPECT_EQ(loaded.feedback.events.last(), u"abort"_s);
+    }
+}
+
+TEST(ReadDbr, MissingFileFailsBeforeTheProgressWindowOpens) {
+    QsoTable table;
+    table.allocate(1);
+    QsoRemarks remarks;
+    RecordingFeedback feedback;
+    const QString path = u"/nonexistent/HAMLOG.DBR"_s;
+    EXPECT_EQ(read_dbr(path, table, remarks, feedback).failure, expected::message_113(path));
+    EXPECT_TRUE(feedback.events.isEmpty());
+}
+
+TEST(ReadDbr, ContactsWithoutEntryAreEmptyAndNotCounted) {
+    std::vector<QsoFixture> qsos(150);
+    for (size_t i = 0; i < qsos.size(); i += 3)
+        qsos[i] = with_remarks(u"QTH%1"_s.arg(i + 1), u"R1"_s, u"R2"_s);
+    Loaded loaded;
+    load(loaded, qsos);
+    ASSERT_TRUE(loaded.result.ok());
+    EXPECT_EQ(loaded.remarks.qso_qth[1], u"QTH1"_s);
+    EXPECT_EQ(loaded.remarks.qso_qth[2], QString());
+    EXPECT_EQ(loaded.remarks.qso_remarks2[3], QString());
+    EXPECT_EQ(loaded.remarks.qso_qth[100], u"QTH100"_s);
+    // Contact 100 has an entry and writes its number; contact 200 does not exist. Only the 50
+    // contacts with an entry yield.
+    EXPECT_EQ(loaded.feedback.counts(), (QStringList{u"100"_s, u"150"_s}));
+    EXPECT_EQ(loaded.feedback.yields, 1 + 50 + 1);
+}
+
+TEST(ReadDbr, ProgressWithEveryContactHavingAnEntry) {
+    std::vector<QsoFixture> qsos(250, with_remarks(u"横浜市"_s, u"TNX"_s, QString()));
+    Loaded loaded;
+    load(loaded, qsos);
+    ASSERT_TRUE(loaded.result.ok());
+    const QStringList expected_events = {
+        u"open:"_s + loaded.path + u"\r\nを読込中です。 暫くお待ち下さい。|0| /  250"_s,
+        u"count:100"_s,
+        u"count:200"_s,
+        u"count:250"_s,
+        u"close"_s,
+    };
+    EXPECT_EQ(loaded.feedback.events, expected_events);
+    EXPECT_EQ(loaded.feedback.yields, 1 + 250 + 1);
+    EXPECT_EQ(loaded.remarks.qso_qth[250], u"横浜市"_s);
+}
+
+TEST(ReadDbr, NoEntriesAtAllStillOpensAndClosesTheWindow) {
+    Loaded loaded;
+    load(loaded, std::vector<QsoFixture>(3));
+    ASSERT_TRUE(loaded.result.ok());
+    EXPECT_EQ(loaded.feedback.counts(), QStringList{u"3"_s});
+    EXPECT_EQ(loaded.remarks.qso_qth.size(), 3);
+}
+
+} // namespace
+} // namespace ruskel
