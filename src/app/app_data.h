@@ -3,6 +3,8 @@
 // The one owner of every table and flag of a run. Functions take what they read and write
 // from here as arguments; nothing reaches for a global.
 
+#include "app/instance_lock.h"
+#include "app/program_hooks.h"
 #include "app/reference_tables.h"
 #include "callsign/call_hits.h"
 #include "conditions/search_conditions.h"
@@ -14,6 +16,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace ruskel {
 
@@ -80,6 +83,12 @@ struct AppData {
     OneBased<int16_t> city_hit_index;
     int16_t city_hit_count = 0;
     DetailTexts detail;
+
+    // The steps other modules provide to start-up and shutdown (configuration, state file,
+    // work table); unset hooks are skipped.
+    ProgramHooks hooks;
+    // Held from the single-instance check until the process ends.
+    std::shared_ptr<InstanceLock> instance_lock;
 };
 
 } // namespace ruskel

@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: MIT
+#include "app/check_files.h"
+
+#include "app/end_proc.h"
+#include "hamlog/loaders.h"
+#include "text/text_fit.h"
+
+#include <QFileInfo>
+#include <limits>
+#include <new>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace ruskel {
+
+namespace {
+
+constexpr int city_lists_in_master = 4; // 市, 郡, 区 and 町村 hold every master entry
+
+const std::array<QString, 6>& list_names() {
+    static const std::array<QString, 6> names{u"市"_s,   u"郡"_s, u"区"_s,
+                                              u"町村"_s, u"町"_s, u"村"_s};
+    return names;
+}
+
+QString negative_capacity_message(const QString& what, int64_t value) {
+    return u"RUSKEL.CFGで設定された"_s + what + u"の最大処理個数["_s + decimal(value) +
+           u"]が負の値です。(004)"_s;
+}
+
+QString city_sum_message(int64_t sum, const QString& crlf) {
+    return u"RUSKEL.CFGで設定された市・郡・区・町村の最大処理個数の合計["_s + decimal(sum) +
+           u"]が"_s + crlf + u"最大値["_s + decimal(std::numeric_limits<int16_t>::max()) +
+           u"]を超えています。(006)"_s;
+}
+
+QString allocation_message(const AppData& data) {
+    return u"メモリが不足しているため、最大処理個数[QSO "_s +
+           decimal(data.capacities.qso_capacity) + u", 都市 "_s +
+           decimal(data.capacities.city_capacity) + u"]の"_s + data.crlf +
+           u"テーブルを確保できませんでした。RUSKEL.CFGの最大処理個数を見直して下さい。(007)"_s;
+}
+
+void release_tables(AppData& data) {
+    data.qso_table.release();
+    data.remarks.qso_qth.release();
+    data.remarks.qso_remarks1.release();
+    data.remarks.qso_remarks2.release();
+    for (int k = 1; k <= kind_list_count; ++k)
+        data.master.kind_list(k).release();
+    MasterTable& m = data.master;
+    m.city_code.release();
+    m.city_pref.release();
+    m.city_name.release();
+    m.city_deleted.release();
+    m.city_kind.release();
+    m.city_reading.release();
+    m.city_area.release();
+    data.call_hits.call_hit_index.release();
+    data.call_hits.call_hit_call.release();
+    data.city_hit_index.release();
+    data.modes.mode_list.release();
+}
+
+void allocate_all(AppData& data) {
+    const Capacities& c = data.capacities;
+    data.qso_table.allocate(c.qso_capacity);
+    data.remarks.qso_qth.allocate(c.qso_capacity);
+    data.remarks.qso_remarks1.allocate(c.qso_capacity);
+    data.remarks.qso_remarks2.allocate(c.qso_capacity);
+    for (int k = 1; k <= kind_list_count; ++k)
+        data.master.kind_list(k).allocate(c.list_capacity(k));
+    MasterTable& m = data.master;
+    m.city_code.allocate(c.city_capacity);
+    m.city_pref.allocate(c.city_capacity);
+    m.city_name.allocate(c.city_capacity);
+    m.city_deleted.allocate(c.city_capacity);
+    m.city_kind.allocate(c.city_capacity);
+    m.city_reading.allocate(c.city_capacity);
+    m.city_area.allocate(c.city_capacity);
+    // The city-code work table (1..city_capacity) is allocated by its own module once the
+    // program has it.
+    data.call_hits.call_hit_capacity = c.call_hit_capacity;
+    data.call_hits.call_hit_index.allocate(c.call_hit_capacity);
+    data.call_hits.call_hit_call.allocate(c.call_hit_capacity);
+    data.city_hit_index.allocate(c.city_hit_capacity);
+    data.modes.mode_list.allocate(Capacities::mode_list_capacity);
+}
+
+bool exists(const QString& path) {
+    return QFileInfo::exists(path);
+}
+
+QString not_found(const QString& head, const QString& path, const QString& crlf,
+                  const QString& code) {
+    return head + path + u"]"_s + crlf + u"が見つかりませんでした。"_s + code;
+}
+
+} // namespace
+
+QString settle_capacities(Capacities& capacities, const QString& crlf) {
+    if (capacities.qso_capacity < 0)
+        return negative_capacity_message(u"QSO"_s, capacities.qso_capacity);
+    if (capacities.qso_capacity == 0)
+        capacities.qso_capacity = default_qso_capacity;
+    for (int k = 1; k <= kind_list_count; ++k) {
+        int16_t& list = capacities.list_capacity(k);
+        if (list < 0)
+            return negative_capacity_message(list_names()[static_cast<size_t>(k - 1)], list);
+        if (list == 0)
+            list = default_list_capacity[static_cast<size_t>(k - 1)];
+    }
+    // Every master entry sits in one of lists 1..4, so they bound the master columns, whose
+    // indexes are 16-bit.
+    int32_t sum = 0;
+    for (int k = 1; k <= city_lists_in_master; ++k)
+        sum += capacities.list_capacity(k);
+    if (sum > std::numeric_limits<int16_t>::max())
+        return city_sum_message(sum, crlf);
+    capacities.city_capacity = sum;
+    // QSO indexes are 32-bit, so the callsign hit list can hold every contact.
+    capacities.call_hit_capacity = capacities.qso_capacity;
+    capacities.city_hit_capacity = static_cast<int16_t>(sum);
+    return QString();
+}
+
+bool allocate_tables(AppData& data) {
+    try {
+        allocate_all(data);
+        return true;
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    release_tables(data);
+    return false;
+}
+
+QString missing_file_message(const DataPaths& paths, const QString& crlf) {
+    if (!exists(paths.dbs_path))
+        return not_found(u"HAMLOG.DBSﾌｧｲﾙ ["_s, paths.dbs_path, crlf, u"(001)"_s);
+    if (!exists(paths.dbr_path))
+        return not_found(u"HAMLOG.DBRﾌｧｲﾙ ["_s, paths.dbr_path, crlf, u"(002)"_s);
+    if (!exists(paths.mas_path)) {
+        const QString head =
+            is_mst_path(paths.mas_path) ? u"HAMLOG.MSTﾌｧｲﾙ ["_s : u"HAMLOG.MASﾌｧｲﾙ ["_s;
+        return not_found(head, paths.mas_path, crlf, u"(003)"_s);
+    }
+    return QString();
+}
+
+void check_files(AppData& data, Toolkit& toolkit) {
+    data.jump_pending = 0;
+    data.qso_count = 0;
+    const QString capacity_problem = settle_capacities(data.capacities, data.crlf);
+    if (!capacity_problem.isEmpty())
+        end_proc_fatal(data, toolkit, capacity_problem, end_mode::fatal_no_save);
+    if (!allocate_tables(data))
+        end_proc_fatal(data, toolkit, allocation_message(data), end_mode::fatal_no_save);
+    const QString missing = missing_file_message(data.paths, data.crlf);
+    if (!missing.isEmpty())
+        end_proc_fatal(data, toolkit, missing, end_mode::fatal_no_save);
+}
+
+} // namespace ruskel

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Settles the table capacities, allocates every table and checks that the three HAMLOG files
+// exist. A capacity the program cannot hold and a missing file end the program.
+
+#include "app/app_data.h"
+#include "app/reference_tables.h"
+#include "app/toolkit.h"
+#include "hamlog/capacities.h"
+
+#include <QString>
+
+namespace ruskel {
+
+// Default of qso_capacity and of city_list_capacity(1..6) when the configuration sets 0.
+inline constexpr int32_t default_qso_capacity = 10000;
+inline constexpr std::array<int16_t, 6> default_list_capacity{750, 650, 250, 2700, 2200, 600};
+
+// Replaces unset capacities by their defaults and derives city_capacity, call_hit_capacity and
+// city_hit_capacity. Returns the message for a capacity the program cannot hold (a negative
+// value, or lists 1..4 summing beyond 32767), empty when all are usable.
+QString settle_capacities(Capacities& capacities, const QString& crlf);
+
+// Allocates every table at the settled capacities, every element empty. Returns false when the
+// memory is not available; the tables allocated so far are released again.
+bool allocate_tables(AppData& data);
+
+// The report of the first of the three data files that does not exist (DBS, DBR, master in
+// that order), empty when all three exist.
+QString missing_file_message(const DataPaths& paths, const QString& crlf);
+
+// The whole check: jump_pending and qso_count reset, capacities, tables, files. Returns only
+// when everything is in place; otherwise end_proc ends the program (mode -2).
+void check_files(AppData& data, Toolkit& toolkit);
+
+} // namespace ruskel

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+#include "app/progress.h"
+
+namespace ruskel {
+
+namespace {
+
+constexpr int last_other_window = 4;
+
+void disable_other_windows(AppData& data, Toolkit& toolkit) {
+    data.progress.saved_enabled.fill(true);
+    for (int w = 1; w <= last_other_window; ++w) {
+        if (data.windows.form_loaded(w) != 1)
+            continue;
+        data.progress.saved_enabled[static_cast<size_t>(w - 1)] = toolkit.window_enabled(w);
+        toolkit.set_window_enabled(w, false);
+    }
+}
+
+void restore_other_windows(AppData& data, Toolkit& toolkit) {
+    for (int w = 1; w <= last_other_window; ++w) {
+        if (data.windows.form_loaded(w) == 1)
+            toolkit.set_window_enabled(w, data.progress.saved_enabled[static_cast<size_t>(w - 1)]);
+    }
+}
+
+void open_progress(AppData& data, Toolkit& toolkit, const QString& text1, const QString& text2,
+                   const QString& text3) {
+    disable_other_windows(data, toolkit);
+    if (data.windows.form_loaded(progress_window) != 1)
+        toolkit.load_window(progress_window);
+    toolkit.set_window_enabled(progress_window, true);
+    toolkit.set_progress_caption(data.title_long);
+    toolkit.set_progress_label(1, text1);
+    toolkit.set_progress_label(2, text2);
+    toolkit.set_progress_label(3, text3);
+    toolkit.yield();
+}
+
+void close_progress(AppData& data, Toolkit& toolkit) {
+    restore_other_windows(data, toolkit);
+    toolkit.close_window(progress_window);
+    data.progress.progress_text1.clear();
+    data.progress.progress_text3.clear();
+    toolkit.yield();
+}
+
+} // namespace
+
+void disp_progress(AppData& data, Toolkit& toolkit, int16_t mode, const QString& text1,
+                   const QString& text2, const QString& text3) {
+    if (mode == progress_mode::open)
+        open_progress(data, toolkit, text1, text2, text3);
+    else if (mode == progress_mode::close)
+        close_progress(data, toolkit);
+}
+
+void ProgressFeedback::progress_open(const QString& text1, const QString& text2,
+                                     const QString& text3) {
+    disp_progress(m_data, m_toolkit, progress_mode::open, text1, text2, text3);
+}
+
+void ProgressFeedback::progress_count(const QString& text2) {
+    m_toolkit.set_progress_label(2, text2);
+}
+
+void ProgressFeedback::progress_close() {
+    disp_progress(m_data, m_toolkit, progress_mode::close, QString(), QString(), QString());
+}
+
+void ProgressFeedback::progress_abort() {
+    // Closed directly before a fatal report: the termination routine shows the window again
+    // for its countdown, and no other window is open during the loads.
+    m_toolkit.close_window(progress_window);
+}
+
+void ProgressFeedback::yield() {
+    m_toolkit.yield();
+}
+
+void ProgressFeedback::notice(const QString& message) {
+    m_toolkit.message_box(message, BoxButtons::Ok, false, m_data.title_short);
+}
+
+} // namespace ruskel

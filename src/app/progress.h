@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The progress window driver: opens the progress window (window 5) over a long operation with
+// the other windows disabled, and closes it with their enabled states restored.
+
+#include "app/app_data.h"
+#include "app/toolkit.h"
+#include "hamlog/load_feedback.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace ruskel {
+
+inline constexpr int progress_window = 5;
+
+namespace progress_mode {
+inline constexpr int16_t close = 0;
+inline constexpr int16_t open = 1;
+} // namespace progress_mode
+
+// Mode 1: remember and disable windows 1..4, load window 5 when needed, set its caption to
+// title_long and its labels to text1..text3. Mode 0: restore windows 1..4, close window 5 and
+// forget the remembered texts. Any other mode does nothing.
+void disp_progress(AppData& data, Toolkit& toolkit, int16_t mode, const QString& text1,
+                   const QString& text2, const QString& text3);
+
+// The loaders' view of the progress window and of the one non-fatal box.
+class ProgressFeedback : public LoadFeedback {
+public:
+    ProgressFeedback(AppData& data, Toolkit& toolkit) : m_data(data), m_toolkit(toolkit) {}
+
+    void progress_open(const QString& text1, const QString& text2, const QString& text3) override;
+    void progress_count(const QString& text2) override;
+    void progress_close() override;
+    void progress_abort() override;
+    void yield() override;
+    void notice(const QString& message) override;
+
+private:
+    AppData& m_data;
+    Toolkit& m_toolkit;
+};
+
+} // namespace ruskel

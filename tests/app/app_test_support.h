@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// What the start-up and termination tests share: a run's data with its titles, the fake
+// toolkit wired to it, a record of the state-file writes and a data folder written by the
+// fixture writer.
+
+#include "app/app_data.h"
+#include "app/startup.h"
+#include "fixture/hamlog_fixture.h"
+#include "support/fake_toolkit.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace ruskel::testing {
+
+inline const QString crlf = QStringLiteral("\r\n");
+
+inline std::vector<fixture::QsoFixture> two_contacts() {
+    fixture::QsoFixture first;
+    first.call = QStringLiteral("JA1ABC");
+    first.has_remarks = true;
+    first.qth = QStringLiteral("Tokyo");
+    fixture::QsoFixture second;
+    second.call = QStringLiteral("JH2XYZ");
+    return {first, second};
+}
+
+inline std::vector<fixture::CityFixture> one_city() {
+    fixture::CityFixture city;
+    city.code = QStringLiteral("0101");
+    city.full_name = QStringLiteral("北海道札幌市");
+    city.reading = QStringLiteral("さ");
+    return {city};
+}
+
+// A run's data and the fake toolkit, with the titles set as start-up sets them first.
+class AppFixture : public ::testing::Test {
+protected:
+    AppFixture() : toolkit(&data) {
+        set_titles(data);
+        data.hooks.write_state_file = [this](AppData&) {
+            ++state_file_writes;
+            toolkit.note(QStringLiteral("write state"));
+        };
+    }
+
+    // Runs f and expects it to end the process; returns the exit code.
+    int expect_process_end(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const ProcessEnded& ended) {
+            return ended.exit_code;
+        }
+        ADD_FAILURE() << "the process did not end";
+        return -1;
+    }
+
+    AppData data;
+    FakeToolkit toolkit;
+    int state_file_writes = 0;
+};
+
+// The countdown texts the termination routine shows, "step 22" .. "step 0".
+inline QStringList countdown_texts() {
+    QStringList steps;
+    for (int step = 22; step >= 0; --step)
+        steps.append(QStringLiteral("step ") + QString::number(step));
+    return steps;
+}
+
+} // namespace ruskel::testing

@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: MIT
+#include "app/end_proc.h"
+
+#include "app/check_files.h"
+#include "app/progress.h"
+#include "app_test_support.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ruskel::testing {
+namespace {
+
+class EndProcTest : public AppFixture {
+protected:
+    EndProcTest() {
+        EXPECT_TRUE(settle_capacities(data.capacities, data.crlf).isEmpty());
+        EXPECT_TRUE(allocate_tables(data));
+        data.city_status_text.allocate(10);
+    }
+    // Every table the countdown frees, with whether it still exists.
+    std::vector<bool> tables_allocated() const {
+        const MasterTable& m = data.master;
+        std::vector<bool> state{data.city_status_text.allocated(), data.qso_table.allocated()};
+        for (int k = 1; k <= kind_list_count; ++k)
+            state.push_back(m.kind_list(k).allocated());
+        for (bool a :
+             {m.city_code.allocated(), m.city_pref.allocated(), m.city_name.allocated(),
+              m.city_deleted.allocated(), m.city_kind.allocated(), m.city_reading.allocated(),
+              m.city_area.allocated(), data.call_hits.call_hit_index.allocated(),
+              data.call_hits.call_hit_call.allocated(), data.city_hit_index.allocated(),
+              data.remarks.qso_qth.allocated(), data.remarks.qso_remarks1.allocated(),
+              data.remarks.qso_remarks2.allocated()})
+            state.push_back(a);
+        return state;
+    }
+};
+
+TEST_F(EndProcTest, FatalModesShowTheMessageThenCountDownAndEnd) {
+    struct Case {
+        int16_t mode;
+        int writes;
+    };
+    for (const Case c : {Case{end_mode::fatal, 1}, Case{end_mode::fatal_no_save, 0}}) {
+        SCOPED_TRACE(c.mode);
+        AppData fresh;
+        set_titles(fresh);
+        int writes = 0;
+        fresh.hooks.write_state_file = [&](AppData&) { ++writes; };
+        FakeToolkit tk(&fresh);
+        int code = -1;
+        try {
+            end_proc(fresh, tk, u"HAMLOG.DBSのﾃﾞｰﾀ数が0個です。(010)"_s, c.mode);
+        } catch (const ProcessEnded& ended) {
+            code = ended.exit_code;
+        }
+        EXPECT_EQ(code, exit_fatal);
+        ASSERT_EQ(tk.boxes().size(), 1u);
+        EXPECT_EQ(tk.boxes()[0].text,
+                  u"HAMLOG.DBSのﾃﾞｰﾀ数が0個です。(010)"_s + crlf + crlf + u"強制終了します。"_s);
+        EXPECT_EQ(tk.boxes()[0].buttons, BoxButtons::Ok);
+        EXPECT_FALSE(tk.boxes()[0].exclamation);
+        EXPECT_EQ(tk.boxes()[0].caption, u"RUSKEL Ver.1.4a"_s);
+        EXPECT_EQ(writes, c.writes);
+        EXPECT_EQ(fresh.app_stage, stage::terminating);
+        EXPECT_EQ(tk.progress_caption(), fresh.title_long);
+        EXPECT_EQ(tk.progress_label(1), crlf + u"終了処理中です。暫くお待ち下さい。(005)"_s);
+        EXPECT_EQ(tk.progress_label(3), QString());
+        QStringList expected{QString()};
+        expected += countdown_texts();
+        EXPECT_EQ(tk.label2_history(), expected);
+        EXPECT_EQ(tk.load_count(5), 1);
+    }
+}
+
+TEST_F(EndProcTest, StateFileIsWrittenAfterTheBoxInModeZero) {
+    expect_process_end([&] { end_proc(data, toolkit, u"x"_s, end_mode::fatal); });
+    const QStringList events = toolkit.events();
+    ASSERT_GE(events.size(), 3);
+    EXPECT_EQ(events[0], u"box"_s);
+    EXPECT_EQ(events[1], u"write state"_s);
+    EXPECT_EQ(events.last(), u"end 1"_s);
+}
+
+TEST_F(EndProcTest, CountdownFreesTheTablesOneStepAtATimeInOrder) {
+    std::vector<std::vector<bool>> seen;
+    toolkit.on_yield = [&] {
+        if (toolkit.progress_label(2).startsWith(u"step"_s))
+            seen.push_back(tables_allocated());
+    };
+    expect_process_end([&] { end_proc(data, toolkit, u"x"_s, end_mode::fatal_no_save); });
+    // At the yield after "step n" the tables of the steps above n are gone.
+    ASSERT_EQ(seen.size(), 23u);
+    const size_t tables = 21; // the work-table step frees nothing here
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        const size_t freed_before = i <= 15 ? i : i - 1; // step 7 holds no table
+        for (size_t t = 0; t < tables; ++t)
+            EXPECT_EQ(seen[i][t], t >= freed_before) << "table " << t;
+    }
+}
+
+TEST_F(EndProcTest, QuitQuestionAnsweredNoChangesNothing) {
+    toolkit.load_window(1);
+    toolkit.load_window(2);
+    data.app_stage = stage::callsign_window;
+    toolkit.answer_next(BoxAnswer::No);
+    end_proc(data, toolkit, u"終了しますか？(102)"_s, end_mode::ask_quit);
+    ASSERT_EQ(toolkit.boxes().size(), 1u);
+    EXPECT_EQ(toolkit.boxes()[0].text, u"終了しますか？(102)"_s);
+    EXPECT_EQ(toolkit.boxes()[0].buttons, BoxButtons::YesNo);
+    EXPECT_EQ(toolkit.boxes()[0].caption, data.title_short);
+    EXPECT_TRUE(toolkit.loaded(1));
+    EXPECT_TRUE(toolkit.loaded(2));
+    EXPECT_FALSE(toolkit.loaded(5));
+    EXPECT_EQ(state_file_writes, 0);
+    EXPECT_EQ(data.app_stage, stage::callsign_window);
+    EXPECT_TRUE(data.qso_table.allocated());
+    EXPECT_FALSE(toolkit.exit_code().has_value());
+}
+
+TEST_F(EndProcTest, QuitQuestionAnsweredYesWritesClosesInOrderAndEndsWithZero) {
+    toolkit.load_window(2);
+    toolkit.load_window(1);
+    const int code = expect_process_end(
+        [&] { end_proc(data, toolkit, u"終了しますか？(102)"_s, end_mode::ask_quit); });
+    EXPECT_EQ(code, exit_user_quit);
+    EXPECT_EQ(state_file_writes, 1);
+    QStringList order;
+    for (const QString& e : toolkit.events())
+        if (e.startsWith(u"close"_s) || e.startsWith(u"load 5"_s) || e == u"write state"_s)
+            order.append(e);
+    EXPECT_EQ(order, (QStringList{u"write state"_s, u"close 1"_s, u"close 2"_s, u"load 5"_s}));
+    EXPECT_EQ(data.windows.form_loaded(1), 0);
+    EXPECT_EQ(data.windows.form_loaded(2), 0);
+}
+
+TEST_F(EndProcTest, ProgressWindowAlreadyUpIsReusedForTheCountdown) {
+    disp_progress(data, toolkit, progress_mode::open, u"path"_s + crlf + u"を読込中です。"_s,
+                  u"0"_s, u" /  2"_s);
+    // The window's activation remembered the loader's texts.
+    data.progress.progress_text1 = toolkit.progress_label(1);
+    data.progress.progress_text3 = toolkit.progress_label(3);
+    expect_process_end([&] { end_proc(data, toolkit, u"x"_s, end_mode::fatal); });
+    EXPECT_EQ(toolkit.load_count(5), 1);
+    EXPECT_TRUE(toolkit.loaded(5));
+    EXPECT_EQ(toolkit.progress_label(1), crlf + u"終了処理中です。暫くお待ち下さい。(005)"_s);
+    EXPECT_EQ(toolkit.progress_label(3), QString());
+    // An activation of the window during the countdown must not bring the load texts back.
+    EXPECT_TRUE(data.progress.progress_text1.isEmpty());
+    EXPECT_TRUE(data.progress.progress_text3.isEmpty());
+}
+
+} // namespace
+} // namespace ruskel::testing

@@ -1,0 +1,264 @@
+// SPDX-License-Identifier: MIT
+#include "app/startup.h"
+
+#include "app/end_proc.h"
+#include "app/instance_lock.h"
+#include "app_test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace ruskel::testing {
+namespace {
+
+TEST(CfgPathFromArguments, JoinsTheArgumentsWithOneBlankAndKeepsQuotes) {
+    struct Case {
+        QStringList arguments;
+        QString path;
+    };
+    const std::vector<Case> cases{
+        {{}, QString()},
+        {{QString()}, QString()},
+        {{u"/home/op/my.cfg"_s}, u"/home/op/my.cfg"_s},
+        {{u"/home/op/My"_s, u"Logs/RUSKEL.CFG"_s}, u"/home/op/My Logs/RUSKEL.CFG"_s},
+        {{u"\"/tmp/a b.cfg\""_s}, u"\"/tmp/a b.cfg\""_s},
+        {{u" lead"_s}, u" lead"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u'|').toStdString());
+        EXPECT_EQ(cfg_path_from_arguments(c.arguments), c.path);
+    }
+}
+
+TEST(FirstRunNotice, HoldsTheLinesWithTheirBlanksAndBreaks) {
+    AppData data;
+    set_titles(data);
+    const QString text = first_run_notice(data);
+    EXPECT_TRUE(text.startsWith(
+        u"【重要】HAMLOG.DBS,HAMLOG.DBR,HAMLOG.MAS(HAMLOG.MST)のバックアップをとって下さい。\r\n\r\n１. "_s));
+    EXPECT_TRUE(text.contains(
+        u"開始します。\r\n\u3000  キャンセルをクリックすると終了します。 \r\n\r\n２. "_s));
+    EXPECT_TRUE(text.contains(
+        u"\r\n\u3000\u3000\u3000(c) 検索条件中の日付条件を変更した場合\r\n\r\n４. "_s));
+    EXPECT_TRUE(text.contains(u"表示されません。\u3000この表示"_s));
+    EXPECT_TRUE(text.contains(u"\r\n５．サポートは下記のホームページ上で行います。 \r\n\u3000"_s));
+    EXPECT_TRUE(text.endsWith(u"\r\n\r\n    Ruskel Browser プロジェクト\r\n"_s));
+    // No personal contact data: no e-mail address, no invented web address.
+    EXPECT_FALSE(text.contains(u'@'));
+    EXPECT_FALSE(text.contains(u"http"_s));
+    // Lines 1..13: 11 tabled lines, three support lines, the closing line.
+    EXPECT_EQ(text.split(u"\r\n"_s).size() - 1,
+              2 + 1 + 2 + 2 + 2 + 1 + 1 + 2 + 1 + 2 + 1 + 1 + 1 + 2 + 1);
+}
+
+class StartupTest : public AppFixture {
+protected:
+    StartupTest() {
+        environment.working_dir = folder.path();
+        environment.lock_dir = lock_folder.path();
+        environment.hooks.write_state_file = data.hooks.write_state_file;
+    }
+    void write_data_files(const std::vector<fixture::QsoFixture>& qsos = two_contacts()) {
+        ASSERT_TRUE(fixture::write_folder(folder.path(), qsos, one_city()));
+    }
+    QStringList folder_entries() const {
+        return QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    }
+    void run() { run_startup(data, toolkit, environment); }
+
+    TempFolder folder;
+    TempFolder lock_folder;
+    StartupEnvironment environment;
+};
+
+TEST_F(StartupTest, LoadsTheThreeFilesAndOpensTheCallsignWindow) {
+    write_data_files();
+    run();
+    ASSERT_EQ(toolkit.boxes().size(), 1u); // the first-run notice
+    const RecordedBox& notice = toolkit.boxes()[0];
+    EXPECT_EQ(notice.text, first_run_notice(data));
+    EXPECT_EQ(notice.buttons, BoxButtons::OkCancel);
+    EXPECT_FALSE(notice.exclamation);
+    EXPECT_EQ(notice.caption, u"Ruskel Browser / RUSKEL.EXE Ver.1.4a"_s);
+    EXPECT_EQ(data.qso_count, 2);
+    EXPECT_EQ(data.remarks.qso_qth[1], u"Tokyo"_s);
+    EXPECT_EQ(data.master.city_count, 1);
+    EXPECT_EQ(data.app_stage, stage::master_loaded); // no work table in the program yet
+    EXPECT_TRUE(toolkit.loaded(1));
+    EXPECT_FALSE(toolkit.loaded(5));
+    EXPECT_EQ(toolkit.focus_requests(), 1);
+    EXPECT_EQ(toolkit.events().last(), u"load 1"_s);
+    EXPECT_EQ(toolkit.load_count(5), 3); // one progress window per file
+    EXPECT_EQ(state_file_writes, 0);
+    EXPECT_EQ(folder_entries(), (QStringList{u"HAMLOG.DBR"_s, u"HAMLOG.DBS"_s, u"HAMLOG.MAS"_s}));
+}
+
+TEST_F(StartupTest, CallsTheOtherModulesStepsInOrder) {
+    write_data_files();
+    QStringList calls;
+    environment.arguments = {u"/x/my"_s, u"cfg.txt"_s};
+    environment.hooks.read_cfg = [&](AppData& d) {
+        calls.append(u"cfg "_s + d.paths.cfg_path);
+        return QString();
+    };
+    environment.hooks.read_state_file = [&](AppData& d) {
+        calls.append(u"state "_s + QDir(d.paths.ini_path).dirName());
+        d.first_run_done = 1;
+    };
+    environment.hooks.set_code_data = [&](AppData& d, Toolkit&) {
+        calls.append(u"work table after stage "_s + QString::number(d.app_stage));
+    };
+    run();
+    EXPECT_EQ(calls, (QStringList{u"cfg /x/my cfg.txt"_s, u"state RUSKEL.INI"_s,
+                                  u"work table after stage 4"_s}));
+    EXPECT_TRUE(toolkit.boxes().empty()); // a state file was read: no notice
+    EXPECT_EQ(data.app_stage, stage::work_table_built);
+    EXPECT_TRUE(toolkit.loaded(1));
+}
+
+TEST_F(StartupTest, CancelOnTheNoticeEndsWithoutWritingAnything) {
+    write_data_files();
+    const QStringList before = folder_entries();
+    toolkit.answer_next(BoxAnswer::Cancel);
+    const int code = expect_process_end([&] { run(); });
+    EXPECT_EQ(code, exit_user_quit);
+    EXPECT_EQ(toolkit.boxes().size(), 1u);
+    EXPECT_EQ(state_file_writes, 0);
+    EXPECT_EQ(folder_entries(), before);
+    for (int w = 1; w <= 5; ++w)
+        EXPECT_EQ(toolkit.load_count(w), 0) << w;
+}
+
+TEST_F(StartupTest, MissingQsoFileShowsTheReportThenTheCountdown) {
+    const int code = expect_process_end([&] { run(); });
+    EXPECT_EQ(code, exit_fatal);
+    ASSERT_EQ(toolkit.boxes().size(), 1u);
+    EXPECT_EQ(toolkit.boxes()[0].text,
+              u"HAMLOG.DBSﾌｧｲﾙ ["_s + QDir(folder.path()).filePath(u"HAMLOG.DBS"_s) + u"]"_s +
+                  crlf + u"が見つかりませんでした。(001)"_s + crlf + crlf + u"強制終了します。"_s);
+    EXPECT_EQ(toolkit.boxes()[0].caption, data.title_short);
+    EXPECT_EQ(toolkit.label2_history().mid(1), countdown_texts());
+    EXPECT_EQ(state_file_writes, 0);
+    EXPECT_TRUE(folder_entries().isEmpty());
+}
+
+TEST_F(StartupTest, CapacitiesFromTheConfiguration) {
+    write_data_files();
+    struct Case {
+        const char* name;
+        int32_t qso_capacity;
+        int16_t town_capacity;
+        QString refusal; // empty: start-up completes
+    };
+    const std::vector<Case> cases{
+        {"above 16 bits", 40000, 0, QString()},
+        {"negative", -3, 0, u"RUSKEL.CFGで設定されたQSOの最大処理個数[-3]が負の値です。(004)"_s},
+        {"city lists beyond 16 bits", 0, 32000,
+         u"RUSKEL.CFGで設定された市・郡・区・町村の最大処理個数の合計[33650]が"_s + crlf +
+             u"最大値[32767]を超えています。(006)"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppData run_data;
+        FakeToolkit tk(&run_data);
+        StartupEnvironment env = environment;
+        env.hooks.read_state_file = [](AppData& d) { d.first_run_done = 1; };
+        env.hooks.read_cfg = [&](AppData& d) {
+            d.capacities.qso_capacity = c.qso_capacity;
+            d.capacities.list_capacity(4) = c.town_capacity;
+            return QString();
+        };
+        bool ended = false;
+        try {
+            run_startup(run_data, tk, env);
+        } catch (const ProcessEnded&) {
+            ended = true;
+        }
+        if (c.refusal.isEmpty()) {
+            EXPECT_FALSE(ended);
+            EXPECT_EQ(run_data.call_hits.call_hit_index.size(), c.qso_capacity);
+            EXPECT_EQ(run_data.qso_count, 2);
+        } else {
+            EXPECT_TRUE(ended);
+            ASSERT_EQ(tk.boxes().size(), 1u);
+            EXPECT_EQ(tk.boxes()[0].text, c.refusal + crlf + crlf + u"強制終了します。"_s);
+        }
+    }
+}
+
+TEST_F(StartupTest, LoaderFailureWhileItsProgressWindowIsUpReusesTheWindow) {
+    std::vector<fixture::QsoFixture> qsos = two_contacts();
+    qsos[1].year_byte = 110; // a year the QSO file cannot hold: (013) in the middle of the load
+    write_data_files(qsos);
+    const int code = expect_process_end([&] { run(); });
+    EXPECT_EQ(code, exit_fatal);
+    ASSERT_EQ(toolkit.boxes().size(), 2u);
+    EXPECT_TRUE(toolkit.boxes()[1].text.contains(u"の読込に失敗しました。(013)"_s));
+    EXPECT_EQ(toolkit.load_count(5), 1);
+    EXPECT_EQ(toolkit.progress_label(1), crlf + u"終了処理中です。暫くお待ち下さい。(005)"_s);
+    EXPECT_EQ(toolkit.label2_history().last(), u"step 0"_s);
+    EXPECT_EQ(state_file_writes, 1); // mode 0: there is state worth keeping
+}
+
+TEST_F(StartupTest, SecondInstanceIsRefusedBeforeAnythingElse) {
+    write_data_files();
+    InstanceLock running(lock_folder.path());
+    ASSERT_TRUE(running.acquire());
+    environment.hooks.read_cfg = [](AppData&) {
+        ADD_FAILURE() << "the configuration was read";
+        return QString();
+    };
+    const int code = expect_process_end([&] { run(); });
+    EXPECT_EQ(code, exit_fatal);
+    ASSERT_EQ(toolkit.boxes().size(), 1u);
+    EXPECT_EQ(toolkit.boxes()[0].text, u" Ruskel Browser はすでに開かれています。"_s);
+    EXPECT_TRUE(toolkit.boxes()[0].exclamation);
+    EXPECT_EQ(toolkit.boxes()[0].buttons, BoxButtons::Ok);
+    EXPECT_EQ(toolkit.boxes()[0].caption, u"Ruskel Browser / RUSKEL.EXE Ver.1.4a"_s);
+    EXPECT_TRUE(toolkit.events() == QStringList({u"box"_s, u"end 1"_s}));
+    EXPECT_EQ(state_file_writes, 0);
+}
+
+TEST_F(StartupTest, LockIsHeldWhileTheProgramRunsAndFreedAfterwards) {
+    write_data_files();
+    run();
+    InstanceLock second(lock_folder.path());
+    EXPECT_FALSE(second.acquire());
+    data.instance_lock->release();
+    EXPECT_TRUE(second.acquire());
+}
+
+TEST_F(StartupTest, LockLeftByAKilledProgramDoesNotBlock) {
+    write_data_files();
+    // A lock file as a program writes it, then made to name a process that no longer exists.
+    InstanceLock earlier(lock_folder.path());
+    ASSERT_TRUE(earlier.acquire());
+    QFile file(earlier.file_name());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray contents = file.readAll();
+    file.close();
+    earlier.release();
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    const qsizetype first_line_end = contents.indexOf('\n');
+    ASSERT_GT(first_line_end, 0);
+    contents.replace(0, first_line_end, QByteArray::number(child));
+    QFile stale(earlier.file_name());
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write(contents);
+    stale.close();
+
+    run();
+    EXPECT_TRUE(toolkit.loaded(1));
+    EXPECT_EQ(toolkit.boxes().size(), 1u); // only the notice
+}
+
+} // namespace
+} // namespace ruskel::testing

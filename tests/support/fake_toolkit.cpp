@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+#include "support/fake_toolkit.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ruskel::testing {
+
+namespace {
+
+BoxAnswer first_button(BoxButtons buttons) {
+    return buttons == BoxButtons::YesNo ? BoxAnswer::Yes : BoxAnswer::Ok;
+}
+
+} // namespace
+
+BoxAnswer FakeToolkit::message_box(const QString& text, BoxButtons buttons, bool exclamation,
+                                   const QString& caption) {
+    m_boxes.push_back({text, buttons, exclamation, caption});
+    m_events.append(u"box"_s);
+    if (m_answers.empty())
+        return first_button(buttons);
+    const BoxAnswer answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
+void FakeToolkit::yield() {
+    ++m_yields;
+    if (on_yield)
+        on_yield();
+}
+
+void FakeToolkit::end_process(int exit_code) {
+    m_exit_code = exit_code;
+    m_events.append(u"end "_s + QString::number(exit_code));
+    throw ProcessEnded{exit_code};
+}
+
+bool FakeToolkit::window_enabled(int window) {
+    return m_enabled[index(window)];
+}
+
+void FakeToolkit::set_window_enabled(int window, bool enabled) {
+    m_enabled[index(window)] = enabled;
+    m_events.append(u"enable %1 %2"_s.arg(window).arg(enabled ? 1 : 0));
+}
+
+void FakeToolkit::load_window(int window) {
+    if (m_loaded[index(window)])
+        return;
+    m_loaded[index(window)] = true;
+    m_enabled[index(window)] = true;
+    ++m_load_count[index(window)];
+    if (window == 5) {
+        // A freshly loaded progress window shows its design texts, which are empty here.
+        m_caption.clear();
+        m_labels = {};
+    }
+    if (m_data)
+        m_data->windows.form_loaded(window) = 1;
+    m_events.append(u"load "_s + QString::number(window));
+}
+
+void FakeToolkit::close_window(int window) {
+    if (!m_loaded[index(window)])
+        return;
+    m_loaded[index(window)] = false;
+    if (m_data)
+        m_data->windows.form_loaded(window) = 0;
+    m_events.append(u"close "_s + QString::number(window));
+}
+
+void FakeToolkit::set_progress_caption(const QString& caption) {
+    m_caption = caption;
+}
+
+void FakeToolkit::set_progress_label(int label, const QString& text) {
+    m_labels[static_cast<size_t>(label - 1)] = text;
+    if (label == 2)
+        m_label2_history.append(text);
+}
+
+void FakeToolkit::focus_keyword_box() {
+    ++m_focus_requests;
+}
+
+void FakeToolkit::preset_window(int window, bool loaded, bool enabled) {
+    m_loaded[index(window)] = loaded;
+    m_enabled[index(window)] = enabled;
+    if (m_data)
+        m_data->windows.form_loaded(window) = loaded ? 1 : 0;
+}
+
+} // namespace ruskel::testing
