@@ -1,0 +1,460 @@
+// SPDX-License-Identifier: MIT
+// The callsign search window and the detail window driven with keys and clicks over a small
+// in-memory log.
+#include "ui_test_session.h"
+
+#include "callsign/result_lines.h"
+#include "ui/twips.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace ruskel::testing {
+namespace {
+
+std::vector<QsoRecord> sample_log() {
+    return {
+        make_qso({u"JA1ABC"_s, u"/1"_s, u"02-06-15"_s, u"12:34J"_s, u"7.050"_s, u"CW"_s,
+                  u"100110"_s, u"PM95TQ"_s, u"J"_s, u"N"_s}),
+        make_qso({u"JH2XYZ"_s, QString(), u"03-01-02"_s, u"08:00J"_s, u"14.195"_s, u"SSB"_s,
+                  u"2001"_s, u"PM85KD"_s, u" "_s, u" "_s}),
+        make_qso({u"JA1ABC"_s, QString(), u"04-11-30"_s, u"21:05J"_s, u"21.200"_s, u"FM"_s,
+                  u"1001"_s, u"PM95RQ"_s, u"J"_s, u"J"_s}),
+        make_qso({u"JR3QHS"_s, QString(), u"05-05-05"_s, u"10:10J"_s, u"50.200"_s, u"AM"_s,
+                  u"2501"_s, u"PM74AA"_s, u"N"_s, u"J"_s}),
+    };
+}
+
+class CallsignWindow : public ::testing::Test {
+protected:
+    void SetUp() override { open(); }
+    void open() {
+        data = make_data(sample_log());
+        data->remarks.qso_qth[1] = u"東京都千代田区"_s;
+        data->remarks.qso_remarks1[1] = u"FB QSO"_s;
+        session = std::make_unique<TestSession>(*data);
+        session->load_window(1);
+        form1 = session->form1();
+        ASSERT_NE(form1, nullptr);
+    }
+
+    void type_keyword(const QString& keyword) {
+        form1->Text2()->clear();
+        commit_text(form1->Text2(), keyword);
+    }
+    void search(const QString& keyword) {
+        type_keyword(keyword);
+        QTest::keyClick(form1->Text2(), Qt::Key_Return);
+    }
+    QStringList lines() const {
+        QStringList result;
+        for (int row = 0; row < form1->List1()->count(); ++row)
+            result.append(form1->List1()->item(row)->text());
+        return result;
+    }
+    void click_row(int row) {
+        QListWidget* list = form1->List1();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+    }
+    Form2* detail() const { return session->form2(); }
+
+    std::unique_ptr<AppData> data;
+    std::unique_ptr<TestSession> session;
+    QPointer<Form1> form1;
+};
+
+TEST_F(CallsignWindow, LoadShowsTheStartState) {
+    EXPECT_TRUE(form1->isVisible());
+    EXPECT_EQ(data->app_stage, stage::callsign_window);
+    EXPECT_EQ(data->windows.form_loaded(1), 1);
+    EXPECT_EQ(form1->windowTitle(),
+              u"コールサイン検索　[ Ruskel Browser / RUSKEL.EXE Ver.1.4a] 【全ﾓｰﾄﾞ】"_s);
+    EXPECT_EQ(form1->message(), start_hint());
+    EXPECT_EQ(form1->Label1()->text(), u"Keyword:CALL"_s);
+    EXPECT_EQ(form1->Label3()->text(), column_header(1));
+    EXPECT_EQ(form1->Command(6)->text(), u"LOG表示"_s);
+    EXPECT_TRUE(form1->Command(3)->isEnabled());
+    EXPECT_EQ(form1->focusWidget(), form1->Text2());
+    // Every control takes the font of its group; the defaults are ＭＳ ゴシック 8 and 11.
+    EXPECT_EQ(form1->List1()->font().pointSizeF(), 11.0);
+    EXPECT_EQ(form1->Text2()->font().pointSizeF(), 11.0);
+    EXPECT_EQ(form1->Label2()->font().pointSizeF(), 8.0);
+    EXPECT_EQ(form1->Command(4)->font().pointSizeF(), 8.0);
+    EXPECT_EQ(form1->List1()->font().family(), u"ＭＳ ゴシック"_s);
+}
+
+TEST_F(CallsignWindow, EmptyKeywordIsRefusedWithoutSearching) {
+    struct Case {
+        const char* how;
+        bool by_button;
+        QString text;
+    };
+    const Case cases[] = {
+        {"Enter", false, u"検索文字列が設定されていません。(132)"_s},
+        {"button", true, u"検索文字列が設定されていません。(131)"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        session->boxes.clear();
+        if (c.by_button)
+            QTest::mouseClick(form1->Command(4), Qt::LeftButton);
+        else
+            QTest::keyClick(form1->Text2(), Qt::Key_Return);
+        ASSERT_EQ(session->boxes.size(), 1u);
+        EXPECT_EQ(session->boxes[0].text, c.text);
+        EXPECT_EQ(session->boxes[0].buttons, BoxButtons::Ok);
+        EXPECT_FALSE(session->boxes[0].exclamation);
+        EXPECT_EQ(session->boxes[0].caption, data->title_short);
+        EXPECT_EQ(form1->List1()->count(), 0);
+        EXPECT_TRUE(session->progress_snapshots.empty());
+    }
+}
+
+TEST_F(CallsignWindow, EscapeEmptiesTheKeywordBox) {
+    type_keyword(u"ＪＡ１あ"_s);
+    QTest::keyClicks(form1->Text2(), u"BC"_s);
+    EXPECT_EQ(form1->Text2()->text(), u"ＪＡ１あBC"_s);
+    QTest::keyClick(form1->Text2(), Qt::Key_Escape);
+    EXPECT_TRUE(form1->Text2()->text().isEmpty());
+    EXPECT_TRUE(session->progress_snapshots.empty());
+    EXPECT_TRUE(session->boxes.empty());
+}
+
+TEST_F(CallsignWindow, SearchRunsUnderTheProgressWindow) {
+    search(u"JA1ABC"_s);
+    ASSERT_EQ(session->progress_snapshots.size(), 1u);
+    EXPECT_TRUE(session->progress_snapshots[0].progress_loaded);
+    EXPECT_FALSE(session->progress_snapshots[0].form1_enabled);
+    EXPECT_EQ(data->windows.form_loaded(5), 0);
+    EXPECT_TRUE(form1->isEnabled());
+}
+
+TEST_F(CallsignWindow, OneHitKeepsTheFocusInTheKeywordBoxAndFillsTheDetail) {
+    data->log_visible = 1;
+    search(u"jh2*"_s); // typed in lower case; the keyword is normalised
+    EXPECT_EQ(lines(), QStringList{result_line(2, data->qso_table[2], 1)});
+    EXPECT_EQ(Form1::item_value(*form1->List1(), 0), 2);
+    ASSERT_EQ(form1->List1()->selectedItems().size(), 1);
+    EXPECT_EQ(form1->List1()->currentRow(), 0);
+    EXPECT_EQ(form1->focusWidget(), form1->Text2());
+    EXPECT_EQ(form1->message(), count_message(1, true));
+    EXPECT_EQ(form1->List1()->focusPolicy(), Qt::StrongFocus);
+    ASSERT_NE(detail(), nullptr);
+    EXPECT_EQ(data->detail.detail_qso, 2);
+    EXPECT_EQ(detail()->Label1(1)->text(), u"JH2XYZ"_s);
+    EXPECT_EQ(detail()->Label1(6)->text(), u"14.195"_s);
+}
+
+TEST_F(CallsignWindow, SeveralHitsPutTheFocusInTheList) {
+    search(u"ＪＡ１ＡＢＣ"_s); // full-width keyword
+    const QStringList expected{result_line(1, data->qso_table[1], 1),
+                               result_line(3, data->qso_table[3], 1)};
+    EXPECT_EQ(lines(), expected);
+    EXPECT_EQ(form1->focusWidget(), form1->List1());
+    EXPECT_EQ(form1->message(), count_message(2, false));
+    // The LOG display is off: no detail window, no detail texts.
+    EXPECT_EQ(detail(), nullptr);
+    EXPECT_EQ(data->detail.detail_qso, 0);
+    EXPECT_TRUE(form1->windowTitle().endsWith(u"【全ﾓｰﾄﾞ】"_s));
+}
+
+TEST_F(CallsignWindow, NoHitShowsTheNotFoundLineAndKeepsTheHeader) {
+    data->conditions.call_search_item = 3;
+    search(u"PM95*"_s);
+    ASSERT_EQ(form1->Label3()->text(), column_header(3));
+    data->conditions.call_search_item = 1;
+    search(u"ZZ9ZZZ"_s);
+    EXPECT_EQ(lines(), QStringList{no_match_line()});
+    EXPECT_EQ(Form1::item_value(*form1->List1(), 0), -1);
+    EXPECT_EQ(form1->message(), u"検索条件を見直して下さい。"_s);
+    EXPECT_EQ(form1->Label3()->text(), column_header(3));
+    EXPECT_EQ(form1->List1()->focusPolicy(), Qt::ClickFocus);
+    EXPECT_TRUE(form1->List1()->selectedItems().isEmpty());
+    EXPECT_EQ(form1->focusWidget(), form1->Text2());
+}
+
+TEST_F(CallsignWindow, ColumnsFollowTheSearchItem) {
+    struct Case {
+        int16_t item;
+        QString keyword;
+        QString header_column;
+        QString column_43;
+    };
+    const Case cases[] = {
+        {3, u"PM95TQ"_s, u"G.L."_s, u"PM95TQ"_s},
+        {2, u"100110"_s, u"CODE"_s, u"100110"_s},
+        {1, u"JA1ABC"_s, u"CODE"_s, u"100110"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        data->conditions.call_search_item = c.item;
+        search(c.keyword);
+        ASSERT_GE(form1->List1()->count(), 1);
+        const QString line = form1->List1()->item(0)->text();
+        EXPECT_EQ(line.size(), 53);
+        EXPECT_EQ(line.left(5), u"    1"_s);
+        EXPECT_EQ(line.mid(6, 11), u"JA1ABC /1  "_s);
+        EXPECT_EQ(line.mid(42, 6), c.column_43);
+        EXPECT_EQ(form1->Label3()->text().mid(43, 4), c.header_column);
+    }
+}
+
+TEST_F(CallsignWindow, CaptionShowsTheModeConditionOfTheSearch) {
+    const QString modes[] = {u"全ﾓｰﾄﾞ"_s, u"CW"_s};
+    for (const QString& mode : modes) {
+        SCOPED_TRACE(mode.toStdString());
+        data->conditions.mode_filter = mode;
+        search(u"JA1ABC"_s);
+        EXPECT_TRUE(form1->windowTitle().endsWith(u"【"_s + mode + u"】"_s));
+    }
+}
+
+TEST_F(CallsignWindow, ClicksOnTheShownLineAndTheNotFoundLineDoNothing) {
+    data->log_visible = 1;
+    search(u"JA1ABC"_s);
+    ASSERT_EQ(data->detail.detail_qso, 1);
+    form1->List1()->clearSelection();
+    data->detail.text(1) = u"unchanged"_s;
+    click_row(0);
+    EXPECT_EQ(data->detail.text(1), u"unchanged"_s);
+    click_row(1);
+    EXPECT_EQ(data->detail.detail_qso, 3);
+    EXPECT_EQ(detail()->Label1(1)->text(), u"JA1ABC"_s);
+    EXPECT_EQ(detail()->Label1(3)->text(), u"21:05J"_s);
+
+    search(u"ZZ9ZZZ"_s);
+    click_row(0);
+    EXPECT_EQ(data->detail.detail_qso, 3);
+    EXPECT_EQ(detail()->Label1(3)->text(), u"21:05J"_s);
+}
+
+TEST_F(CallsignWindow, PageKeysInTheKeywordBoxLeaveTheFocusWithoutACityWindow) {
+    type_keyword(u"JA1"_s);
+    for (Qt::Key key : {Qt::Key_PageUp, Qt::Key_PageDown}) {
+        QTest::keyClick(form1->Text2(), key);
+        EXPECT_EQ(form1->focusWidget(), form1->Text2());
+        EXPECT_EQ(form1->Text2()->text(), u"JA1"_s);
+        EXPECT_TRUE(session->progress_snapshots.empty());
+    }
+}
+
+TEST_F(CallsignWindow, LogSwitchClosesAndReopensTheDetailWindow) {
+    data->log_visible = 1;
+    form1->Form_Activate();
+    ASSERT_EQ(form1->Command(6)->text(), u"LOG非表示"_s);
+    search(u"JA1ABC"_s);
+    ASSERT_NE(detail(), nullptr);
+    EXPECT_EQ(form1->message(), count_message(2, true));
+
+    QTest::mouseClick(form1->Command(6), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(data->log_visible, 0);
+    EXPECT_EQ(form1->Command(6)->text(), u"LOG表示"_s);
+    EXPECT_EQ(data->windows.form_loaded(2), 0);
+    EXPECT_EQ(detail(), nullptr);
+    EXPECT_EQ(form1->message(), count_message(2, false));
+
+    // Selections while the display is off prepare nothing.
+    form1->List1()->setCurrentRow(1);
+    EXPECT_EQ(data->detail.detail_qso, 1);
+
+    QTest::mouseClick(form1->Command(6), Qt::LeftButton);
+    EXPECT_EQ(data->log_visible, 1);
+    EXPECT_EQ(form1->Command(6)->text(), u"LOG非表示"_s);
+    ASSERT_NE(detail(), nullptr);
+    EXPECT_EQ(data->detail.detail_qso, 3);
+    EXPECT_EQ(detail()->Label1(2)->text(), u"04-11-30"_s);
+    EXPECT_EQ(form1->message(), count_message(2, true));
+    EXPECT_EQ(form1->focusWidget(), form1->List1());
+}
+
+TEST_F(CallsignWindow, LogSwitchWithoutHitsOnlyChangesTheCaption) {
+    QTest::mouseClick(form1->Command(6), Qt::LeftButton);
+    EXPECT_EQ(data->log_visible, 1);
+    EXPECT_EQ(form1->Command(6)->text(), u"LOG非表示"_s);
+    EXPECT_EQ(detail(), nullptr);
+    EXPECT_EQ(form1->message(), start_hint());
+}
+
+TEST_F(CallsignWindow, ClosingTheDetailWindowTurnsTheLogDisplayOff) {
+    data->log_visible = 1;
+    search(u"JA1ABC"_s);
+    ASSERT_NE(detail(), nullptr);
+    detail()->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(data->log_visible, 0);
+    EXPECT_EQ(data->windows.form_loaded(2), 0);
+    EXPECT_EQ(form1->Command(6)->text(), u"LOG表示"_s);
+    EXPECT_EQ(form1->message(), count_message(2, true)); // left as it was
+    click_row(1);
+    EXPECT_EQ(detail(), nullptr);
+    EXPECT_EQ(data->detail.detail_qso, 1);
+}
+
+TEST_F(CallsignWindow, ClosingAsksWhetherToQuit) {
+    session->answers.push_back(BoxAnswer::No);
+    form1->close();
+    ASSERT_EQ(session->boxes.size(), 1u);
+    EXPECT_EQ(session->boxes[0].text, u"終了しますか？(103)"_s);
+    EXPECT_EQ(session->boxes[0].buttons, BoxButtons::YesNo);
+    // No keeps the window open, with nothing changed.
+    EXPECT_TRUE(form1->isVisible());
+    EXPECT_EQ(data->windows.form_loaded(1), 1);
+
+    session->answers.push_back(BoxAnswer::Yes);
+    try {
+        form1->close();
+        ADD_FAILURE() << "the process did not end";
+    } catch (const ProcessEnded& end) {
+        EXPECT_EQ(end.exit_code, 0);
+    }
+    EXPECT_EQ(session->boxes.size(), 2u);
+    EXPECT_EQ(data->app_stage, stage::terminating);
+    EXPECT_FALSE(data->qso_table.allocated());
+}
+
+TEST_F(CallsignWindow, QuitButtonAsksAndNoLeavesEverything) {
+    session->answers.push_back(BoxAnswer::No);
+    QTest::mouseClick(form1->Command(1), Qt::LeftButton);
+    ASSERT_EQ(session->boxes.size(), 1u);
+    EXPECT_EQ(session->boxes[0].text, u"終了しますか？(102)"_s);
+    EXPECT_TRUE(form1->isVisible());
+    EXPECT_EQ(data->app_stage, stage::callsign_window);
+}
+
+TEST_F(CallsignWindow, ClosingWithinTheTerminationAsksNothing) {
+    data->log_visible = 1;
+    search(u"JH2XYZ"_s);
+    ASSERT_NE(detail(), nullptr);
+    data->app_stage = stage::terminating;
+    session->close_window(1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(session->boxes.empty());
+    EXPECT_EQ(data->windows.form_loaded(1), 0);
+    EXPECT_EQ(data->windows.form_loaded(2), 0);
+    EXPECT_EQ(form1, nullptr);
+}
+
+TEST_F(CallsignWindow, ConditionButtonWithoutADialogLeavesTheWindowUsable) {
+    QTest::mouseClick(form1->Command(2), Qt::LeftButton);
+    EXPECT_TRUE(form1->isEnabled());
+    EXPECT_EQ(data->dialog.condition_caller, 0);
+}
+
+TEST_F(CallsignWindow, ActivationAfterChangedConditionsShowsTheHint) {
+    search(u"JA1ABC"_s);
+    ASSERT_EQ(form1->focusWidget(), form1->List1());
+    data->dialog.conditions_changed = 1;
+    data->conditions.call_search_item = 5;
+    form1->Form_Activate();
+    EXPECT_EQ(form1->message(), condition_hint());
+    EXPECT_EQ(form1->Label1()->text(), u"Keyword:名前"_s);
+    EXPECT_EQ(form1->focusWidget(), form1->Text2());
+    EXPECT_EQ(data->dialog.conditions_changed, 0);
+}
+
+// The detail window over the first contact, JA1ABC /1.
+class DetailWindow : public CallsignWindow {
+protected:
+    void show_first(int16_t offset) {
+        data->detail_label_offset = offset;
+        data->log_visible = 1;
+        search(u"JA1ABC"_s);
+        ASSERT_NE(detail(), nullptr);
+    }
+};
+
+TEST_F(DetailWindow, ShowsEveryFieldOfTheContact) {
+    show_first(0);
+    const QString expected[16] = {
+        u"JA1ABC /1"_s,
+        u"02-06-15"_s,
+        u"12:34J"_s,
+        u"599"_s,
+        u"579"_s,
+        u"7.050"_s,
+        u"CW"_s,
+        u"100110"_s,
+        u"PM95TQ"_s,
+        u"TARO"_s,
+        u"東京都千代田区"_s,
+        u"J"_s,
+        u"FB QSO"_s,
+        QString(),
+        u"J"_s,
+        u"N"_s,
+    };
+    for (int i = 1; i <= 16; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(detail()->Label1(i)->text(), expected[i - 1]);
+    }
+    EXPECT_EQ(detail()->windowTitle(),
+              u"ログデータ詳細表示  [ Ruskel Browser / RUSKEL.EXE Ver.1.4a]"_s);
+    EXPECT_EQ(detail()->Label1(25)->text(), u"G.L."_s);
+    EXPECT_EQ(detail()->Label1(29)->text(), u"R E M A R K S"_s);
+    EXPECT_EQ(detail()->Label2()->text(), u"右上×印\nクリック\nで閉じる"_s);
+    EXPECT_EQ(detail()->palette().color(QPalette::Window), QColor(0, 0, 128));
+    EXPECT_EQ(detail()->Label1(17)->palette().color(QPalette::WindowText), QColor(0, 255, 255));
+    EXPECT_EQ(detail()->Label1(1)->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+    EXPECT_TRUE(detail()->Label1(11)->alignment() & Qt::AlignLeft);
+    EXPECT_TRUE(detail()->Label1(10)->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(detail()->Label1(1)->font().pointSizeF(), 11.0);
+    EXPECT_TRUE(detail()->windowFlags() & Qt::Tool);
+    EXPECT_FALSE(detail()->windowFlags() & Qt::WindowMinMaxButtonsHint);
+    // The focus goes back to the callsign window.
+    EXPECT_EQ(form1->focusWidget(), form1->List1());
+}
+
+TEST_F(DetailWindow, LabelRowsMoveByTheOffsetWhileTheRulingStays) {
+    std::vector<QRect> design(Form2::label_count);
+    show_first(0);
+    for (int i = 1; i <= Form2::label_count; ++i)
+        design[static_cast<size_t>(i - 1)] = detail()->Label1(i)->geometry();
+    const QRect hint = detail()->Label2()->geometry();
+    const QLine first_line = Form2::Line1(1);
+    detail()->close();
+
+    for (int16_t offset : {int16_t{100}, int16_t{-100}}) {
+        SCOPED_TRACE(offset);
+        show_first(offset);
+        const double dpi = logical_dpi(detail());
+        for (int i = 1; i <= Form2::label_count; ++i) {
+            SCOPED_TRACE(i);
+            const QRect moved = detail()->Label1(i)->geometry();
+            const QRect before = design[static_cast<size_t>(i - 1)];
+            EXPECT_EQ(moved.left(), before.left());
+            EXPECT_EQ(moved.size(), before.size());
+            // Within the rounding to whole pixels.
+            EXPECT_NEAR(moved.top() - before.top(), offset * dpi / 1440.0, 1.0);
+        }
+        EXPECT_EQ(detail()->Label2()->geometry(), hint);
+        EXPECT_EQ(Form2::Line1(1), first_line);
+        detail()->close();
+    }
+}
+
+TEST(DetailRuling, HasTheThirtyTwoLinesOfTheFourBlocks) {
+    int horizontal = 0;
+    int vertical = 0;
+    for (int i = 0; i < Form2::line_count; ++i) {
+        const QLine line = Form2::Line1(i);
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(line.isNull());
+        horizontal += line.dy() == 0 ? 1 : 0;
+        vertical += line.dx() == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(horizontal, 14);
+    EXPECT_EQ(vertical, 18);
+    EXPECT_EQ(Form2::Line1(0), QLine(120, 1390, 6000, 1390));
+    EXPECT_EQ(Form2::Line1(16), QLine(5020, 120, 5020, 680));
+    EXPECT_EQ(Form2::Line1(27), QLine(7080, 1540, 7080, 2380));
+}
+
+} // namespace
+} // namespace ruskel::testing

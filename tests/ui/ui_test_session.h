@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The real windows over a small in-memory log: a UiSession whose message boxes are recorded
+// and answered from a script, whose end of the process unwinds, and which notes what the
+// other windows looked like while the progress window was up.
+
+#include "app/app_data.h"
+#include "app/init_data.h"
+#include "support/fake_toolkit.h"
+#include "ui/form1_callsign_window.h"
+#include "ui/form2_detail_window.h"
+#include "ui/form5_progress_window.h"
+#include "ui/ui_session.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace ruskel::testing {
+
+struct QsoFields {
+    QString call;
+    QString portable;
+    QString date;
+    QString time;
+    QString freq;
+    QString mode;
+    QString code;
+    QString grid_locator;
+    QString qsl_sent;
+    QString qsl_rcvd;
+};
+
+inline QsoRecord make_qso(const QsoFields& f) {
+    QsoRecord r;
+    r.call = f.call;
+    r.portable = f.portable;
+    r.date = f.date;
+    r.time = f.time;
+    r.freq = f.freq;
+    r.mode = f.mode;
+    r.code = f.code;
+    r.grid_locator = f.grid_locator;
+    r.qsl_sent = f.qsl_sent;
+    r.qsl_rcvd = f.qsl_rcvd;
+    r.his_rst = QStringLiteral("599");
+    r.my_rst = QStringLiteral("579");
+    r.name = QStringLiteral("TARO");
+    r.qsl_via = QStringLiteral("J");
+    return r;
+}
+
+// The tables of a run with the given contacts, as start-up leaves them.
+inline std::unique_ptr<AppData> make_data(const std::vector<QsoRecord>& qsos) {
+    auto data = std::make_unique<AppData>();
+    init_data(*data, QDir::tempPath());
+    data->version_text = QStringLiteral("1.4a");
+    data->title_long = QStringLiteral("Ruskel Browser / RUSKEL.EXE Ver.1.4a");
+    data->title_short = QStringLiteral("RUSKEL Ver.1.4a");
+    data->crlf = QStringLiteral("\r\n");
+    data->conditions.mode_filter = QStringLiteral("全ﾓｰﾄﾞ");
+    const auto n = static_cast<int32_t>(qsos.size());
+    data->qso_table.allocate(n);
+    data->remarks.qso_qth.allocate(n);
+    data->remarks.qso_remarks1.allocate(n);
+    data->remarks.qso_remarks2.allocate(n);
+    for (int32_t k = 1; k <= n; ++k)
+        data->qso_table[k] = qsos[static_cast<size_t>(k - 1)];
+    data->qso_count = n;
+    data->call_hits.call_hit_capacity = 100;
+    data->call_hits.call_hit_index.allocate(100);
+    data->call_hits.call_hit_call.allocate(100);
+    return data;
+}
+
+// What the other windows looked like when the progress window took its first text.
+struct ProgressSnapshot {
+    bool progress_loaded = false;
+    bool form1_enabled = true;
+    bool form2_enabled = true;
+};
+
+class TestSession : public UiSession {
+public:
+    explicit TestSession(AppData& data) : UiSession(data), m_app(data) {}
+
+    BoxAnswer message_box(const QString& text, BoxButtons buttons, bool exclamation,
+                          const QString& caption) override {
+        boxes.push_back({text, buttons, exclamation, caption});
+        if (answers.empty())
+            return buttons == BoxButtons::YesNo ? BoxAnswer::Yes : BoxAnswer::Ok;
+        const BoxAnswer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    [[noreturn]] void end_process(int exit_code) override { throw ProcessEnded{exit_code}; }
+    void set_progress_label(int label, const QString& text) override {
+        if (label == 1 && !text.isEmpty())
+            progress_snapshots.push_back({m_app.windows.form_loaded(5) == 1,
+                                          form1() == nullptr || form1()->isEnabled(),
+                                          form2() == nullptr || form2()->isEnabled()});
+        UiSession::set_progress_label(label, text);
+    }
+
+    std::vector<RecordedBox> boxes;
+    std::deque<BoxAnswer> answers;
+    std::vector<ProgressSnapshot> progress_snapshots;
+
+private:
+    AppData& m_app;
+};
+
+// Types text into a line edit the way an input method commits it (Japanese included).
+inline void commit_text(QLineEdit* edit, const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(edit, &event);
+}
+
+} // namespace ruskel::testing
