@@ -39,9 +39,10 @@ public:
     void focus_keyword_box() override;
 
     // The loaded windows; null when the window is not loaded.
-    Form1* form1() const { return m_form1; }
-    Form2* form2() const { return m_form2; }
-    Form5* form5() const { return m_form5; }
+    // (Defined with the window classes, so that this header needs only their names.)
+    Form1* form1() const;
+    Form2* form2() const;
+    Form5* form5() const;
     QWidget* window(int number) const;
 
 private:

@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: MIT
+#include "ui/form5_progress_window.h"
+
+#include "ui/twips.h"
+#include "ui/window_layout.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+namespace ruskel {
+
+namespace {
+
+constexpr int window_number = 5;
+const QString design_font = u"ＭＳ ゴシック"_s;
+constexpr double design_window_points = 9.0;
+constexpr double design_label1_points = 7.5;
+constexpr double design_count_points = 10.5;
+
+// The window as designed, in twips. The design height is that of the client area, which the
+// two count labels need; the outer frame comes on top.
+constexpr DesignPlace design_place{2190, 2835, 5025, 1140};
+constexpr int design_client_width = 5025;
+constexpr int design_client_height = 1140;
+
+QString shown_text(QString text) {
+    text.replace(u"\r\n"_s, u"\n"_s);
+    return text;
+}
+
+QLabel* make_label(QWidget* parent, const QRect& twips, Qt::Alignment alignment) {
+    auto* label = new QLabel(parent);
+    label->setAlignment(alignment);
+    label->setWordWrap(false);
+    label->setProperty("design_twips", twips);
+    return label;
+}
+
+} // namespace
+
+Form5::Form5(UiSession& session) : m_session(session) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    // Fixed single border: a caption and a close box, no minimise or maximise button.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowTitle(data().title_long);
+    create_controls();
+}
+
+void Form5::create_controls() {
+    // left, top, width, height in twips, in the order of the design.
+    m_Label1 = make_label(this, QRect(120, 120, 4692, 612), Qt::AlignHCenter | Qt::AlignTop);
+    m_Label2 = make_label(this, QRect(1320, 720, 972, 372), Qt::AlignRight | Qt::AlignTop);
+    m_Label3 = make_label(this, QRect(2400, 720, 1212, 372), Qt::AlignLeft | Qt::AlignTop);
+}
+
+void Form5::apply_form_setting() {
+    const FormLayoutRow& row = data().form_layout.row(window_number);
+    setFont(layout_window_font(row, design_font, design_window_points));
+    m_Label1->setFont(layout_group_font(row, 1, design_font, design_label1_points));
+    m_Label2->setFont(layout_group_font(row, 2, design_font, design_count_points));
+    m_Label3->setFont(layout_group_font(row, 2, design_font, design_count_points));
+
+    const double dpi = logical_dpi(this);
+    for (QLabel* label : {m_Label1, m_Label2, m_Label3}) {
+        const QRect t = label->property("design_twips").toRect();
+        label->setGeometry(twips_rect(t.x(), t.y(), t.width(), t.height(), dpi));
+    }
+    place_window_at_design(*this, design_place, QSize(design_client_width, design_client_height));
+    setFixedSize(size());
+}
+
+void Form5::store_form_setting() {
+    // The layout table does not keep this window's geometry yet; the window opens at its
+    // design place every time.
+}
+
+void Form5::form_load() {
+    apply_form_setting();
+    show();
+    data().windows.form_activating(window_number) = 0;
+    data().windows.form_loaded(window_number) = 1;
+}
+
+void Form5::set_label(int label, const QString& text) {
+    QLabel* target = label == 1 ? m_Label1 : label == 2 ? m_Label2 : m_Label3;
+    target->setText(shown_text(text));
+}
+
+void Form5::Form_Activate() {
+    WindowFlags& flags = data().windows;
+    if (flags.form_loaded(window_number) != 1 || flags.form_activating(window_number) != 0)
+        return;
+    flags.form_activating(window_number) = 1;
+    ProgressState& progress = data().progress;
+    if (!progress.progress_text1.isEmpty())
+        m_Label1->setText(shown_text(progress.progress_text1));
+    else
+        progress.progress_text1 = m_Label1->text();
+    if (!progress.progress_text3.isEmpty())
+        m_Label3->setText(shown_text(progress.progress_text3));
+    else
+        progress.progress_text3 = m_Label3->text();
+    flags.form_activating(window_number) = 0;
+    m_session.yield();
+}
+
+void Form5::Form_Unload() {
+    store_form_setting();
+    data().windows.form_activating(window_number) = 0;
+    data().windows.form_loaded(window_number) = 0;
+}
+
+bool Form5::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        const bool handled = QWidget::event(event);
+        Form_Activate();
+        return handled;
+    }
+    return QWidget::event(event);
+}
+
+void Form5::closeEvent(QCloseEvent* event) {
+    // The window belongs to the operation that opened it: the user's close box does not end
+    // a load or search half-way; the program closes the window when the operation is done.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    event->accept();
+}
+
+} // namespace ruskel

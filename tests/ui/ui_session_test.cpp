@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: MIT
+// The Qt side of the toolkit boundary: message boxes answered from the keyboard, and the
+// progress window driven through it.
+#include "ui/ui_session.h"
+
+#include "app/progress.h"
+#include "app/startup.h"
+#include "ui/form5_progress_window.h"
+#include "ui/twips.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace ruskel::testing {
+namespace {
+
+// Runs check on the modal box as soon as it is up, then presses key in it.
+void when_box_is_up(const std::function<void(QMessageBox&)>& check, Qt::Key key) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, check, key] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        check(*box);
+        QTest::keyClick(box, key);
+    });
+    timer->start();
+}
+
+class UiSessionTest : public ::testing::Test {
+protected:
+    UiSessionTest() { set_titles(data); }
+    AppData data;
+    UiSession session{data};
+};
+
+TEST_F(UiSessionTest, EnterAnswersTheFirstButtonAndEscapeTheSecond) {
+    struct Case {
+        BoxButtons buttons;
+        Qt::Key key;
+        BoxAnswer answer;
+    };
+    const std::vector<Case> cases{
+        {BoxButtons::Ok, Qt::Key_Return, BoxAnswer::Ok},
+        {BoxButtons::Ok, Qt::Key_Escape, BoxAnswer::Ok},
+        {BoxButtons::OkCancel, Qt::Key_Return, BoxAnswer::Ok},
+        {BoxButtons::OkCancel, Qt::Key_Escape, BoxAnswer::Cancel},
+        {BoxButtons::YesNo, Qt::Key_Return, BoxAnswer::Yes},
+        {BoxButtons::YesNo, Qt::Key_Escape, BoxAnswer::No},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.buttons) * 10 + (c.key == Qt::Key_Escape));
+        when_box_is_up([](QMessageBox&) {}, c.key);
+        EXPECT_EQ(session.message_box(u"終了しますか？(102)"_s, c.buttons, false, data.title_short),
+                  c.answer);
+    }
+}
+
+TEST_F(UiSessionTest, BoxShowsCaptionIconAndTextWithItsLineBreaks) {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    when_box_is_up(
+        [&](QMessageBox& box) {
+            caption = box.windowTitle();
+            text = box.text();
+            icon = box.icon();
+        },
+        Qt::Key_Return);
+    session.message_box(u" Ruskel Browser はすでに開かれています。\r\n2"_s, BoxButtons::Ok, true,
+                        data.title_long);
+    EXPECT_EQ(caption, data.title_long);
+    EXPECT_EQ(text, u" Ruskel Browser はすでに開かれています。\n2"_s);
+    EXPECT_EQ(icon, QMessageBox::Warning);
+}
+
+TEST_F(UiSessionTest, ProgressWindowOpensAtItsDesignPlaceAndRemembersItsTexts) {
+    disp_progress(data, session, progress_mode::open, u"HAMLOG.DBS\r\nを読込中です。"_s, u"0"_s,
+                  u" /  12"_s);
+    Form5* form = session.form5();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(data.windows.form_loaded(5), 1);
+    EXPECT_EQ(form->windowTitle(), data.title_long);
+    EXPECT_EQ(form->Label1()->text(), u"HAMLOG.DBS\nを読込中です。"_s);
+    EXPECT_TRUE(form->Label1()->alignment() & Qt::AlignHCenter);
+    EXPECT_TRUE(form->Label2()->alignment() & Qt::AlignRight);
+    EXPECT_TRUE(form->Label3()->alignment() & Qt::AlignLeft);
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    const double dpi = logical_dpi(form);
+    EXPECT_EQ(form->pos(), QPoint(twips_to_pixels(2190, dpi), twips_to_pixels(2835, dpi)));
+    // Every label lies inside the window.
+    for (QLabel* label : {form->Label1(), form->Label2(), form->Label3()})
+        EXPECT_TRUE(form->rect().contains(label->geometry())) << label->text().toStdString();
+
+    // The activation remembers the texts and puts them back on a later activation.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(form, &activate);
+    EXPECT_EQ(data.progress.progress_text1, u"HAMLOG.DBS\nを読込中です。"_s);
+    EXPECT_EQ(data.progress.progress_text3, u" /  12"_s);
+    form->Label1()->setText(u"other"_s);
+    QApplication::sendEvent(form, &activate);
+    EXPECT_EQ(form->Label1()->text(), u"HAMLOG.DBS\nを読込中です。"_s);
+
+    disp_progress(data, session, progress_mode::close, {}, {}, {});
+    EXPECT_EQ(data.windows.form_loaded(5), 0);
+    EXPECT_TRUE(data.progress.progress_text1.isEmpty());
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(UiSessionTest, WindowsThatAreNotPartOfTheProgramYetStayUnloaded) {
+    for (int w : {3, 4}) {
+        session.load_window(w);
+        EXPECT_EQ(session.window(w), nullptr);
+        EXPECT_EQ(data.windows.form_loaded(w), 0);
+        EXPECT_FALSE(session.window_enabled(w));
+    }
+}
+
+} // namespace
+} // namespace ruskel::testing
