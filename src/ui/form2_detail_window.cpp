@@ -141,6 +141,8 @@ QLine Form2::Line1(int index) {
 
 Form2::Form2(UiSession& session) : QWidget(nullptr), m_session(session) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // It hands the focus straight back to the callsign window anyway.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     // Fixed single border, a close box, no minimise or maximise button, not in the task bar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
