@@ -75,8 +75,10 @@ void read_configuration(AppData& data, Toolkit& toolkit) {
     if (!data.hooks.read_cfg)
         return;
     const QString failure = data.hooks.read_cfg(data);
+    // The state file has not been read yet: writing now would replace a good file from the
+    // last run with unset values, so this ending leaves it as it is.
     if (!failure.isEmpty())
-        end_proc_fatal(data, toolkit, failure, end_mode::fatal);
+        end_proc_fatal(data, toolkit, failure, end_mode::fatal_no_save);
 }
 
 void read_state_file(AppData& data) {

@@ -120,6 +120,19 @@ TEST_F(StartupTest, CallsTheOtherModulesStepsInOrder) {
     EXPECT_TRUE(toolkit.loaded(1));
 }
 
+TEST_F(StartupTest, ConfigurationErrorEndsWithoutOverwritingTheStateFile) {
+    write_data_files();
+    const QString font_error =
+        u"ﾌｫﾝﾄ番号最大 [5]に対してﾌｫﾝﾄ番号 [6]"_s + crlf + u"が設定されました。(030)"_s;
+    environment.hooks.read_cfg = [&](AppData&) { return font_error; };
+    environment.hooks.read_state_file = [](AppData&) { ADD_FAILURE() << "state file read"; };
+    const int code = expect_process_end([&] { run(); });
+    EXPECT_EQ(code, exit_fatal);
+    ASSERT_EQ(toolkit.boxes().size(), 1u);
+    EXPECT_EQ(toolkit.boxes()[0].text, font_error + crlf + crlf + u"強制終了します。"_s);
+    EXPECT_EQ(state_file_writes, 0);
+}
+
 TEST_F(StartupTest, CancelOnTheNoticeEndsWithoutWritingAnything) {
     write_data_files();
     const QStringList before = folder_entries();

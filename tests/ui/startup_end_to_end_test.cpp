@@ -6,6 +6,7 @@
 #include "app/end_proc.h"
 #include "app/instance_lock.h"
 #include "app/program_hooks.h"
+#include "support/fake_toolkit.h"
 #include "support/temp_folder.h"
 #include "ui/form5_progress_window.h"
 #include "ui/ui_session.h"
@@ -19,10 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace ruskel::testing {
 namespace {
-
-struct ProcessEnded {
-    int exit_code = 0;
-};
 
 // What the progress window showed when the process ended.
 struct FinalProgress {
