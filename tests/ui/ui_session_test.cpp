@@ -120,6 +120,24 @@ TEST_F(UiSessionTest, ProgressWindowOpensAtItsDesignPlaceAndRemembersItsTexts) {
     EXPECT_FALSE(form->isVisible());
 }
 
+TEST_F(UiSessionTest, ProgressWindowTakesTheFontsOfItsLayoutRow) {
+    FormLayoutRow& row = data.form_layout.row(5);
+    row.group_font(1) = u"ＭＳ 明朝"_s;
+    row.group_size(1) = 12;
+    row.group_font(2) = u"ＭＳ ゴシック"_s;
+    row.group_size(2) = 14;
+    session.load_window(5);
+    Form5* form = session.form5();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Label1()->font().family(), u"ＭＳ 明朝"_s);
+    EXPECT_EQ(form->Label1()->font().pointSize(), 12);
+    EXPECT_EQ(form->Label2()->font().pointSize(), 14);
+    EXPECT_EQ(form->Label3()->font().pointSize(), 14);
+    EXPECT_EQ(form->font().family(), u"ＭＳ 明朝"_s); // the window takes group 1's name
+    session.close_window(5);
+    EXPECT_EQ(data.windows.form_loaded(5), 0);
+}
+
 TEST_F(UiSessionTest, WindowsThatAreNotPartOfTheProgramYetStayUnloaded) {
     for (int w : {3, 4}) {
         session.load_window(w);
