@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: MIT
+// The demo folder must load with the program's default capacities and show what it is meant
+// to show: every band, many modes, five decades.
+
+#include "app/check_files.h"
+#include "demo/demo_data.h"
+#include "hamlog/loaders.h"
+#include "recording_feedback.h"
+#include "support/temp_folder.h"
+#include "text/text_fit.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace Qt::StringLiterals;
+
+namespace ruskel {
+namespace {
+
+struct DemoFolder {
+    testing::TempFolder folder;
+    demo::DemoData data;
+    QsoTable table;
+    ModeList modes;
+    QsoRemarks remarks;
+    MasterTable master;
+    OneBased<QString> status;
+
+    DemoFolder() {
+        const auto places = demo::read_place_list(demo::default_place_list_path());
+        if (places)
+            data = demo::make_demo_data(*places);
+    }
+    QString file(const QString& name) const { return folder.file(name); }
+};
+
+Capacities default_capacities() {
+    Capacities c;
+    c.qso_capacity = default_qso_capacity;
+    c.city_list_capacity = default_list_capacity;
+    c.city_capacity = 0;
+    for (int g = 1; g <= 4; ++g)
+        c.city_capacity += c.list_capacity(g);
+    return c;
+}
+
+TEST(DemoData, LoadsWithTheDefaultCapacities) {
+    DemoFolder demo;
+    ASSERT_EQ(demo.data.qsos.size(), 400u);
+    ASSERT_TRUE(fixture::write_folder(demo.folder.path(), demo.data.qsos, demo.data.cities));
+    const Capacities capacities = default_capacities();
+    testing::RecordingFeedback feedback;
+    const LoadResult dbs = read_dbs(demo.file(u"HAMLOG.DBS"_s), capacities.qso_capacity, demo.table,
+                                    demo.modes, feedback);
+    ASSERT_TRUE(dbs.ok()) << dbs.failure.toStdString();
+    const LoadResult dbr = read_dbr(demo.file(u"HAMLOG.DBR"_s), demo.table, demo.remarks, feedback);
+    ASSERT_TRUE(dbr.ok()) << dbr.failure.toStdString();
+    const LoadResult mas =
+        read_mas(demo.file(u"HAMLOG.MAS"_s), capacities, demo.master, demo.status, feedback);
+    ASSERT_TRUE(mas.ok()) << mas.failure.toStdString();
+
+    EXPECT_EQ(demo.table.size(), 400);
+    EXPECT_GE(demo.modes.mode_count, 6);
+    for (int g = 1; g <= 6; ++g) {
+        SCOPED_TRACE(g);
+        EXPECT_GT(demo.master.kind_count(g), 0);
+    }
+    int deleted = 0;
+    for (int32_t i = 1; i <= demo.master.city_count; ++i)
+        deleted += demo.master.city_deleted[i].isEmpty() ? 0 : 1;
+    EXPECT_GT(deleted, 0);
+    int with_qth = 0;
+    for (int32_t k = 1; k <= demo.table.size(); ++k)
+        with_qth += demo.remarks.qso_qth[k].isEmpty() ? 0 : 1;
+    EXPECT_GT(with_qth, 200);
+}
+
+TEST(DemoData, SpreadsOverBandsDecadesAndZones) {
+    DemoFolder demo;
+    ASSERT_FALSE(demo.data.qsos.empty());
+    // Lower band edges in MHz, 1.9 MHz .. 5.6 GHz.
+    const double edges[] = {1.8, 3.5, 7, 10, 14, 18, 21, 24, 28, 50, 144, 430, 1200, 2400, 5600};
+    std::set<int> bands;
+    std::set<int> decades;
+    bool packed = false, text = false, utc = false, jst = false, portable = false;
+    for (const fixture::QsoFixture& q : demo.data.qsos) {
+        double mhz = 0;
+        if (q.packed_freq) {
+            packed = true;
+            mhz = q.packed_freq->value;
+            for (int i = q.packed_freq->digits; i < 6; ++i)
+                mhz /= 10;
+        } else {
+            text = true;
+            mhz = numeric_value(q.freq_text);
+        }
+        int band = -1;
+        for (int b = 0; b < 15; ++b)
+            band = mhz >= edges[b] ? b : band;
+        bands.insert(band);
+        const int year = q.year_byte >= 128 ? 2000 + q.year_byte - 128 : 1900 + q.year_byte;
+        decades.insert(year / 10);
+        (q.minute_byte >= 128 ? utc : jst) = true;
+        portable = portable || !q.portable.isEmpty();
+    }
+    EXPECT_EQ(bands.size(), 15u);
+    EXPECT_EQ(*bands.begin(), 0);
+    EXPECT_EQ(decades, (std::set<int>{197, 198, 199, 200, 201, 202}));
+    EXPECT_TRUE(packed && text && utc && jst && portable);
+}
+
+TEST(DemoData, SameBytesEveryRun) {
+    DemoFolder first;
+    DemoFolder second;
+    ASSERT_TRUE(fixture::write_folder(first.folder.path(), first.data.qsos, first.data.cities));
+    ASSERT_TRUE(fixture::write_folder(second.folder.path(), second.data.qsos, second.data.cities));
+    for (const QString& name : {u"HAMLOG.DBS"_s, u"HAMLOG.DBR"_s, u"HAMLOG.MAS"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        QFile a(first.file(name));
+        QFile b(second.file(name));
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        EXPECT_EQ(a.readAll(), b.readAll());
+    }
+}
+
+} // namespace
+} // namespace ruskel

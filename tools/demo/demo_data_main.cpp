@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+// ruskel-demo-data [--places FILE] FOLDER
+// Writes HAMLOG.DBS, HAMLOG.DBR and HAMLOG.MAS of the demo log into FOLDER (created when
+// missing). Other files in the folder are left alone.
+
+#include "demo/demo_data.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int usage() {
+    std::fputs("usage: ruskel-demo-data [--places FILE] FOLDER\n", stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+
+    QString places_path = ruskel::demo::default_place_list_path();
+    QString folder;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--places" && i + 1 < args.size())
+            places_path = args[++i];
+        else if (folder.isEmpty() && !args[i].startsWith(u'-'))
+            folder = args[i];
+        else
+            return usage();
+    }
+    if (folder.isEmpty())
+        return usage();
+
+    const auto places = ruskel::demo::read_place_list(places_path);
+    if (!places || places->empty()) {
+        std::fprintf(stderr, "ruskel-demo-data: cannot read the place list %s\n",
+                     places_path.toLocal8Bit().constData());
+        return 1;
+    }
+    const ruskel::demo::DemoData data = ruskel::demo::make_demo_data(*places);
+    if (!ruskel::fixture::write_folder(folder, data.qsos, data.cities)) {
+        std::fprintf(stderr, "ruskel-demo-data: cannot write into %s\n",
+                     folder.toLocal8Bit().constData());
+        return 1;
+    }
+    std::printf("%s: %zu contacts, %zu places\n", folder.toLocal8Bit().constData(),
+                data.qsos.size(), data.cities.size());
+    return 0;
+}
