@@ -182,7 +182,7 @@ TEST(QueryFatal, TheModeListLimitIsReportedAndTheCommandGoesOn) {
     std::vector<QsoFixture> qsos;
     for (int i = 0; i < 101; ++i)
         qsos.push_back(contact(u"JA1ABC"_s, u"1001"_s, {705000, 1},
-                               QString{QChar(u'A' + i / 26), QChar(u'A' + i % 26)}));
+                               QString(QChar(u'A' + i / 26)) + QChar(u'A' + i % 26)));
     ASSERT_TRUE(ruskel::fixture::write_folder(folder.path(), qsos, small_master()));
     const QueryRun run = run_query(folder.path(), {u"modes"_s});
     EXPECT_EQ(run.exit_code, 0);
