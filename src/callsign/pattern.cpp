@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: MIT
+#include "callsign/pattern.h"
+
+#include <algorithm>
+
+namespace ruskel {
+
+Pattern::Pattern(QStringView pattern) {
+    m_valid = compile(pattern);
+    if (!m_valid) {
+        m_steps.clear();
+        m_ranges.clear();
+        m_literal_text.clear();
+        m_literal = false;
+    }
+}
+
+bool Pattern::compile(QStringView pattern) {
+    const qsizetype n = pattern.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = pattern[i].unicode();
+        Step step;
+        switch (c) {
+        case u'?':
+            step.op = Op::AnyChar;
+            break;
+        case u'#':
+            step.op = Op::Digit;
+            break;
+        case u'*':
+            // A run of stars matches what one star matches.
+            if (!m_steps.empty() && m_steps.back().op == Op::Star)
+                continue;
+            step.op = Op::Star;
+            break;
+        case u'[': {
+            qsizetype j = i + 1;
+            const bool negated = j < n && pattern[j] == u'!';
+            if (negated)
+                ++j;
+            const qsizetype close = pattern.indexOf(u']', j);
+            if (close < 0)
+                return false;
+            step.op = negated ? Op::NotSet : Op::Set;
+            step.first = static_cast<uint32_t>(m_ranges.size());
+            while (j < close) {
+                const char16_t low = pattern[j].unicode();
+                if (j + 2 < close && pattern[j + 1] == u'-') {
+                    const char16_t high = pattern[j + 2].unicode();
+                    if (low > high)
+                        return false;
+                    m_ranges.push_back({low, high});
+                    j += 3;
+                } else {
+                    m_ranges.push_back({low, low});
+                    ++j;
+                }
+            }
+            step.count = static_cast<uint32_t>(m_ranges.size()) - step.first;
+            i = close;
+            break;
+        }
+        default:
+            step.op = Op::Char;
+            step.ch = c;
+            break;
+        }
+        m_steps.push_back(step);
+    }
+
+    const auto is_star = [](const Step& s) { return s.op == Op::Star; };
+    const auto first_star = std::find_if(m_steps.begin(), m_steps.end(), is_star);
+    m_has_star = first_star != m_steps.end();
+    if (m_has_star) {
+        m_first_star = first_star - m_steps.begin();
+        m_last_star =
+            std::find_if(m_steps.rbegin(), m_steps.rend(), is_star).base() - m_steps.begin() - 1;
+    }
+    m_fixed_length = std::count_if(m_steps.begin(), m_steps.end(),
+                                   [](const Step& s) { return s.op != Op::Star; });
+    m_literal =
+        std::all_of(m_steps.begin(), m_steps.end(), [](const Step& s) { return s.op == Op::Char; });
+    if (m_literal) {
+        m_literal_text.reserve(m_steps.size());
+        for (const Step& s : m_steps)
+            m_literal_text.push_back(s.ch);
+    }
+    return true;
+}
+
+bool Pattern::step_accepts(const Step& step, char16_t c) const {
+    switch (step.op) {
+    case Op::Char:
+        return c == step.ch;
+    case Op::AnyChar:
+        return true;
+    case Op::Digit:
+        return c >= u'0' && c <= u'9';
+    case Op::Set:
+    case Op::NotSet: {
+        const Range* first = m_ranges.data() + step.first;
+        const bool in_list = std::any_of(first, first + step.count,
+                                         [c](const Range& r) { return c >= r.low && c <= r.high; });
+        return in_list == (step.op == Op::Set);
+    }
+    case Op::Star:
+        break;
+    }
+    return false;
+}
+
+// Compares every character without stopping at the first difference: the texts are a few
+// characters long, and a loop whose length does not depend on the data costs no mispredicted
+// branches when a search tries it on every contact.
+bool Pattern::equals_literal(const char16_t* text) const {
+    const char16_t* literal = m_literal_text.data();
+    const auto n = static_cast<qsizetype>(m_literal_text.size());
+    unsigned difference = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        difference |= static_cast<unsigned>(literal[i] ^ text[i]);
+    return difference == 0;
+}
+
+bool Pattern::steps_accept(qsizetype first_step, qsizetype count, const char16_t* text) const {
+    for (qsizetype i = 0; i < count; ++i)
+        if (!step_accepts(m_steps[first_step + i], text[i]))
+            return false;
+    return true;
+}
+
+bool Pattern::matches(QStringView target) const {
+    if (!m_valid)
+        return false;
+    const qsizetype n = target.size();
+    const char16_t* text = target.utf16();
+    if (m_literal)
+        return n == static_cast<qsizetype>(m_literal_text.size()) && equals_literal(text);
+    if (!m_has_star)
+        return n == m_fixed_length && steps_accept(0, n, text);
+    if (n < m_fixed_length)
+        return false;
+    const qsizetype m = static_cast<qsizetype>(m_steps.size());
+    const qsizetype head = m_first_star;
+    const qsizetype tail = m - 1 - m_last_star;
+    if (!steps_accept(0, head, text) || !steps_accept(m_last_star + 1, tail, text + n - tail))
+        return false;
+    // One star takes whatever lies between the two ends.
+    return m_first_star == m_last_star || matches_between_stars(text + head, n - head - tail);
+}
+
+// The steps from the first star to the last one against the middle of the target: greedy
+// matching that, on a mismatch, lets the last star seen take one more character. Every step
+// other than a star takes exactly one character, so this finds a match whenever one exists, in
+// at most (text length) x (program length) steps however many stars the pattern has.
+bool Pattern::matches_between_stars(const char16_t* text, qsizetype n) const {
+    const qsizetype m = m_last_star + 1;
+    qsizetype ti = 0;
+    qsizetype si = m_first_star;
+    qsizetype star_si = -1;
+    qsizetype star_ti = 0;
+    while (ti < n) {
+        if (si < m && m_steps[si].op == Op::Star) {
+            star_si = si++;
+            star_ti = ti;
+        } else if (si < m && step_accepts(m_steps[si], text[ti])) {
+            ++si;
+            ++ti;
+        } else if (star_si >= 0) {
+            si = star_si + 1;
+            ti = ++star_ti;
+        } else {
+            return false;
+        }
+    }
+    while (si < m && m_steps[si].op == Op::Star)
+        ++si;
+    return si == m;
+}
+
+} // namespace ruskel

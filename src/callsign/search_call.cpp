@@ -1,0 +1,217 @@
+// SPDX-License-Identifier: MIT
+#include "callsign/search_call.h"
+
+#include "callsign/band_slot.h"
+#include "callsign/pattern.h"
+#include "conditions/date_rules.h"
+#include "text/text_fit.h"
+
+#include <algorithm>
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace ruskel {
+
+namespace {
+
+constexpr int16_t item_call = 1;
+constexpr int16_t item_code = 2;
+constexpr int16_t item_grid_locator = 3;
+constexpr int16_t item_freq = 4;
+constexpr int16_t item_name = 5;
+
+constexpr int16_t relation_on_or_before = 1;
+constexpr int16_t relation_on_day = 2;
+constexpr int16_t relation_on_or_after = 3;
+constexpr int16_t relation_any_date = 4;
+
+// Cities whose codes go on with two digits for their wards.
+constexpr std::array<char16_t[5], 13> cities_with_wards{
+    {u"0101", u"0601", u"1001", u"1101", u"1103", u"1201", u"2001", u"2201", u"2501", u"2701",
+     u"3501", u"4001", u"4021"}};
+
+bool is_city_with_wards(QStringView code) {
+    return std::any_of(cities_with_wards.begin(), cities_with_wards.end(),
+                       [code](const char16_t(&city)[5]) { return code == QStringView(city, 4); });
+}
+
+// County codes run from 01001 to 47005, compared by character code.
+bool is_county_code(QStringView code) {
+    return code.size() == 5 && code.compare(u"01001") >= 0 && code.compare(u"47005") <= 0;
+}
+
+// The date field with its two-digit year widened by the century: below 40 is 20xx, else 19xx.
+// Built in a small buffer, since it is compared and dropped at once.
+struct FullDate {
+    std::array<char16_t, 2 + 8> chars{};
+    qsizetype size = 0;
+    QStringView view() const { return QStringView(chars.data(), size); }
+};
+
+bool is_digit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// The numeric value of the first two characters of the date is 40 or more.
+bool in_twentieth_century(QStringView d) {
+    if (d.size() >= 2 && is_digit(d[0].unicode()) && is_digit(d[1].unicode()))
+        return d[0] >= u'4'; // the usual two-digit year, read without the general number rule
+    return numeric_value(d.left(2)) >= 40;
+}
+
+FullDate full_date_of(QStringView date_field) {
+    const QStringView d = trim_blanks(date_field).left(8);
+    const bool twentieth = in_twentieth_century(d);
+    FullDate full;
+    full.chars[0] = twentieth ? u'1' : u'2';
+    full.chars[1] = twentieth ? u'9' : u'0';
+    std::copy_n(d.utf16(), d.size(), full.chars.begin() + 2);
+    full.size = 2 + d.size();
+    return full;
+}
+
+// The pattern test and the three condition tests, prepared once per search.
+class ContactFilter {
+public:
+    ContactFilter(QStringView keyword, QStringView second_pattern,
+                  const SearchConditions& conditions)
+        : m_keyword(keyword), m_second(second_pattern), m_has_second(!second_pattern.isEmpty()),
+          m_conditions(conditions), m_item(conditions.call_search_item),
+          m_test_date(conditions.date_relation != relation_any_date),
+          m_test_band(conditions.call_search_item != item_freq),
+          m_test_mode(!conditions.mode_filter.isEmpty() &&
+                      conditions.mode_filter != all_modes_text()) {}
+
+    bool passes(const QsoRecord& qso) const {
+        const QStringView target = target_of(qso);
+        if (!m_keyword.matches(target) && !(m_has_second && m_second.matches(target)))
+            return false;
+        if (m_test_date && !passes_date_test(qso.date.view(), m_conditions.date_relation,
+                                             m_conditions.search_date))
+            return false;
+        if (m_test_band &&
+            !passes_band_test(qso.freq.view(), m_conditions.band_digit1, m_conditions.band_digit2))
+            return false;
+        if (m_test_mode && !passes_mode_test(qso.mode.view(), m_conditions.mode_filter))
+            return false;
+        return true;
+    }
+
+    // A search item outside 1..5 names no field, so no contact can match it.
+    bool names_a_field() const { return m_item >= item_call && m_item <= item_name; }
+
+private:
+    QStringView target_of(const QsoRecord& qso) const {
+        switch (m_item) {
+        case item_call:
+            return qso.call.trimmed();
+        case item_code:
+            return qso.code.trimmed();
+        case item_grid_locator:
+            return qso.grid_locator.trimmed();
+        case item_freq:
+            return qso.freq.trimmed();
+        default:
+            return qso.name.trimmed();
+        }
+    }
+
+    Pattern m_keyword;
+    Pattern m_second;
+    bool m_has_second;
+    const SearchConditions& m_conditions;
+    int16_t m_item;
+    bool m_test_date;
+    bool m_test_band;
+    bool m_test_mode;
+};
+
+} // namespace
+
+QString set_adrs_2nd(QStringView raw_keyword, int16_t call_search_item) {
+    if (call_search_item != item_code || raw_keyword.isEmpty())
+        return {};
+    if (is_city_with_wards(raw_keyword))
+        return raw_keyword.toString() + u"##"_s;
+    if (is_county_code(raw_keyword))
+        return raw_keyword.toString() + u"[A-Z]"_s;
+    return {};
+}
+
+QString call_hit_capacity_message(int32_t call_hit_capacity, QStringView cfg_path) {
+    const QString crlf = u"\r\n"_s;
+    return u"検索一致ﾃﾞｰﾀ数が最大処理個数["_s + decimal(call_hit_capacity) +
+           u"]を超えています。(101)"_s + crlf + u"環境設定ﾌｧｲﾙ["_s + cfg_path.toString() +
+           u"]の設定値を変更して下さい。"_s + crlf;
+}
+
+bool passes_date_test(QStringView date_field, int16_t date_relation, QStringView search_date) {
+    if (date_relation == relation_any_date)
+        return true;
+    const int order = full_date_of(date_field).view().compare(search_date);
+    switch (date_relation) {
+    case relation_on_or_before:
+        return order <= 0;
+    case relation_on_day:
+        return order == 0;
+    case relation_on_or_after:
+        return order >= 0;
+    default:
+        return false;
+    }
+}
+
+bool passes_band_test(QStringView freq_field, int16_t band_digit1, int16_t band_digit2) {
+    if (band_digit1 == all_bands_label || band_digit2 == all_bands_label)
+        return true;
+    if (band_digit1 >= all_bands_label && band_digit2 >= all_bands_label)
+        return false;
+    const BandSlot slot = band_slot_of(freq_field);
+    // A frequency of no band is on none of the chosen bands, even when a choice is still 0
+    // (not set).
+    return slot != no_band && (slot == band_digit1 || slot == band_digit2);
+}
+
+bool passes_mode_test(QStringView mode_field, QStringView mode_filter) {
+    // Both texts are a few characters long; a plain search beats the general one here.
+    const qsizetype n = mode_field.size();
+    const qsizetype m = mode_filter.size();
+    for (qsizetype at = 0; at + m <= n; ++at)
+        if (std::equal(mode_filter.utf16(), mode_filter.utf16() + m, mode_field.utf16() + at))
+            return true;
+    return false;
+}
+
+void search_call(QStringView keyword, QStringView raw_keyword, const QsoTable& table,
+                 int32_t qso_count, const SearchConditions& conditions, CallHitList& hits,
+                 const std::function<void(const QString&)>& show_capacity_message,
+                 QStringView cfg_path) {
+    // adrs_2nd lives only for this search.
+    const QString adrs_2nd = set_adrs_2nd(raw_keyword, conditions.call_search_item);
+    hits.call_hit_count = 0;
+
+    const ContactFilter filter(keyword, adrs_2nd, conditions);
+    if (!filter.names_a_field())
+        return;
+
+    const int32_t capacity =
+        std::max(0, std::min(hits.call_hit_capacity, hits.call_hit_index.size()));
+    const int32_t last = std::min(qso_count, table.size());
+    int32_t count = 0;
+    auto qso = table.begin();
+    for (int32_t i = 1; i <= last; ++i, ++qso) {
+        if (!filter.passes(*qso))
+            continue;
+        if (count + 1 > capacity) {
+            if (show_capacity_message)
+                show_capacity_message(call_hit_capacity_message(capacity, cfg_path));
+            break;
+        }
+        ++count;
+        hits.call_hit_index[count] = i;
+    }
+    hits.call_hit_count = count;
+}
+
+} // namespace ruskel

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The contact search: one pass over the whole QsoTable under the search conditions, filling the
+// callsign hit list with the indexes of the matching contacts in table order.
+
+#include "callsign/call_hits.h"
+#include "conditions/search_conditions.h"
+#include "hamlog/qso_table.h"
+
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <functional>
+
+namespace ruskel {
+
+// The second pattern of a search by city code (call_search_item 2): a city with wards also finds
+// its ward codes ("0101" gives "0101##"), a county also its towns and villages ("01001" gives
+// "01001[A-Z]"). Empty for every other keyword and search item. raw_keyword is the text as typed:
+// full-width digits give no second pattern.
+QString set_adrs_2nd(QStringView raw_keyword, int16_t call_search_item);
+
+// The text of the box shown when the hit list is full (101).
+QString call_hit_capacity_message(int32_t call_hit_capacity, QStringView cfg_path);
+
+// The single-contact tests of the scan, run in this order after the pattern test.
+// date_field: the 8-character yy-mm-dd field as stored; date_relation 4 always passes.
+bool passes_date_test(QStringView date_field, int16_t date_relation, QStringView search_date);
+// freq_field as stored; 16 in either band passes every contact.
+bool passes_band_test(QStringView freq_field, int16_t band_digit1, int16_t band_digit2);
+// mode_field: the 3-character field as stored, trailing blanks included.
+bool passes_mode_test(QStringView mode_field, QStringView mode_filter);
+
+// Fills hits.call_hit_count and hits.call_hit_index (1..count, ascending) with the contacts
+// 1..qso_count whose field selected by conditions.call_search_item matches keyword (or the
+// second pattern set_adrs_2nd derives from raw_keyword) and that pass the date, band and mode
+// tests. keyword is the normalised keyword, raw_keyword the keyword box as typed.
+//
+// When a hit would exceed the capacity (the smaller of call_hit_capacity and the size of
+// call_hit_index), show_capacity_message is called with the (101) text, the scan ends and the
+// list keeps the first hits; the search then completes normally.
+void search_call(QStringView keyword, QStringView raw_keyword, const QsoTable& table,
+                 int32_t qso_count, const SearchConditions& conditions, CallHitList& hits,
+                 const std::function<void(const QString&)>& show_capacity_message,
+                 QStringView cfg_path);
+
+} // namespace ruskel

@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: MIT
+#include "callsign/pattern.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace ruskel {
+namespace {
+
+struct MatchCase {
+    QString pattern;
+    QString target;
+    bool matches;
+};
+
+void expect_cases(std::initializer_list<MatchCase> cases) {
+    for (const MatchCase& c : cases) {
+        SCOPED_TRACE((c.pattern + u" ~ "_s + c.target).toStdString());
+        EXPECT_EQ(Pattern(c.pattern).matches(c.target), c.matches);
+    }
+}
+
+TEST(Pattern, LiteralsMatchTheWholeTextExactly) {
+    expect_cases({
+        {u"JA1ABC"_s, u"JA1ABC"_s, true},
+        {u"JA1ABC"_s, u"JA1ABCD"_s, false},
+        {u"JA1ABC"_s, u"JA1AB"_s, false},
+        {u"JA1ABC"_s, u"ja1abc"_s, false}, // upper and lower case differ
+        {u"JA1ABC"_s, u" JA1ABC"_s, false},
+        {u"]A"_s, u"]A"_s, true}, // "]" outside brackets is an ordinary character
+        {u"!A"_s, u"!A"_s, true},
+        {u"ＪＡ"_s, u"ＪＡ"_s, true},
+        {u"ＪＡ"_s, u"JA"_s, false},
+        {u""_s, u""_s, true},
+        {u""_s, u"A"_s, false},
+    });
+}
+
+TEST(Pattern, WildcardsOutsideBrackets) {
+    expect_cases({
+        {u"JA1*"_s, u"JA1ABC"_s, true},
+        {u"JA1*"_s, u"JA1"_s, true}, // a star also matches nothing
+        {u"JA1*"_s, u"JA2ABC"_s, false},
+        {u"*ABC"_s, u"JA1ABC"_s, true},
+        {u"*ABC"_s, u"JA1ABD"_s, false},
+        {u"J*1*C"_s, u"JA1ABC"_s, true},
+        {u"A*B*C"_s, u"AxxCxxB"_s, false},
+        {u"*AB"_s, u"AAB"_s, true}, // the star has to give back characters
+        {u"A*A"_s, u"A"_s, false},
+        {u"**"_s, u""_s, true},
+        {u"*"_s, u"ANYTHING"_s, true},
+        {u"JA#A??"_s, u"JA1ABC"_s, true},
+        {u"JA#A??"_s, u"JAAABC"_s, false}, // "#" takes digits only
+        {u"JA#A??"_s, u"JA1AB"_s, false},
+        {u"?"_s, u""_s, false},
+        {u"?"_s, u"東"_s, true},
+        {u"0101##"_s, u"010105"_s, true},
+        {u"0101##"_s, u"0101A"_s, false},
+        {u"0101##"_s, u"0101"_s, false},
+    });
+}
+
+TEST(Pattern, BracketLists) {
+    expect_cases({
+        {u"[A-C]1"_s, u"B1"_s, true},
+        {u"[A-C]1"_s, u"D1"_s, false},
+        {u"[A-C]1"_s, u"b1"_s, false},
+        {u"[!A-C]1"_s, u"D1"_s, true},
+        {u"[!A-C]1"_s, u"A1"_s, false},
+        {u"[AEX-Z]"_s, u"E"_s, true},
+        {u"[AEX-Z]"_s, u"Y"_s, true},
+        {u"[AEX-Z]"_s, u"W"_s, false},
+        {u"[A-A]"_s, u"A"_s, true},
+        {u"01001[A-Z]"_s, u"01001A"_s, true},
+        {u"01001[A-Z]"_s, u"01001a"_s, false},
+        {u"01001[A-Z]"_s, u"01001"_s, false},
+        {u"[?*#]"_s, u"?"_s, true}, // wildcards stand for themselves inside brackets
+        {u"[?*#]"_s, u"*"_s, true},
+        {u"[?*#]"_s, u"#"_s, true},
+        {u"[?*#]"_s, u"1"_s, false},
+        {u"[?*#]"_s, u"AB"_s, false},
+        {u"[-A]"_s, u"-"_s, true}, // a "-" at either end of the list is itself
+        {u"[A-]"_s, u"-"_s, true},
+        {u"[A-]"_s, u"B"_s, false},
+        {u"[A!]"_s, u"!"_s, true}, // "!" only negates at the start
+        {u"[[]"_s, u"["_s, true},
+        {u"[]"_s, u"A"_s, false}, // an empty list takes no character
+        {u"[!]"_s, u"A"_s, true}, // ... and its negation any one
+        {u"*[0-9]"_s, u"JA1AB7"_s, true},
+        {u"*[0-9]"_s, u"JA1ABC"_s, false},
+    });
+}
+
+TEST(Pattern, MalformedPatternsMatchNothing) {
+    for (const QString& malformed :
+         {u"[A-Z"_s, u"JA1["_s, u"[!"_s, u"[Z-A]"_s, u"JA*[B-A]"_s, u"[9-0]##"_s}) {
+        SCOPED_TRACE(malformed.toStdString());
+        const Pattern pattern(malformed);
+        EXPECT_FALSE(pattern.is_valid());
+        for (const QString& target : {QString(), malformed, u"JA1"_s, u"A"_s, u"B"_s})
+            EXPECT_FALSE(pattern.matches(target)) << target.toStdString();
+    }
+    EXPECT_TRUE(Pattern(u"[A-Z]"_s).is_valid());
+}
+
+TEST(Pattern, LiteralPatternsAreRecognised) {
+    EXPECT_TRUE(Pattern(u"JA1ABC"_s).is_literal());
+    EXPECT_TRUE(Pattern(u""_s).is_literal());
+    EXPECT_FALSE(Pattern(u"JA1*"_s).is_literal());
+    EXPECT_FALSE(Pattern(u"JA#"_s).is_literal());
+    EXPECT_FALSE(Pattern(u"[J]A"_s).is_literal());
+}
+
+// Many stars against a long text that almost matches: a backtracking matcher would take
+// exponential time here; this one finishes in (text length) x (pattern length) steps.
+TEST(Pattern, ManyStarsDoNotBacktrackExponentially) {
+    const Pattern pattern(u"*A*A*A*A*A*A*A*A*A*A*B"_s);
+    const QString as(5000, u'A');
+    EXPECT_FALSE(pattern.matches(as));
+    EXPECT_TRUE(pattern.matches(as + u'B'));
+    EXPECT_FALSE(pattern.matches(u"AAAAAAAAAB"_s)); // nine A's are one too few
+    EXPECT_TRUE(pattern.matches(u"AAAAAAAAAAB"_s));
+}
+
+} // namespace
+} // namespace ruskel

@@ -1,0 +1,328 @@
+// SPDX-License-Identifier: MIT
+#include "callsign/search_call.h"
+
+#include "callsign/qso_builder.h"
+#include "conditions/date_rules.h"
+#include "text/keyword.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace ruskel {
+namespace {
+
+using test::make_table;
+using test::Qso;
+
+struct SetAdrs2ndCase {
+    QString raw;
+    int16_t item;
+    QString expected;
+};
+
+TEST(SetAdrs2nd, CitiesWithWardsAndCountiesOnlyForSearchesByCode) {
+    const SetAdrs2ndCase cases[] = {
+        {u"0101"_s, 2, u"0101##"_s},
+        {u"0601"_s, 2, u"0601##"_s},
+        {u"1103"_s, 2, u"1103##"_s},
+        {u"4021"_s, 2, u"4021##"_s},
+        {u"0102"_s, 2, u""_s}, // not a city with wards
+        {u"0101"_s, 1, u""_s}, // only a search by city code
+        {u"01001"_s, 3, u""_s},
+        {u"01001"_s, 2, u"01001[A-Z]"_s},
+        {u"47005"_s, 2, u"47005[A-Z]"_s}, // both ends of the county range
+        {u"47006"_s, 2, u""_s},
+        {u"01000"_s, 2, u""_s},
+        {u"1234A"_s, 2, u"1234A[A-Z]"_s}, // inside the range by character code
+        {u"010011"_s, 2, u""_s},          // exactly five characters
+        {u"0101 "_s, 2, u"0101 [A-Z]"_s}, // a blank is not a code, but the range is by code
+        {u"0101 "_s, 1, u""_s},
+        {u"０１０１"_s, 2, u""_s}, // full-width digits as typed
+        {u""_s, 2, u""_s},
+    };
+    for (const SetAdrs2ndCase& c : cases) {
+        SCOPED_TRACE(c.raw.toStdString() + " item " + std::to_string(c.item));
+        EXPECT_EQ(set_adrs_2nd(c.raw, c.item), c.expected);
+    }
+}
+
+// A table of contacts, searched as the callsign window does: the typed keyword normalised,
+// the typed text passed on as the raw keyword.
+class SearchCallTest : public ::testing::Test {
+protected:
+    SearchConditions m_conditions = default_search_conditions(u"2024-05-07"_s);
+    CallHitList m_hits;
+    std::vector<QString> m_messages;
+
+    void SetUp() override { allocate_hits(100); }
+
+    void allocate_hits(int32_t capacity) {
+        m_hits.call_hit_capacity = capacity;
+        m_hits.call_hit_index.allocate(capacity);
+    }
+
+    std::vector<int32_t> search(const std::vector<QsoRecord>& rows, const QString& typed) {
+        const QsoTable table = make_table(rows);
+        return search_table(table, static_cast<int32_t>(rows.size()), typed);
+    }
+
+    std::vector<int32_t> search_table(const QsoTable& table, int32_t count, const QString& typed) {
+        search_call(
+            normalise_keyword(typed), typed, table, count, m_conditions, m_hits,
+            [this](const QString& text) { m_messages.push_back(text); }, u"C:/HAMLOG/RUSKEL.CFG"_s);
+        std::vector<int32_t> found;
+        for (int32_t j = 1; j <= m_hits.call_hit_count; ++j)
+            found.push_back(m_hits.call_hit_index[j]);
+        return found;
+    }
+};
+
+std::vector<QsoRecord> calls(std::initializer_list<QString> list) {
+    std::vector<QsoRecord> rows;
+    for (const QString& call : list)
+        rows.push_back(Qso().call(call));
+    return rows;
+}
+
+std::vector<QsoRecord> codes(std::initializer_list<QString> list) {
+    std::vector<QsoRecord> rows;
+    for (const QString& code : list)
+        rows.push_back(Qso().code(code));
+    return rows;
+}
+
+using Hits = std::vector<int32_t>;
+
+TEST_F(SearchCallTest, ByCallsign) {
+    std::vector<QsoRecord> rows =
+        calls({u"JA1ABC"_s, u"JA1XYZ"_s, u"JA2ABC"_s, u"JAAABC"_s, u"JA1ABC"_s, u"7K1ABC"_s});
+    rows[4].portable = u"/1"_s;
+    const struct {
+        QString typed;
+        Hits hits;
+    } cases[] = {
+        {u"JA1ABC"_s, {1, 5}},        {u"JA1*"_s, {1, 2, 5}},
+        {u"JA#A??"_s, {1, 3, 5}},    // not JAAABC
+        {u"ja1abc"_s, {1, 5}},       // normalised to upper case
+        {u"ＪＡ１ＡＢＣ"_s, {1, 5}}, // and to half-width
+        {u"JA1ABC/1"_s, {}},         // the portable suffix is never part of the target
+        {u"JA1ABC "_s, {}},          // a trailing blank stays part of the pattern
+        {u"*"_s, {1, 2, 3, 4, 5, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        EXPECT_EQ(search(rows, c.typed), c.hits);
+    }
+}
+
+TEST_F(SearchCallTest, ByCityCodeWithItsSecondPattern) {
+    m_conditions.call_search_item = 2;
+    const std::vector<QsoRecord> rows =
+        codes({u"0101"_s, u"010105"_s, u"0101A"_s, u"01001"_s, u"01001A"_s, u"01001a"_s, u"47006"_s,
+               u"47006A"_s, u"010"_s});
+    const struct {
+        QString typed;
+        Hits hits;
+    } cases[] = {
+        {u"0101"_s, {1, 2}},
+        {u"01001"_s, {4, 5}},
+        {u"47006"_s, {7}},    // outside the county range: no second pattern
+        {u"０１０１"_s, {1}}, // full-width as typed: the keyword only
+        {u"010*"_s, {1, 2, 3, 4, 5, 6, 9}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        EXPECT_EQ(search(rows, c.typed), c.hits);
+    }
+}
+
+TEST_F(SearchCallTest, CityCodeKeywordAsCallsignHasNoSecondPattern) {
+    EXPECT_EQ(search(calls({u"010105"_s, u"0101"_s}), u"0101"_s), (Hits{2}));
+}
+
+TEST_F(SearchCallTest, OtherSearchItemsSelectTheirField) {
+    std::vector<QsoRecord> rows(3, QsoRecord(Qso()));
+    rows[0].grid_locator = u"PM95"_s;
+    rows[1].freq = u"14.195"_s;
+    rows[2].name = u"HANAKO"_s;
+    m_conditions.call_search_item = 3;
+    EXPECT_EQ(search(rows, u"PM95"_s), (Hits{1}));
+    m_conditions.call_search_item = 4;
+    EXPECT_EQ(search(rows, u"14.*"_s), (Hits{2}));
+    m_conditions.call_search_item = 5;
+    EXPECT_EQ(search(rows, u"HANA*"_s), (Hits{3}));
+    m_conditions.call_search_item = 6; // names no field
+    EXPECT_EQ(search(rows, u"*"_s), (Hits{}));
+}
+
+TEST_F(SearchCallTest, DateRelationsAroundTheSearchDate) {
+    std::vector<QsoRecord> rows;
+    for (const QString& date : {u"02-06-15"_s, u"99-12-31"_s, u"02-06-16"_s, u"39-01-01"_s, u""_s})
+        rows.push_back(Qso().date(date));
+    m_conditions.search_date = u"2002-06-15"_s;
+    const struct {
+        int16_t relation;
+        Hits hits;
+    } cases[] = {
+        {1, {1, 2, 5}}, // a blank date counts as "20", before any 20xx date
+        {2, {1}},       {3, {1, 3, 4}}, {4, {1, 2, 3, 4, 5}},
+        {5, {}}, // no such relation: every dated test fails
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.relation);
+        m_conditions.date_relation = c.relation;
+        EXPECT_EQ(search(rows, u"*"_s), c.hits);
+    }
+}
+
+TEST_F(SearchCallTest, BandChoices) {
+    std::vector<QsoRecord> rows;
+    for (const QString& freq : {u"7.050"_s, u"14.195"_s, u"21.200"_s, u"135"_s})
+        rows.push_back(Qso().freq(freq));
+    const struct {
+        int16_t item;
+        int16_t band1;
+        int16_t band2;
+        Hits hits;
+    } cases[] = {
+        {1, 3, 5, {1, 2}},
+        {1, 5, 3, {1, 2}},
+        {1, 16, 10, {1, 2, 3, 4}}, // all bands, also a frequency without band
+        {1, 7, 16, {1, 2, 3, 4}},
+        {1, 17, 18, {}},
+        {1, 16, 17, {1, 2, 3, 4}},
+        {1, 3, 17, {1}},
+        {1, 0, 3, {1}},            // a choice not set does not pick the frequency without band
+        {4, 17, 18, {1, 2, 3, 4}}, // a search by frequency ignores the bands
+        {4, 3, 5, {1, 2, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.item) + ": " + std::to_string(c.band1) + "/" +
+                     std::to_string(c.band2));
+        m_conditions.call_search_item = c.item;
+        m_conditions.band_digit1 = c.band1;
+        m_conditions.band_digit2 = c.band2;
+        EXPECT_EQ(search(rows, u"*"_s), c.hits);
+    }
+}
+
+TEST_F(SearchCallTest, ModeFilterIsASubstringOfTheStoredField) {
+    std::vector<QsoRecord> rows;
+    for (const QString& mode : {u"CW"_s, u"SSB"_s, u""_s, u"FM"_s})
+        rows.push_back(Qso().mode(mode));
+    const struct {
+        QString filter;
+        Hits hits;
+    } cases[] = {
+        {u"CW"_s, {1}},
+        {u"CW "_s, {1}}, // the stored field keeps its trailing blank
+        {u"S"_s, {2}},
+        {u"SSB"_s, {2}},
+        {u"ssb"_s, {}},
+        {u"SSBX"_s, {}},
+        {u"全ﾓｰﾄﾞ"_s, {1, 2, 3, 4}},
+        {u""_s, {1, 2, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter.toStdString());
+        m_conditions.mode_filter = c.filter;
+        EXPECT_EQ(search(rows, u"*"_s), c.hits);
+    }
+}
+
+TEST_F(SearchCallTest, AllConditionsTogether) {
+    std::vector<QsoRecord> rows{
+        Qso().call(u"JA1AAA"_s).freq(u"7.050"_s).mode(u"CW"_s),
+        Qso().call(u"JA1BBB"_s).freq(u"7.050"_s).mode(u"SSB"_s),
+        Qso().call(u"JA1CCC"_s).freq(u"21.200"_s).mode(u"CW"_s),
+        Qso().call(u"JA1DDD"_s).freq(u"7.050"_s).mode(u"CW"_s).date(u"02-06-16"_s),
+        Qso().call(u"JA2EEE"_s).freq(u"7.050"_s).mode(u"CW"_s),
+        Qso().call(u"JA1FFF"_s).freq(u"7.010"_s).mode(u"CW"_s),
+    };
+    m_conditions.date_relation = 1;
+    m_conditions.search_date = u"2002-06-15"_s;
+    m_conditions.band_digit1 = 3;
+    m_conditions.band_digit2 = 5;
+    m_conditions.mode_filter = u"CW"_s;
+    EXPECT_EQ(search(rows, u"JA1*"_s), (Hits{1, 6}));
+}
+
+TEST_F(SearchCallTest, HitsAreInAscendingOrderAndReplacedBySearches) {
+    std::vector<QsoRecord> rows;
+    for (int i = 0; i < 50; ++i)
+        rows.push_back(Qso().call(i % 3 == 0 ? u"JA1ABC" : u"JR2XYZ"));
+    Hits expected;
+    for (int32_t i = 1; i <= 50; i += 3)
+        expected.push_back(i);
+    EXPECT_EQ(search(rows, u"JA1ABC"_s), expected);
+    EXPECT_EQ(search(rows, u"NOSUCH"_s), (Hits{}));
+    EXPECT_EQ(m_hits.call_hit_count, 0);
+}
+
+TEST_F(SearchCallTest, EmptyTableGivesNoHits) {
+    EXPECT_EQ(search({}, u"*"_s), (Hits{}));
+    // A table allocated larger than the contacts loaded is searched up to qso_count only.
+    const QsoTable table = make_table(calls({u"JA1ABC"_s, u"JA1ABC"_s}));
+    EXPECT_EQ(search_table(table, 0, u"*"_s), (Hits{}));
+    EXPECT_EQ(search_table(table, 1, u"*"_s), (Hits{1}));
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(SearchCallTest, MalformedKeywordFindsNothing) {
+    const std::vector<QsoRecord> rows = calls({u"JA1ABC"_s, u"[A-Z"_s, u"A"_s});
+    EXPECT_EQ(search(rows, u"JA1ABC"_s), (Hits{1}));
+    for (const QString& typed : {u"[A-Z"_s, u"JA1[ABC"_s, u"[Z-A]"_s}) {
+        SCOPED_TRACE(typed.toStdString());
+        EXPECT_EQ(search(rows, typed), (Hits{}));
+    }
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(SearchCallTest, FullHitListShowsTheMessageOnceAndKeepsTheFirstHits) {
+    allocate_hits(2);
+    const std::vector<QsoRecord> rows =
+        calls({u"JA1A"_s, u"JA2B"_s, u"JA1C"_s, u"JA1D"_s, u"JA1E"_s});
+    EXPECT_EQ(search(rows, u"JA1*"_s), (Hits{1, 3}));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], u"検索一致ﾃﾞｰﾀ数が最大処理個数[2]を超えています。(101)\r\n"
+                             u"環境設定ﾌｧｲﾙ[C:/HAMLOG/RUSKEL.CFG]の設定値を変更して下さい。\r\n"_s);
+
+    m_messages.clear();
+    EXPECT_EQ(search(rows, u"JA2*"_s), (Hits{2})); // the next search starts afresh
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(SearchCallTest, ExactlyFullHitListShowsNoMessage) {
+    allocate_hits(3);
+    EXPECT_EQ(search(calls({u"JA1A"_s, u"JA1B"_s, u"JA1C"_s}), u"JA1*"_s), (Hits{1, 2, 3}));
+    EXPECT_TRUE(m_messages.empty());
+}
+
+// Logs above 32767 contacts: indexes and counts are 32-bit.
+TEST_F(SearchCallTest, LogsBeyond32767Contacts) {
+    constexpr int32_t count = 40000;
+    allocate_hits(count);
+    QsoTable table;
+    table.allocate(count);
+    for (QsoRecord& qso : table)
+        qso = Qso();
+    table[32768].call = u"JA9ZZZ"_s;
+    table[count].call = u"JA9ZZZ"_s;
+
+    EXPECT_EQ(search_table(table, count, u"JA9ZZZ"_s), (Hits{32768, count}));
+    const Hits all = search_table(table, count, u"JA*"_s);
+    ASSERT_EQ(m_hits.call_hit_count, count);
+    EXPECT_EQ(all.back(), count);
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST(CallHitCapacityMessage, Text) {
+    EXPECT_EQ(call_hit_capacity_message(32767, u"RUSKEL.CFG"),
+              u"検索一致ﾃﾞｰﾀ数が最大処理個数[32767]を超えています。(101)\r\n"
+              u"環境設定ﾌｧｲﾙ[RUSKEL.CFG]の設定値を変更して下さい。\r\n"_s);
+}
+
+} // namespace
+} // namespace ruskel
