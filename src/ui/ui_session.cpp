@@ -7,8 +7,12 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -52,6 +56,24 @@ UiSession::~UiSession() {
     delete m_form5.data();
 }
 
+namespace {
+
+// QMessageBox wraps every line wider than about 500 pixels; the program's notices are laid out
+// line by line, so the box is made wide enough for its longest line (as far as the screen
+// allows).
+void keep_lines_whole(QMessageBox& box, const QString& text) {
+    const QFontMetrics metrics(box.font());
+    int widest = 0;
+    for (const QString& line : text.split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen != nullptr)
+        widest = std::min(widest, screen->availableGeometry().width() - 120);
+    box.setStyleSheet(u"QLabel#qt_msgbox_label { min-width: %1px; }"_s.arg(widest + 8));
+}
+
+} // namespace
+
 BoxAnswer UiSession::message_box(const QString& text, BoxButtons buttons, bool exclamation,
                                  const QString& caption) {
     QMessageBox box;
@@ -59,6 +81,7 @@ BoxAnswer UiSession::message_box(const QString& text, BoxButtons buttons, bool e
     box.setTextFormat(Qt::PlainText);
     QString shown = text;
     box.setText(shown.replace(u"\r\n"_s, u"\n"_s));
+    keep_lines_whole(box, shown);
     box.setIcon(exclamation ? QMessageBox::Warning : QMessageBox::NoIcon);
 
     const auto [first, second] = buttons_of(buttons);
