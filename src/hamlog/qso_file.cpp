@@ -7,6 +7,7 @@
 #include "text/keyword.h"
 #include "text/text_fit.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <unordered_set>
@@ -71,8 +72,37 @@ private:
     qsizetype m_size = 0;
 };
 
-QString field(const char* record, int first, int last) {
-    return decode(QByteArrayView(record + first, last - first + 1));
+// A decoded text field. Printable ASCII is the same character in code page 932, so a field of
+// only such bytes (most callsigns, codes, locators and modes) is copied straight into place;
+// any other byte sends the field through the full conversion.
+template <int N>
+void set_field(FixedText<N>& out, const char* record, int first, int last,
+               QStringView prefix = {}) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(record + first);
+    int length = last - first + 1;
+    while (length > 0 && bytes[0] == ' ') {
+        ++bytes;
+        --length;
+    }
+    while (length > 0 && bytes[length - 1] == ' ')
+        --length;
+    if (length == 0) {
+        out = QStringView();
+        return;
+    }
+    std::array<char16_t, 16> chars{};
+    const int start = static_cast<int>(prefix.size());
+    for (int i = 0; i < start; ++i)
+        chars[static_cast<size_t>(i)] = prefix[i].unicode();
+    for (int i = 0; i < length; ++i) {
+        if (bytes[i] < 0x20 || bytes[i] > 0x7E) {
+            out = prefix.toString() +
+                  decode(QByteArrayView(reinterpret_cast<const char*>(bytes), length));
+            return;
+        }
+        chars[static_cast<size_t>(start + i)] = bytes[i];
+    }
+    out = QStringView(chars.data(), start + length);
 }
 
 // One byte taken as a character on its own, not trimmed.
@@ -83,43 +113,49 @@ void set_mark(FixedText<1>& mark, const char* record, int offset) {
 
 // The packed frequency: a 24-bit number of six significant digits with `digits` of them before
 // the decimal point (705000 with 1 is 7.05000). Digits 7 cannot be placed.
-std::optional<QString> packed_frequency_text(uint32_t value, uint32_t digits) {
+bool set_packed_frequency(FixedText<7>& freq, uint32_t value, uint32_t digits) {
     if (digits > 6)
-        return std::nullopt;
-    QString s = decimal(value);
+        return false;
     // A value below 100000 has leading zero digits that the number does not show; a value above
     // 999999 has more than six. In both cases the point goes (6 - digits) places from the right,
     // so the text keeps the value instead of repeating or dropping digits.
-    if (s.size() < 6)
-        s.prepend(QString(6 - s.size(), u'0'));
-    const qsizetype after = 6 - digits;
-    QString whole = s.left(s.size() - after);
-    while (whole.size() > 1 && whole.front() == u'0')
-        whole.remove(0, 1);
-    return whole + u'.' + s.right(after);
+    std::array<char16_t, 8> s{}; // at most 8 digits for 24 bits
+    int length = 0;
+    for (uint32_t rest = value; rest > 0 || length < 6; rest /= 10)
+        s[static_cast<size_t>(length++)] = static_cast<char16_t>(u'0' + rest % 10);
+    std::reverse(s.begin(), s.begin() + length);
+    const int after = 6 - static_cast<int>(digits);
+    int first = 0;
+    while (first < length - after - 1 && s[static_cast<size_t>(first)] == u'0')
+        ++first;
+    ShortText text;
+    for (int i = first; i < length - after; ++i)
+        text.add(s[static_cast<size_t>(i)]);
+    text.add(u'.');
+    for (int i = length - after; i < length; ++i)
+        text.add(s[static_cast<size_t>(i)]);
+    freq = text.view();
+    return true;
 }
 
 // Fills one row from its 58 record bytes; false when a value cannot be converted.
 bool decode_record(const char* r, QsoRecord& q) {
-    q.call = field(r, 1, 7);
-    const QString p = field(r, 8, 10);
-    q.portable = p.isEmpty() ? QString() : u'/' + p;
-    q.code = field(r, 11, 16);
-    q.grid_locator = field(r, 17, 22);
+    set_field(q.call, r, 1, 7);
+    set_field(q.portable, r, 8, 10, u"/");
+    set_field(q.code, r, 11, 16);
+    set_field(q.grid_locator, r, 17, 22);
 
     const uint32_t freq_flags = byte_at(r, 26);
     if (freq_flags & 0x80u) {
         const uint32_t value = byte_at(r, 23) | byte_at(r, 24) << 8 | byte_at(r, 25) << 16;
-        const std::optional<QString> freq = packed_frequency_text(value, freq_flags & 7u);
-        if (!freq)
+        if (!set_packed_frequency(q.freq, value, freq_flags & 7u))
             return false;
-        q.freq = *freq;
     } else {
-        q.freq = field(r, 23, 26);
+        set_field(q.freq, r, 23, 26);
     }
 
-    q.mode = field(r, 27, 29);
-    q.name = field(r, 30, 41);
+    set_field(q.mode, r, 27, 29);
+    set_field(q.name, r, 30, 41);
     set_mark(q.qsl_via, r, 42);
     set_mark(q.qsl_sent, r, 43);
     set_mark(q.qsl_rcvd, r, 44);

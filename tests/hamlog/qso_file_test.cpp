@@ -206,6 +206,16 @@ TEST(ReadDbs, DecodesEveryField) {
              return r.qsl_via.text() + r.qsl_sent.text() + r.qsl_rcvd.text();
          },
          u"J ｶ"_s},
+        {"every printable ASCII character",
+         [](QsoFixture& q) { q.name = u"\\~ !/09:@AZ[`az{"_s.left(12); },
+         [](const QsoRecord& r) { return r.name.text(); }, u"\\~ !/09:@AZ["_s},
+        {"ASCII around a kana", [](QsoFixture& q) { q.call = u"JAｱ1"_s; },
+         [](const QsoRecord& r) { return r.call.text(); }, u"JAｱ1   "_s},
+        {"portable in katakana", [](QsoFixture& q) { q.portable = u"ﾎﾟ"_s; },
+         [](const QsoRecord& r) { return r.portable.text(); }, u"/ﾎﾟ "_s},
+        {"packed value below six digits, three before the point",
+         [](QsoFixture& q) { q = packed(1800, 3); }, freq_of, u"1.800  "_s},
+        {"packed zero", [](QsoFixture& q) { q = packed(0, 1); }, freq_of, u"0.00000"_s},
         {"mode", [](QsoFixture& q) { q.mode = u"FT8"_s; },
          [](const QsoRecord& r) { return r.mode.text(); }, u"FT8"_s},
     };
