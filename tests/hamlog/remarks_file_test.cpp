@@ -182,6 +182,21 @@ TEST(ReadDbr, ProgressWithEveryContactHavingAnEntry) {
     EXPECT_EQ(loaded.remarks.qso_qth[250], u"横浜市"_s);
 }
 
+// Contacts are counted in 32 bits: a log beyond 32767 contacts loads its remarks too.
+TEST(ReadDbr, LogBeyond32767ContactsLoads) {
+    std::vector<QsoFixture> qsos(32769);
+    qsos[32766] = with_remarks(u"A"_s, QString(), QString());
+    qsos[32767] = with_remarks(u"B"_s, QString(), QString());
+    qsos[32768] = with_remarks(u"C"_s, u"last"_s, QString());
+    Loaded loaded;
+    load(loaded, qsos);
+    ASSERT_TRUE(loaded.result.ok()) << loaded.result.failure.toStdString();
+    EXPECT_EQ(loaded.remarks.qso_qth[32767], u"A"_s);
+    EXPECT_EQ(loaded.remarks.qso_qth[32768], u"B"_s);
+    EXPECT_EQ(loaded.remarks.qso_remarks1[32769], u"last"_s);
+    EXPECT_EQ(loaded.feedback.counts().last(), u"32769"_s);
+}
+
 TEST(ReadDbr, NoEntriesAtAllStillOpensAndClosesTheWindow) {
     Loaded loaded;
     load(loaded, std::vector<QsoFixture>(3));
