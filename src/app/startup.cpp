@@ -5,8 +5,10 @@
 #include "app/end_proc.h"
 #include "app/init_data.h"
 #include "app/progress.h"
+#include "conditions/date_rules.h"
 #include "hamlog/loaders.h"
 
+#include <QDate>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -82,6 +84,9 @@ void read_configuration(AppData& data, Toolkit& toolkit) {
 }
 
 void read_state_file(AppData& data) {
+    // The conditions start from their defaults, as with a missing RUSKEL.INI; the state file,
+    // once it is read, replaces them.
+    data.conditions = default_search_conditions(today_text(QDate::currentDate()));
     if (data.hooks.read_state_file)
         data.hooks.read_state_file(data);
 }

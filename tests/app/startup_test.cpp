@@ -5,6 +5,7 @@
 #include "app/instance_lock.h"
 #include "app_test_support.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <sys/wait.h>
@@ -95,6 +96,19 @@ TEST_F(StartupTest, LoadsTheThreeFilesAndOpensTheCallsignWindow) {
     EXPECT_EQ(toolkit.load_count(5), 3); // one progress window per file
     EXPECT_EQ(state_file_writes, 0);
     EXPECT_EQ(folder_entries(), (QStringList{u"HAMLOG.DBR"_s, u"HAMLOG.DBS"_s, u"HAMLOG.MAS"_s}));
+}
+
+TEST_F(StartupTest, WithoutAStateFileTheConditionsStartFromTheirDefaults) {
+    write_data_files();
+    data.conditions.mode_filter = u"CW"_s;
+    data.conditions.call_search_item = 3;
+    run();
+    EXPECT_EQ(data.conditions.mode_filter, u"全ﾓｰﾄﾞ"_s);
+    EXPECT_EQ(data.conditions.call_search_item, 1);
+    EXPECT_EQ(data.conditions.date_relation, 4);
+    EXPECT_EQ(data.conditions.band_digit1, 16);
+    EXPECT_EQ(data.conditions.band_digit2, 10);
+    EXPECT_EQ(data.conditions.search_date, QDate::currentDate().toString(u"yyyy-MM-dd"_s));
 }
 
 TEST_F(StartupTest, CallsTheOtherModulesStepsInOrder) {
