@@ -35,9 +35,7 @@ int run_modes(const AppData& data, const QueryOutput& output) {
 // The callsign search as the callsign window runs it, printed as the window lists it.
 int run_calls(AppData& data, const QString& raw_keyword, const QueryOutput& output) {
     const QString keyword = normalise_keyword(raw_keyword);
-    const auto show_capacity_message = [&output](const QString& message) {
-        output.error(message);
-    };
+    const auto show_capacity_message = [&output](const QString& message) { output.error(message); };
     search_call(keyword, raw_keyword, data.qso_table, data.qso_count, data.conditions,
                 data.call_hits, show_capacity_message, data.paths.cfg_path);
     if (data.call_hits.call_hit_count == 0) {

@@ -56,8 +56,8 @@ QString allocate_and_check(AppData& data) {
 
 QString read_data_files(AppData& data, const QueryOutput& output) {
     SilentFeedback feedback(output);
-    LoadResult result = read_dbs(data.paths.dbs_path, data.capacities.qso_capacity,
-                                 data.qso_table, data.modes, feedback);
+    LoadResult result = read_dbs(data.paths.dbs_path, data.capacities.qso_capacity, data.qso_table,
+                                 data.modes, feedback);
     if (!result.ok())
         return result.failure;
     data.qso_count = data.qso_table.size();

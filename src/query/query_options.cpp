@@ -17,8 +17,8 @@ struct Choice {
 
 constexpr std::array item_choices{Choice{u"call", 1}, Choice{u"code", 2}, Choice{u"gl", 3},
                                   Choice{u"freq", 4}, Choice{u"name", 5}};
-constexpr std::array relation_choices{Choice{u"before", 1}, Choice{u"on", 2},
-                                      Choice{u"after", 3}, Choice{u"any", 4}};
+constexpr std::array relation_choices{Choice{u"before", 1}, Choice{u"on", 2}, Choice{u"after", 3},
+                                      Choice{u"any", 4}};
 
 template <size_t N>
 std::optional<int16_t> choice_value(const std::array<Choice, N>& choices, const QString& text) {
@@ -53,7 +53,9 @@ int argument_count(const QString& command) {
     return 0;
 }
 
-ParsedQuery failure(QString why) { return ParsedQuery{std::nullopt, std::move(why)}; }
+ParsedQuery failure(QString why) {
+    return ParsedQuery{std::nullopt, std::move(why)};
+}
 
 } // namespace
 

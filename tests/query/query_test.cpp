@@ -85,11 +85,11 @@ TEST_F(QueryFolder, LoadPrintsTheTableCountsAndWritesNothing) {
     const QStringList before = folder_listing();
     const QueryRun run = run_query(m_folder.path(), {u"load"_s});
     EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out_lines(), (QStringList{u"qso_count 4"_s, u"mode_count 3"_s,
-                                            u"city_raw_count 5"_s, u"city_count 5"_s,
-                                            u"kind_count1 2"_s, u"kind_count2 1"_s,
-                                            u"kind_count3 1"_s, u"kind_count4 1"_s,
-                                            u"kind_count5 1"_s, u"kind_count6 0"_s}));
+    EXPECT_EQ(
+        run.out_lines(),
+        (QStringList{u"qso_count 4"_s, u"mode_count 3"_s, u"city_raw_count 5"_s, u"city_count 5"_s,
+                     u"kind_count1 2"_s, u"kind_count2 1"_s, u"kind_count3 1"_s, u"kind_count4 1"_s,
+                     u"kind_count5 1"_s, u"kind_count6 0"_s}));
     EXPECT_EQ(folder_listing(), before);
 }
 
