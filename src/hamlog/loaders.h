@@ -19,8 +19,8 @@ struct LoadResult {
 };
 
 // HAMLOG.DBS into table (reallocated to exactly qso_count rows) and modes.
-LoadResult read_dbs(const QString& dbs_path, int32_t qso_capacity, QsoTable& table,
-                    ModeList& modes, LoadFeedback& feedback);
+LoadResult read_dbs(const QString& dbs_path, int32_t qso_capacity, QsoTable& table, ModeList& modes,
+                    LoadFeedback& feedback);
 
 // HAMLOG.DBR: the remarks columns (already allocated 1..qso_capacity) for contacts 1..count.
 LoadResult read_dbr(const QString& dbr_path, const QsoTable& table, QsoRemarks& remarks,

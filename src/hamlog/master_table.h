@@ -31,7 +31,9 @@ struct MasterTable {
     std::array<int16_t, kind_list_count> kind_counts{};
 
     OneBased<int16_t>& kind_list(int g) { return kind_lists[static_cast<size_t>(g - 1)]; }
-    const OneBased<int16_t>& kind_list(int g) const { return kind_lists[static_cast<size_t>(g - 1)]; }
+    const OneBased<int16_t>& kind_list(int g) const {
+        return kind_lists[static_cast<size_t>(g - 1)];
+    }
     int16_t& kind_count(int g) { return kind_counts[static_cast<size_t>(g - 1)]; }
     int16_t kind_count(int g) const { return kind_counts[static_cast<size_t>(g - 1)]; }
 
