@@ -12,8 +12,6 @@
 
 namespace ruskel {
 
-inline constexpr int progress_window = 5;
-
 namespace progress_mode {
 inline constexpr int16_t close = 0;
 inline constexpr int16_t open = 1;

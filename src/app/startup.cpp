@@ -19,8 +19,6 @@ namespace ruskel {
 
 namespace {
 
-constexpr int callsign_window = 1;
-
 struct NoticeLine {
     QString text;
     int line_breaks;

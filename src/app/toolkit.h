@@ -3,6 +3,8 @@
 // Everything the core needs from the window system. ui/ implements it with Qt; tests replace
 // it with a scripted fake that records every box and answers it.
 
+#include "app/window_numbers.h"
+
 #include <QString>
 
 namespace ruskel {

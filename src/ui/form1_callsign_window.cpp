@@ -24,10 +24,7 @@ namespace ruskel {
 
 namespace {
 
-constexpr int this_window = 1;
-constexpr int detail_window = 2;
-constexpr int condition_window = 3;
-constexpr int city_window = 4;
+constexpr int this_window = callsign_window;
 
 constexpr int item_value_role = Qt::UserRole;
 constexpr int32_t no_qso = -1;

@@ -17,9 +17,7 @@ namespace ruskel {
 
 namespace {
 
-constexpr int this_window = 2;
-constexpr int callsign_window = 1;
-constexpr int condition_window = 3;
+constexpr int this_window = detail_window;
 
 const QColor navy(0, 0, 128);
 const QColor cyan(0, 255, 255);

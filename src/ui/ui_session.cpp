@@ -126,11 +126,11 @@ Form5* UiSession::form5() const {
 
 QWidget* UiSession::window(int number) const {
     switch (number) {
-    case 1:
+    case callsign_window:
         return m_form1;
-    case 2:
+    case detail_window:
         return m_form2;
-    case 5:
+    case progress_window:
         return m_form5;
     default:
         // Windows 3 (search conditions) and 4 (city-code search) are not part of the program
@@ -153,15 +153,15 @@ void UiSession::load_window(int window_number) {
     if (m_data.windows.form_loaded(window_number) == 1)
         return;
     switch (window_number) {
-    case 1:
+    case callsign_window:
         m_form1 = new Form1(*this);
         m_form1->form_load();
         break;
-    case 2:
+    case detail_window:
         m_form2 = new Form2(*this);
         m_form2->form_load();
         break;
-    case 5:
+    case progress_window:
         m_form5 = new Form5(*this);
         m_form5->form_load();
         break;
