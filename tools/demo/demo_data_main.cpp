@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// ruskel-demo-data [--places FILE] FOLDER
+// ruskel-demo-data [--places FILE] [--contacts N] FOLDER
 // Writes HAMLOG.DBS, HAMLOG.DBR and HAMLOG.MAS of the demo log into FOLDER (created when
-// missing). Other files in the folder are left alone.
+// missing). Other files in the folder are left alone. --contacts makes a larger log, to try the
+// program on a log of the size real users keep (a RUSKEL.CFG with key 90 must then allow it).
 
 #include "demo/demo_data.h"
 
@@ -14,7 +15,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 int usage() {
-    std::fputs("usage: ruskel-demo-data [--places FILE] FOLDER\n", stderr);
+    std::fputs("usage: ruskel-demo-data [--places FILE] [--contacts N] FOLDER\n", stderr);
     return 2;
 }
 
@@ -27,10 +28,16 @@ int main(int argc, char** argv) {
 
     QString places_path = ruskel::demo::default_place_list_path();
     QString folder;
+    int contact_count = 400;
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == u"--places" && i + 1 < args.size())
             places_path = args[++i];
-        else if (folder.isEmpty() && !args[i].startsWith(u'-'))
+        else if (args[i] == u"--contacts" && i + 1 < args.size()) {
+            bool ok = false;
+            contact_count = args[++i].toInt(&ok);
+            if (!ok || contact_count < 1)
+                return usage();
+        } else if (folder.isEmpty() && !args[i].startsWith(u'-'))
             folder = args[i];
         else
             return usage();
@@ -44,7 +51,7 @@ int main(int argc, char** argv) {
                      places_path.toLocal8Bit().constData());
         return 1;
     }
-    const ruskel::demo::DemoData data = ruskel::demo::make_demo_data(*places);
+    const ruskel::demo::DemoData data = ruskel::demo::make_demo_data(*places, contact_count);
     if (!ruskel::fixture::write_folder(folder, data.qsos, data.cities)) {
         std::fprintf(stderr, "ruskel-demo-data: cannot write into %s\n",
                      folder.toLocal8Bit().constData());
