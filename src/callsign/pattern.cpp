@@ -68,6 +68,9 @@ bool Pattern::compile(QStringView pattern) {
         m_steps.push_back(step);
     }
 
+    for (Step& step : m_steps)
+        describe_as_single_range(step);
+
     const auto is_star = [](const Step& s) { return s.op == Op::Star; };
     const auto first_star = std::find_if(m_steps.begin(), m_steps.end(), is_star);
     m_has_star = first_star != m_steps.end();
@@ -84,11 +87,39 @@ bool Pattern::compile(QStringView pattern) {
         m_literal_text.reserve(m_steps.size());
         for (const Step& s : m_steps)
             m_literal_text.push_back(s.ch);
+        m_literal_size = static_cast<qsizetype>(m_literal_text.size());
     }
     return true;
 }
 
+void Pattern::describe_as_single_range(Step& step) const {
+    switch (step.op) {
+    case Op::Char:
+        step = {step.op, step.ch, 0, 0, true, step.ch, step.ch};
+        break;
+    case Op::AnyChar:
+        step = {step.op, 0, 0, 0, true, 0, 0xFFFF};
+        break;
+    case Op::Digit:
+        step = {step.op, 0, 0, 0, true, u'0', u'9'};
+        break;
+    case Op::Set:
+        if (step.count == 1) {
+            const Range& range = m_ranges[step.first];
+            step.single_range = true;
+            step.low = range.low;
+            step.high = range.high;
+        }
+        break;
+    case Op::NotSet:
+    case Op::Star:
+        break;
+    }
+}
+
 bool Pattern::step_accepts(const Step& step, char16_t c) const {
+    if (step.single_range)
+        return static_cast<char16_t>(c - step.low) <= static_cast<char16_t>(step.high - step.low);
     switch (step.op) {
     case Op::Char:
         return c == step.ch;
@@ -98,9 +129,10 @@ bool Pattern::step_accepts(const Step& step, char16_t c) const {
         return c >= u'0' && c <= u'9';
     case Op::Set:
     case Op::NotSet: {
-        const Range* first = m_ranges.data() + step.first;
-        const bool in_list = std::any_of(first, first + step.count,
-                                         [c](const Range& r) { return c >= r.low && c <= r.high; });
+        const Range* range = m_ranges.data() + step.first;
+        bool in_list = false;
+        for (uint32_t i = 0; i < step.count; ++i)
+            in_list |= (c >= range[i].low) & (c <= range[i].high);
         return in_list == (step.op == Op::Set);
     }
     case Op::Star:
@@ -109,32 +141,27 @@ bool Pattern::step_accepts(const Step& step, char16_t c) const {
     return false;
 }
 
-// Compares every character without stopping at the first difference: the texts are a few
-// characters long, and a loop whose length does not depend on the data costs no mispredicted
-// branches when a search tries it on every contact.
-bool Pattern::equals_literal(const char16_t* text) const {
-    const char16_t* literal = m_literal_text.data();
-    const auto n = static_cast<qsizetype>(m_literal_text.size());
-    unsigned difference = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        difference |= static_cast<unsigned>(literal[i] ^ text[i]);
-    return difference == 0;
-}
-
+// Tries every step, without stopping at the first one that fails: the order of the steps is
+// the same for every target, so the only branch that depends on the target is the last one.
 bool Pattern::steps_accept(qsizetype first_step, qsizetype count, const char16_t* text) const {
-    for (qsizetype i = 0; i < count; ++i)
-        if (!step_accepts(m_steps[first_step + i], text[i]))
-            return false;
-    return true;
+    bool accepted = true;
+    const Step* steps = m_steps.data() + first_step;
+    for (qsizetype i = 0; i < count; ++i) {
+        const Step& step = steps[i];
+        if (step.single_range)
+            accepted &= static_cast<char16_t>(text[i] - step.low) <=
+                        static_cast<char16_t>(step.high - step.low);
+        else
+            accepted &= step_accepts(step, text[i]);
+    }
+    return accepted;
 }
 
-bool Pattern::matches(QStringView target) const {
+bool Pattern::matches_with_wildcards(QStringView target) const {
     if (!m_valid)
         return false;
     const qsizetype n = target.size();
     const char16_t* text = target.utf16();
-    if (m_literal)
-        return n == static_cast<qsizetype>(m_literal_text.size()) && equals_literal(text);
     if (!m_has_star)
         return n == m_fixed_length && steps_accept(0, n, text);
     if (n < m_fixed_length)

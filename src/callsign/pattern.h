@@ -32,7 +32,12 @@ public:
     Pattern() = default;
     explicit Pattern(QStringView pattern);
 
-    bool matches(QStringView target) const;
+    bool matches(QStringView target) const {
+        // Kept inline: a search by a plain keyword runs this on every contact.
+        if (m_literal)
+            return target.size() == m_literal_size && equals_literal(target.utf16());
+        return matches_with_wildcards(target);
+    }
 
     // False for a malformed pattern (it then matches nothing).
     bool is_valid() const { return m_valid; }
@@ -46,6 +51,11 @@ private:
         char16_t ch = 0;    // Op::Char
         uint32_t first = 0; // Op::Set / Op::NotSet: ranges [first, first + count)
         uint32_t count = 0;
+        // A step that takes one run of character codes (a character, a digit, any character, a
+        // list of one range) is tested by one comparison.
+        bool single_range = false;
+        char16_t low = 0;
+        char16_t high = 0;
     };
     struct Range {
         char16_t low;
@@ -53,15 +63,27 @@ private:
     };
 
     bool compile(QStringView pattern);
+    void describe_as_single_range(Step& step) const;
     bool step_accepts(const Step& step, char16_t c) const;
-    bool equals_literal(const char16_t* text) const;
+    // Compares every character without stopping at the first difference: the texts are a few
+    // characters long, and a loop whose length does not depend on the data costs no
+    // mispredicted branches when a search tries it on every contact.
+    bool equals_literal(const char16_t* text) const {
+        const char16_t* literal = m_literal_text.data();
+        unsigned difference = 0;
+        for (qsizetype i = 0; i < m_literal_size; ++i)
+            difference |= static_cast<unsigned>(literal[i] ^ text[i]);
+        return difference == 0;
+    }
+    bool matches_with_wildcards(QStringView target) const;
     bool steps_accept(qsizetype first_step, qsizetype count, const char16_t* text) const;
     bool matches_between_stars(const char16_t* text, qsizetype n) const;
 
     std::vector<Step> m_steps;
     std::vector<Range> m_ranges;
     std::vector<char16_t> m_literal_text; // the whole pattern, when it is literal
-    qsizetype m_fixed_length = 0;         // characters every match needs (non-star steps)
+    qsizetype m_literal_size = 0;
+    qsizetype m_fixed_length = 0; // characters every match needs (non-star steps)
     bool m_has_star = false;
     // With stars: the steps before the first star and after the last one take one character
     // each at the two ends of the target, so they are tried there first.

@@ -127,6 +127,19 @@ private:
     bool m_test_mode;
 };
 
+// The scan touches one or two cache lines of every contact and does little with most of them;
+// asking for a contact a few rows ahead keeps the memory busy while the current one is tested.
+// A prefetch never faults, so the rows after the end of the table are harmless.
+void prefetch_ahead(const QsoRecord* qso) {
+#if defined(__GNUC__)
+    constexpr uintptr_t rows_ahead = 16;
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(qso) +
+                                                     rows_ahead * sizeof(QsoRecord)));
+#else
+    (void)qso;
+#endif
+}
+
 } // namespace
 
 QString set_adrs_2nd(QStringView raw_keyword, int16_t call_search_item) {
@@ -201,6 +214,7 @@ void search_call(QStringView keyword, QStringView raw_keyword, const QsoTable& t
     int32_t count = 0;
     auto qso = table.begin();
     for (int32_t i = 1; i <= last; ++i, ++qso) {
+        prefetch_ahead(&*qso);
         if (!filter.passes(*qso))
             continue;
         if (count + 1 > capacity) {
