@@ -168,8 +168,9 @@ void Form1::form_load() {
         set_city_window_call_button_enabled(false);
         m_Command3->setEnabled(false);
     } else {
-        m_Command3->setEnabled(true);
+        m_Command3->setEnabled(UiSession::window_available(city_window));
     }
+    m_Command2->setEnabled(UiSession::window_available(condition_window));
     set_message(start_hint());
     set_list_tab_stop();
     show();

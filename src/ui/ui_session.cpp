@@ -139,6 +139,10 @@ QWidget* UiSession::window(int number) const {
     }
 }
 
+bool UiSession::window_available(int number) {
+    return number == callsign_window || number == detail_window || number == progress_window;
+}
+
 bool UiSession::window_enabled(int window_number) {
     const QWidget* w = window(window_number);
     return w != nullptr && w->isEnabled();

@@ -44,6 +44,9 @@ public:
     Form2* form2() const;
     Form5* form5() const;
     QWidget* window(int number) const;
+    // Whether the program has the window at all: the search-condition dialog and the city-code
+    // window are not part of it yet, and the buttons that open them stay disabled.
+    static bool window_available(int number);
 
 private:
     AppData& m_data;

@@ -79,7 +79,6 @@ TEST_F(CallsignWindow, LoadShowsTheStartState) {
     EXPECT_EQ(form1->Label1()->text(), u"Keyword:CALL"_s);
     EXPECT_EQ(form1->Label3()->text(), column_header(1));
     EXPECT_EQ(form1->Command(6)->text(), u"LOG表示"_s);
-    EXPECT_TRUE(form1->Command(3)->isEnabled());
     EXPECT_EQ(form1->focusWidget(), form1->Text2());
     // Every control takes the font of its group; the defaults are ＭＳ ゴシック 8 and 11.
     EXPECT_EQ(form1->List1()->font().pointSizeF(), 11.0);
@@ -87,6 +86,14 @@ TEST_F(CallsignWindow, LoadShowsTheStartState) {
     EXPECT_EQ(form1->Label2()->font().pointSizeF(), 8.0);
     EXPECT_EQ(form1->Command(4)->font().pointSizeF(), 8.0);
     EXPECT_EQ(form1->List1()->font().family(), u"ＭＳ ゴシック"_s);
+}
+
+TEST_F(CallsignWindow, ButtonsOfWindowsTheProgramDoesNotHaveYetAreDisabled) {
+    // The search-condition dialog and the city-code window: a click could open nothing.
+    EXPECT_FALSE(form1->Command(2)->isEnabled());
+    EXPECT_FALSE(form1->Command(3)->isEnabled());
+    for (int n : {1, 4, 5, 6})
+        EXPECT_TRUE(form1->Command(n)->isEnabled()) << n;
 }
 
 TEST_F(CallsignWindow, EmptyKeywordIsRefusedWithoutSearching) {
