@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "callsign/result_lines.h"
 
+#include "conditions/search_conditions.h"
 #include "text/text_fit.h"
 
 #include <algorithm>
@@ -12,8 +13,6 @@ namespace ruskel {
 namespace {
 
 const QString crlf = u"\r\n"_s;
-
-constexpr int16_t item_grid_locator = 3;
 
 } // namespace
 
@@ -36,7 +35,8 @@ QString result_line(int32_t k, const QsoRecord& qso, int16_t call_search_item, i
     line += blank;
     line += qso.freq.view();
     line += blank;
-    line += call_search_item == item_grid_locator ? qso.grid_locator.view() : qso.code.view();
+    line +=
+        call_search_item == search_item::grid_locator ? qso.grid_locator.view() : qso.code.view();
     line += u"  "_s;
     line += qso.qsl_sent.view();
     line += blank;
@@ -45,7 +45,7 @@ QString result_line(int32_t k, const QsoRecord& qso, int16_t call_search_item, i
 }
 
 QString column_header(int16_t call_search_item, int number_width) {
-    const QString header = call_search_item == item_grid_locator
+    const QString header = call_search_item == search_item::grid_locator
                                ? u"  No. CALLSIGN      DATE    TIME   FREQ.   G.L.   S R"_s
                                : u"  No. CALLSIGN      DATE    TIME   FREQ.   CODE   S R"_s;
     return QString(std::max(0, number_width - result_number_width), u' ') + header;

@@ -15,17 +15,6 @@ namespace ruskel {
 
 namespace {
 
-constexpr int16_t item_call = 1;
-constexpr int16_t item_code = 2;
-constexpr int16_t item_grid_locator = 3;
-constexpr int16_t item_freq = 4;
-constexpr int16_t item_name = 5;
-
-constexpr int16_t relation_on_or_before = 1;
-constexpr int16_t relation_on_day = 2;
-constexpr int16_t relation_on_or_after = 3;
-constexpr int16_t relation_any_date = 4;
-
 // Cities whose codes go on with two digits for their wards.
 constexpr std::array<char16_t[5], 13> cities_with_wards{
     {u"0101", u"0601", u"1001", u"1101", u"1103", u"1201", u"2001", u"2201", u"2501", u"2701",
@@ -78,8 +67,8 @@ public:
                   const SearchConditions& conditions)
         : m_keyword(keyword), m_second(second_pattern), m_has_second(!second_pattern.isEmpty()),
           m_conditions(conditions), m_item(conditions.call_search_item),
-          m_test_date(conditions.date_relation != relation_any_date),
-          m_test_band(conditions.call_search_item != item_freq),
+          m_test_date(conditions.date_relation != date_relation::any_date),
+          m_test_band(conditions.call_search_item != search_item::freq),
           m_test_mode(!conditions.mode_filter.isEmpty() &&
                       conditions.mode_filter != all_modes_text()) {}
 
@@ -99,18 +88,20 @@ public:
     }
 
     // A search item outside 1..5 names no field, so no contact can match it.
-    bool names_a_field() const { return m_item >= item_call && m_item <= item_name; }
+    bool names_a_field() const {
+        return m_item >= search_item::call && m_item <= search_item::name;
+    }
 
 private:
     QStringView target_of(const QsoRecord& qso) const {
         switch (m_item) {
-        case item_call:
+        case search_item::call:
             return qso.call.trimmed();
-        case item_code:
+        case search_item::code:
             return qso.code.trimmed();
-        case item_grid_locator:
+        case search_item::grid_locator:
             return qso.grid_locator.trimmed();
-        case item_freq:
+        case search_item::freq:
             return qso.freq.trimmed();
         default:
             return qso.name.trimmed();
@@ -143,7 +134,7 @@ void prefetch_ahead(const QsoRecord* qso) {
 } // namespace
 
 QString set_adrs_2nd(QStringView raw_keyword, int16_t call_search_item) {
-    if (call_search_item != item_code || raw_keyword.isEmpty())
+    if (call_search_item != search_item::code || raw_keyword.isEmpty())
         return {};
     if (is_city_with_wards(raw_keyword))
         return raw_keyword.toString() + u"##"_s;
@@ -160,15 +151,15 @@ QString call_hit_capacity_message(int32_t call_hit_capacity, QStringView cfg_pat
 }
 
 bool passes_date_test(QStringView date_field, int16_t date_relation, QStringView search_date) {
-    if (date_relation == relation_any_date)
+    if (date_relation == date_relation::any_date)
         return true;
     const int order = full_date_of(date_field).view().compare(search_date);
     switch (date_relation) {
-    case relation_on_or_before:
+    case date_relation::on_or_before:
         return order <= 0;
-    case relation_on_day:
+    case date_relation::on_day:
         return order == 0;
-    case relation_on_or_after:
+    case date_relation::on_or_after:
         return order >= 0;
     default:
         return false;

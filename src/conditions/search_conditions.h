@@ -12,6 +12,23 @@ namespace ruskel {
 inline constexpr int16_t band_digit1_default = 16; // "全周波数"
 inline constexpr int16_t band_digit2_default = 10; // " 50MHz"
 
+// call_search_item values: what the keyword of the callsign search is matched against.
+namespace search_item {
+inline constexpr int16_t call = 1;         // CALL
+inline constexpr int16_t code = 2;         // 都市Code
+inline constexpr int16_t grid_locator = 3; // G.L.
+inline constexpr int16_t freq = 4;         // 周波数
+inline constexpr int16_t name = 5;         // 名前
+} // namespace search_item
+
+// date_relation values.
+namespace date_relation {
+inline constexpr int16_t on_or_before = 1; // 以前
+inline constexpr int16_t on_day = 2;       // 上記日付のみ
+inline constexpr int16_t on_or_after = 3;  // 以降
+inline constexpr int16_t any_date = 4;     // 無条件
+} // namespace date_relation
+
 struct SearchConditions {
     int16_t city_search_method = 0; // 0 コード検索, 1 都道府県検索, 2 エリア検索
     int16_t call_search_item = 1;   // 1 CALL, 2 都市Code, 3 G.L., 4 周波数, 5 名前

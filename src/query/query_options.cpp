@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "query/query_options.h"
 
+#include "conditions/search_conditions.h"
+
 #include <QRegularExpression>
 #include <array>
 #include <utility>
@@ -15,10 +17,13 @@ struct Choice {
     int16_t value;
 };
 
-constexpr std::array item_choices{Choice{u"call", 1}, Choice{u"code", 2}, Choice{u"gl", 3},
-                                  Choice{u"freq", 4}, Choice{u"name", 5}};
-constexpr std::array relation_choices{Choice{u"before", 1}, Choice{u"on", 2}, Choice{u"after", 3},
-                                      Choice{u"any", 4}};
+constexpr std::array item_choices{
+    Choice{u"call", search_item::call}, Choice{u"code", search_item::code},
+    Choice{u"gl", search_item::grid_locator}, Choice{u"freq", search_item::freq},
+    Choice{u"name", search_item::name}};
+constexpr std::array relation_choices{
+    Choice{u"before", date_relation::on_or_before}, Choice{u"on", date_relation::on_day},
+    Choice{u"after", date_relation::on_or_after}, Choice{u"any", date_relation::any_date}};
 
 template <size_t N>
 std::optional<int16_t> choice_value(const std::array<Choice, N>& choices, const QString& text) {
