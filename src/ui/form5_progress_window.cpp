@@ -57,7 +57,7 @@ void Form5::create_controls() {
     m_Label3 = make_label(this, QRect(2400, 720, 1212, 372), Qt::AlignLeft | Qt::AlignTop);
 }
 
-void Form5::apply_form_setting() {
+void Form5::apply_form_layout() {
     const FormLayoutRow& row = data().form_layout.row(window_number);
     setFont(layout_window_font(row, design_font, design_window_points));
     m_Label1->setFont(layout_group_font(row, 1, design_font, design_label1_points));
@@ -73,13 +73,13 @@ void Form5::apply_form_setting() {
     setFixedSize(size());
 }
 
-void Form5::store_form_setting() {
+void Form5::store_form_layout() {
     // The layout table does not keep this window's geometry yet; the window opens at its
     // design place every time.
 }
 
 void Form5::form_load() {
-    apply_form_setting();
+    apply_form_layout();
     show();
     data().windows.form_activating(window_number) = 0;
     data().windows.form_loaded(window_number) = 1;
@@ -109,7 +109,7 @@ void Form5::Form_Activate() {
 }
 
 void Form5::Form_Unload() {
-    store_form_setting();
+    store_form_layout();
     data().windows.form_activating(window_number) = 0;
     data().windows.form_loaded(window_number) = 0;
 }

@@ -39,9 +39,9 @@ private:
     void create_controls();
     // form_setting(5): the window's place and the fonts of its two groups. The place is the
     // design place until the layout table keeps one for this window.
-    void apply_form_setting();
+    void apply_form_layout();
     // form_setting(-5): the window's geometry into the layout table, once the table stores it.
-    void store_form_setting();
+    void store_form_layout();
 
     UiSession& m_session;
     QLabel* m_Label1 = nullptr;
