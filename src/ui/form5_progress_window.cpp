@@ -14,7 +14,7 @@ namespace ruskel {
 
 namespace {
 
-constexpr int window_number = 5;
+constexpr int window_number = progress_window;
 const QString design_font = u"ＭＳ ゴシック"_s;
 constexpr double design_window_points = 9.0;
 constexpr double design_label1_points = 7.5;
@@ -25,11 +25,6 @@ constexpr double design_count_points = 10.5;
 constexpr DesignPlace design_place{2190, 2835, 5025, 1140};
 constexpr int design_client_width = 5025;
 constexpr int design_client_height = 1140;
-
-QString shown_text(QString text) {
-    text.replace(u"\r\n"_s, u"\n"_s);
-    return text;
-}
 
 QLabel* make_label(QWidget* parent, const QRect& twips, Qt::Alignment alignment) {
     auto* label = new QLabel(parent);
@@ -87,7 +82,7 @@ void Form5::form_load() {
 
 void Form5::set_label(int label, const QString& text) {
     QLabel* target = label == 1 ? m_Label1 : label == 2 ? m_Label2 : m_Label3;
-    target->setText(shown_text(text));
+    target->setText(label_shown_text(text));
 }
 
 void Form5::Form_Activate() {
@@ -97,11 +92,11 @@ void Form5::Form_Activate() {
     flags.form_activating(window_number) = 1;
     ProgressState& progress = data().progress;
     if (!progress.progress_text1.isEmpty())
-        m_Label1->setText(shown_text(progress.progress_text1));
+        m_Label1->setText(label_shown_text(progress.progress_text1));
     else
         progress.progress_text1 = m_Label1->text();
     if (!progress.progress_text3.isEmpty())
-        m_Label3->setText(shown_text(progress.progress_text3));
+        m_Label3->setText(label_shown_text(progress.progress_text3));
     else
         progress.progress_text3 = m_Label3->text();
     flags.form_activating(window_number) = 0;
