@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -88,7 +89,7 @@ TEST_F(UiSessionTest, BoxShowsCaptionIconAndTextWithItsLineBreaks) {
 TEST_F(UiSessionTest, ProgressWindowOpensAtItsDesignPlaceAndRemembersItsTexts) {
     disp_progress(data, session, progress_mode::open, u"HAMLOG.DBS\r\nを読込中です。"_s, u"0"_s,
                   u" /  12"_s);
-    Form5* form = session.form5();
+    const QPointer<Form5> form = session.form5();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(data.windows.form_loaded(5), 1);
@@ -117,7 +118,8 @@ TEST_F(UiSessionTest, ProgressWindowOpensAtItsDesignPlaceAndRemembersItsTexts) {
     disp_progress(data, session, progress_mode::close, {}, {}, {});
     EXPECT_EQ(data.windows.form_loaded(5), 0);
     EXPECT_TRUE(data.progress.progress_text1.isEmpty());
-    EXPECT_FALSE(form->isVisible());
+    // Closed, and deleted once pending events have run.
+    EXPECT_TRUE(form.isNull() || !form->isVisible());
 }
 
 TEST_F(UiSessionTest, ProgressWindowTakesTheFontsOfItsLayoutRow) {
