@@ -1,2 +1,0 @@
-// SPDX-License-Identifier: MIT
-#include "settings/form_layout.h"
