@@ -7,6 +7,7 @@
 #include "app/progress.h"
 #include "conditions/date_rules.h"
 #include "hamlog/loaders.h"
+#include "text/line_break.h"
 
 #include <QDate>
 #include <cstdlib>
@@ -149,7 +150,7 @@ void set_titles(AppData& data) {
     data.version_text = u"1.4a"_s;
     data.title_long = u"Ruskel Browser / RUSKEL.EXE Ver."_s + data.version_text;
     data.title_short = u"RUSKEL Ver."_s + data.version_text;
-    data.crlf = u"\r\n"_s;
+    data.crlf = crlf();
 }
 
 QString cfg_path_from_arguments(const QStringList& arguments) {

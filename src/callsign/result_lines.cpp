@@ -2,6 +2,7 @@
 #include "callsign/result_lines.h"
 
 #include "conditions/search_conditions.h"
+#include "text/line_break.h"
 #include "text/text_fit.h"
 
 #include <algorithm>
@@ -10,11 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace ruskel {
 
-namespace {
-
-const QString crlf = u"\r\n"_s;
-
-} // namespace
+namespace {} // namespace
 
 int result_number_width_for(int32_t qso_count) {
     return std::max<int>(result_number_width, static_cast<int>(decimal(qso_count).size()));
@@ -66,17 +63,18 @@ QString count_message_marker() {
 QString count_message(int32_t call_hit_count, bool log_visible) {
     QString message = decimal(call_hit_count) + count_message_marker();
     if (log_visible)
-        message += crlf + u"ｺｰﾙｻｲﾝをｸﾘｯｸすると詳細表示します。"_s;
+        message += crlf() + u"ｺｰﾙｻｲﾝをｸﾘｯｸすると詳細表示します。"_s;
     return message;
 }
 
 QString start_hint() {
-    return u"keywordを入力して下さい。"_s + crlf + u"     ?:任意の1文字        *:任意の数の文字"_s +
-           crlf + u"     #:任意の1文字の数値"_s + crlf;
+    return u"keywordを入力して下さい。"_s + crlf() +
+           u"     ?:任意の1文字        *:任意の数の文字"_s + crlf() +
+           u"     #:任意の1文字の数値"_s + crlf();
 }
 
 QString condition_hint() {
-    return u"検索条件を変更した場合は検索ボタンを"_s + crlf +
+    return u"検索条件を変更した場合は検索ボタンを"_s + crlf() +
            u"クリックして検索結果を更新して下さい。"_s;
 }
 

@@ -4,6 +4,7 @@
 #include "callsign/band_slot.h"
 #include "callsign/pattern.h"
 #include "conditions/date_rules.h"
+#include "text/line_break.h"
 #include "text/text_fit.h"
 
 #include <algorithm>
@@ -144,10 +145,9 @@ QString set_adrs_2nd(QStringView raw_keyword, int16_t call_search_item) {
 }
 
 QString call_hit_capacity_message(int32_t call_hit_capacity, QStringView cfg_path) {
-    const QString crlf = u"\r\n"_s;
     return u"検索一致ﾃﾞｰﾀ数が最大処理個数["_s + decimal(call_hit_capacity) +
-           u"]を超えています。(101)"_s + crlf + u"環境設定ﾌｧｲﾙ["_s + cfg_path.toString() +
-           u"]の設定値を変更して下さい。"_s + crlf;
+           u"]を超えています。(101)"_s + crlf() + u"環境設定ﾌｧｲﾙ["_s + cfg_path.toString() +
+           u"]の設定値を変更して下さい。"_s + crlf();
 }
 
 bool passes_date_test(QStringView date_field, int16_t date_relation, QStringView search_date) {

@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "hamlog/load_support.h"
 
+#include "text/line_break.h"
+
 #include <QFile>
 
 using namespace Qt::StringLiterals;
 
 namespace ruskel::load_support {
-
-QString crlf() {
-    return u"\r\n"_s;
-}
 
 QString loading_text() {
     return u"を読込中です。 暫くお待ち下さい。"_s;

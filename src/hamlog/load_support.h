@@ -9,9 +9,6 @@
 
 namespace ruskel::load_support {
 
-// CR LF, the line break of every message.
-QString crlf();
-
 // "を読込中です。 暫くお待ち下さい。", the second line of the progress window while a file loads.
 QString loading_text();
 

@@ -6,6 +6,7 @@
 #include "hamlog/loaders.h"
 #include "text/cp932.h"
 #include "text/keyword.h"
+#include "text/line_break.h"
 #include "text/text_fit.h"
 
 #include <algorithm>
@@ -20,7 +21,6 @@ namespace ruskel {
 namespace {
 
 using load_support::byte_at;
-using load_support::crlf;
 
 QString no_records_message() {
     return u"HAMLOG.MASのﾃﾞｰﾀ数が0個です。(020)"_s;

@@ -5,6 +5,7 @@
 #include "hamlog/loaders.h"
 #include "text/cp932.h"
 #include "text/keyword.h"
+#include "text/line_break.h"
 #include "text/text_fit.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@ namespace ruskel {
 namespace {
 
 using load_support::byte_at;
-using load_support::crlf;
 
 constexpr int header_length = 449;
 constexpr int record_length = 58;

@@ -4,6 +4,7 @@
 #include "hamlog/load_support.h"
 #include "hamlog/loaders.h"
 #include "text/cp932.h"
+#include "text/line_break.h"
 #include "text/text_fit.h"
 
 #include <optional>
@@ -15,7 +16,6 @@ namespace ruskel {
 namespace {
 
 using load_support::byte_at;
-using load_support::crlf;
 
 constexpr int qth_limit = 28;
 constexpr int remarks_limit = 54;

@@ -4,6 +4,7 @@
 #include "ui/form1_callsign_window.h"
 #include "ui/form2_detail_window.h"
 #include "ui/form5_progress_window.h"
+#include "ui/window_layout.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -79,8 +80,8 @@ BoxAnswer UiSession::message_box(const QString& text, BoxButtons buttons, bool e
     QMessageBox box;
     box.setWindowTitle(caption);
     box.setTextFormat(Qt::PlainText);
-    QString shown = text;
-    box.setText(shown.replace(u"\r\n"_s, u"\n"_s));
+    const QString shown = label_shown_text(text);
+    box.setText(shown);
     keep_lines_whole(box, shown);
     box.setIcon(exclamation ? QMessageBox::Warning : QMessageBox::NoIcon);
 
