@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/ui_session.h"
 
+#include "ui/focus_history.h"
 #include "ui/form1_callsign_window.h"
 #include "ui/form2_detail_window.h"
 #include "ui/form5_progress_window.h"
@@ -46,15 +47,29 @@ std::pair<BoxButton, std::optional<BoxButton>> buttons_of(BoxButtons buttons) {
     return {ok, std::nullopt};
 }
 
+// How each window is made, by window number; null for a window the program does not have.
+using WindowFactory = ProgramWindow* (*)(UiSession&);
+constexpr std::array<WindowFactory, window_count> window_factories{
+    [](UiSession& s) -> ProgramWindow* { return new Form1(s); },
+    [](UiSession& s) -> ProgramWindow* { return new Form2(s); },
+    nullptr, // Form3, the search-condition dialog
+    nullptr, // Form4, the city-code search window
+    [](UiSession& s) -> ProgramWindow* { return new Form5(s); },
+};
+
+bool valid_window(int number) {
+    return number >= 1 && number <= window_count;
+}
+
 } // namespace
 
-UiSession::UiSession(AppData& data) : m_data(data) {}
+UiSession::UiSession(AppData& data)
+    : m_data(data), m_focus_history(std::make_unique<FocusHistory>()) {}
 
 UiSession::~UiSession() {
     // The windows refer to this session; none may outlive it.
-    delete m_form1.data();
-    delete m_form2.data();
-    delete m_form5.data();
+    for (QPointer<ProgramWindow>& w : m_windows)
+        delete w.data();
 }
 
 namespace {
@@ -116,32 +131,25 @@ void UiSession::end_process(int exit_code) {
 }
 
 Form1* UiSession::form1() const {
-    return m_form1;
+    return static_cast<Form1*>(window(callsign_window));
 }
 Form2* UiSession::form2() const {
-    return m_form2;
+    return static_cast<Form2*>(window(detail_window));
 }
 Form5* UiSession::form5() const {
-    return m_form5;
+    return static_cast<Form5*>(window(progress_window));
 }
 
-QWidget* UiSession::window(int number) const {
-    switch (number) {
-    case callsign_window:
-        return m_form1;
-    case detail_window:
-        return m_form2;
-    case progress_window:
-        return m_form5;
-    default:
-        // Windows 3 (search conditions) and 4 (city-code search) are not part of the program
-        // yet: never loaded.
-        return nullptr;
-    }
+ProgramWindow* UiSession::window(int number) const {
+    return valid_window(number) ? m_windows[static_cast<size_t>(number - 1)].data() : nullptr;
 }
 
 bool UiSession::window_available(int number) {
-    return number == callsign_window || number == detail_window || number == progress_window;
+    return valid_window(number) && window_factories[static_cast<size_t>(number - 1)] != nullptr;
+}
+
+QWindow* UiSession::focus_before(const QWindow* window) const {
+    return m_focus_history->focus_before(window);
 }
 
 bool UiSession::window_enabled(int window_number) {
@@ -155,24 +163,11 @@ void UiSession::set_window_enabled(int window_number, bool enabled) {
 }
 
 void UiSession::load_window(int window_number) {
-    if (m_data.windows.form_loaded(window_number) == 1)
+    if (!window_available(window_number) || m_data.windows.form_loaded(window_number) == 1)
         return;
-    switch (window_number) {
-    case callsign_window:
-        m_form1 = new Form1(*this);
-        m_form1->form_load();
-        break;
-    case detail_window:
-        m_form2 = new Form2(*this);
-        m_form2->form_load();
-        break;
-    case progress_window:
-        m_form5 = new Form5(*this);
-        m_form5->form_load();
-        break;
-    default:
-        break; // windows 3 and 4: see window()
-    }
+    ProgramWindow* w = window_factories[static_cast<size_t>(window_number - 1)](*this);
+    m_windows[static_cast<size_t>(window_number - 1)] = w;
+    w->form_load();
 }
 
 void UiSession::close_window(int window_number) {
@@ -183,18 +178,18 @@ void UiSession::close_window(int window_number) {
 }
 
 void UiSession::set_progress_caption(const QString& caption) {
-    if (m_form5)
-        m_form5->setWindowTitle(caption);
+    if (Form5* progress = form5())
+        progress->setWindowTitle(caption);
 }
 
 void UiSession::set_progress_label(int label, const QString& text) {
-    if (m_form5)
-        m_form5->set_label(label, text);
+    if (Form5* progress = form5())
+        progress->set_label(label, text);
 }
 
 void UiSession::focus_keyword_box() {
-    if (m_form1)
-        m_form1->focus_keyword_box();
+    if (Form1* callsign = form1())
+        callsign->focus_keyword_box();
 }
 
 } // namespace ruskel

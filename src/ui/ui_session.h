@@ -9,12 +9,16 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <array>
+#include <memory>
 
 namespace ruskel {
 
+class FocusHistory;
 class Form1;
 class Form2;
 class Form5;
+class ProgramWindow;
 
 class UiSession : public Toolkit {
 public:
@@ -43,16 +47,21 @@ public:
     Form1* form1() const;
     Form2* form2() const;
     Form5* form5() const;
-    QWidget* window(int number) const;
+    ProgramWindow* window(int number) const;
     // Whether the program has the window at all: the search-condition dialog and the city-code
     // window are not part of it yet, and the buttons that open them stay disabled.
     static bool window_available(int number);
 
+    // The window that had the focus before `window` got it: one of the program's windows, a
+    // message box, or null when another program had it.
+    QWindow* focus_before(const QWindow* window) const;
+
 private:
     AppData& m_data;
-    QPointer<Form1> m_form1;
-    QPointer<Form2> m_form2;
-    QPointer<Form5> m_form5;
+    std::unique_ptr<FocusHistory> m_focus_history;
+    // The loaded windows by number (index 0 is window 1); a closed window's entry becomes null
+    // when Qt deletes it.
+    std::array<QPointer<ProgramWindow>, window_count> m_windows;
 };
 
 } // namespace ruskel
