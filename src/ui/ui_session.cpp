@@ -4,6 +4,7 @@
 #include "ui/focus_history.h"
 #include "ui/form1_callsign_window.h"
 #include "ui/form2_detail_window.h"
+#include "ui/form3_condition_dialog.h"
 #include "ui/form5_progress_window.h"
 #include "ui/window_layout.h"
 
@@ -47,15 +48,26 @@ std::pair<BoxButton, std::optional<BoxButton>> buttons_of(BoxButtons buttons) {
     return {ok, std::nullopt};
 }
 
-// How each window is made, by window number; null for a window the program does not have.
-using WindowFactory = ProgramWindow* (*)(UiSession&);
-constexpr std::array<WindowFactory, window_count> window_factories{
-    [](UiSession& s) -> ProgramWindow* { return new Form1(s); },
-    [](UiSession& s) -> ProgramWindow* { return new Form2(s); },
-    nullptr, // Form3, the search-condition dialog
-    nullptr, // Form4, the city-code search window
-    [](UiSession& s) -> ProgramWindow* { return new Form5(s); },
+} // namespace
+
+namespace {
+
+// How a window of the program is created and loaded; both null for a window it does not have.
+struct WindowType {
+    QWidget* (*create)(UiSession&) = nullptr;
+    void (*load)(QWidget&) = nullptr;
 };
+
+template <class Form>
+constexpr WindowType window_type{[](UiSession& session) -> QWidget* { return new Form(session); },
+                                 [](QWidget& form) { static_cast<Form&>(form).form_load(); }};
+
+constexpr std::array<WindowType, window_count> window_types{
+    window_type<Form1>, window_type<Form2>, window_type<Form3>, WindowType{}, window_type<Form5>};
+
+size_t slot(int number) {
+    return static_cast<size_t>(number - 1);
+}
 
 bool valid_window(int number) {
     return number >= 1 && number <= window_count;
@@ -68,7 +80,7 @@ UiSession::UiSession(AppData& data)
 
 UiSession::~UiSession() {
     // The windows refer to this session; none may outlive it.
-    for (QPointer<ProgramWindow>& w : m_windows)
+    for (QPointer<QWidget>& w : m_windows)
         delete w.data();
 }
 
@@ -136,16 +148,19 @@ Form1* UiSession::form1() const {
 Form2* UiSession::form2() const {
     return static_cast<Form2*>(window(detail_window));
 }
+Form3* UiSession::form3() const {
+    return static_cast<Form3*>(window(condition_window));
+}
 Form5* UiSession::form5() const {
     return static_cast<Form5*>(window(progress_window));
 }
 
-ProgramWindow* UiSession::window(int number) const {
-    return valid_window(number) ? m_windows[static_cast<size_t>(number - 1)].data() : nullptr;
+QWidget* UiSession::window(int number) const {
+    return valid_window(number) ? m_windows[slot(number)].data() : nullptr;
 }
 
 bool UiSession::window_available(int number) {
-    return valid_window(number) && window_factories[static_cast<size_t>(number - 1)] != nullptr;
+    return valid_window(number) && window_types[slot(number)].create != nullptr;
 }
 
 QWindow* UiSession::focus_before(const QWindow* window) const {
@@ -165,9 +180,12 @@ void UiSession::set_window_enabled(int window_number, bool enabled) {
 void UiSession::load_window(int window_number) {
     if (!window_available(window_number) || m_data.windows.form_loaded(window_number) == 1)
         return;
-    ProgramWindow* w = window_factories[static_cast<size_t>(window_number - 1)](*this);
-    m_windows[static_cast<size_t>(window_number - 1)] = w;
-    w->form_load();
+    // The window is in its slot before its load handling runs, so that the handling (and what it
+    // calls, such as the progress driver) finds it by number.
+    const WindowType& type = window_types[slot(window_number)];
+    QWidget* form = type.create(*this);
+    m_windows[slot(window_number)] = form;
+    type.load(*form);
 }
 
 void UiSession::close_window(int window_number) {

@@ -17,8 +17,8 @@ namespace ruskel {
 class FocusHistory;
 class Form1;
 class Form2;
+class Form3;
 class Form5;
-class ProgramWindow;
 
 class UiSession : public Toolkit {
 public:
@@ -46,10 +46,11 @@ public:
     // (Defined with the window classes, so that this header needs only their names.)
     Form1* form1() const;
     Form2* form2() const;
+    Form3* form3() const;
     Form5* form5() const;
-    ProgramWindow* window(int number) const;
-    // Whether the program has the window at all: the search-condition dialog and the city-code
-    // window are not part of it yet, and the buttons that open them stay disabled.
+    QWidget* window(int number) const;
+    // Whether the program has the window at all: the city-code window is not part of it yet,
+    // and the buttons that open it stay disabled.
     static bool window_available(int number);
 
     // The window that had the focus before `window` got it: one of the program's windows, a
@@ -59,9 +60,8 @@ public:
 private:
     AppData& m_data;
     std::unique_ptr<FocusHistory> m_focus_history;
-    // The loaded windows by number (index 0 is window 1); a closed window's entry becomes null
-    // when Qt deletes it.
-    std::array<QPointer<ProgramWindow>, window_count> m_windows;
+    // The loaded windows by number (entry w - 1 is window w).
+    std::array<QPointer<QWidget>, window_count> m_windows;
 };
 
 } // namespace ruskel
