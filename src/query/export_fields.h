@@ -87,8 +87,8 @@ struct ExportContacts {
     int32_t count = 0;
 
     // The three remarks texts of contact k; empty where the columns hold none.
-    static QStringView column(const OneBased<QString>& texts, int32_t k) {
-        return k >= 1 && k <= texts.size() ? QStringView(texts[k]) : QStringView();
+    static QStringView column(const TextColumn& texts, int32_t k) {
+        return k >= 1 && k <= texts.size() ? texts.view(k) : QStringView();
     }
     QStringView qth(int32_t k) const { return column(remarks.qso_qth, k); }
     QStringView remarks1(int32_t k) const { return column(remarks.qso_remarks1, k); }

@@ -2,6 +2,7 @@
 #include "query/query_options.h"
 
 #include "conditions/search_conditions.h"
+#include "ruskel_version.h"
 
 #include <QRegularExpression>
 #include <array>
@@ -65,7 +66,11 @@ bool is_export_format(const QString& text) {
 }
 
 ParsedQuery failure(QString why) {
-    return ParsedQuery{std::nullopt, std::move(why)};
+    return ParsedQuery{std::nullopt, std::move(why), {}};
+}
+
+ParsedQuery information(QString text) {
+    return ParsedQuery{std::nullopt, {}, std::move(text)};
 }
 
 } // namespace
@@ -94,6 +99,10 @@ ParsedQuery parse_query_arguments(const QStringList& arguments) {
                 options.arguments.append(arg);
             continue;
         }
+        if (arg == u"--help"_s)
+            return information(query_usage());
+        if (arg == u"--version"_s)
+            return information(u"ruskel-query "_s + QString::fromUtf16(program_version));
         if (i + 1 >= arguments.size())
             return failure(arg + u" needs a value"_s);
         const QString value = arguments[++i];
@@ -133,11 +142,12 @@ ParsedQuery parse_query_arguments(const QStringList& arguments) {
         return failure(options.command + u": wrong number of arguments"_s);
     if (!export_only.isEmpty() && options.command != u"export"_s)
         return failure(export_only + u" is an option of export only"_s);
-    return ParsedQuery{options, {}};
+    return ParsedQuery{options, {}, {}};
 }
 
 QString query_usage() {
     return uR"(usage: ruskel-query [--config FILE] COMMAND [OPTIONS] [ARGUMENTS]
+       ruskel-query --help | --version
 
 Reads HAMLOG.DBS, HAMLOG.DBR and HAMLOG.MAS (or the files RUSKEL.CFG names) in the
 current folder, read-only, and prints what Ruskel Browser would show. Writes no file but
@@ -163,6 +173,9 @@ search conditions (default: those saved in RUSKEL.INI, else the program's defaul
   --date YYYY-MM-DD
   --band1 N, --band2 N                 band choices 1..18 (16 = all bands)
   --mode TEXT                          mode condition ("全ﾓｰﾄﾞ" = all modes)
+
+  --help                               this text, on standard output
+  --version                            the version
 
 exit status: 0 success, 1 nothing found, 2 the files cannot be loaded, 3 the export file
 cannot be written, 64 bad command line
