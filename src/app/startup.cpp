@@ -8,6 +8,7 @@
 #include "app/work_table_step.h"
 #include "conditions/date_rules.h"
 #include "hamlog/loaders.h"
+#include "ruskel_version.h"
 #include "text/line_break.h"
 
 #include <QDate>
@@ -145,7 +146,7 @@ void open_callsign_window(Toolkit& toolkit) {
 } // namespace
 
 void set_titles(AppData& data) {
-    data.version_text = u"1.4a"_s;
+    data.version_text = QString::fromUtf16(program_version);
     data.title_long = u"Ruskel Browser / RUSKEL.EXE Ver."_s + data.version_text;
     data.title_short = u"RUSKEL Ver."_s + data.version_text;
     data.crlf = crlf();

@@ -7,6 +7,7 @@
 #include "text/line_break.h"
 #include "text/text_fit.h"
 
+#include <array>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -40,12 +41,15 @@ QString read_failure_message(const QString& dbr_path) {
            crlf() + crlf() + load_support::read_failure_tail();
 }
 
-// The three texts of one entry, or the failure message.
+// The three texts of one entry, decoded in place, or the failure message.
 struct Entry {
-    QString qth;
-    QString remarks1;
-    QString remarks2;
+    std::array<std::array<char16_t, remarks_limit>, 3> chars;
+    std::array<qsizetype, 3> lengths{};
     QString failure;
+
+    QStringView text(int t) const {
+        return QStringView(chars[static_cast<size_t>(t)].data(), lengths[static_cast<size_t>(t)]);
+    }
 };
 
 // Reads the entry at position pos of the file image. Every byte must lie inside the file: an
@@ -62,7 +66,6 @@ Entry read_entry(const QByteArray& file, qint64 pos, const QString& dbr_path) {
     const int limits[3] = {qth_limit, remarks_limit, remarks_limit};
     QString (*const length_messages[3])(int) = {qth_length_message, remarks1_length_message,
                                                 remarks2_length_message};
-    QString* texts[3] = {&entry.qth, &entry.remarks1, &entry.remarks2};
 
     qint64 start = pos + 3;
     for (int t = 0; t < 3; ++t) {
@@ -75,16 +78,22 @@ Entry read_entry(const QByteArray& file, qint64 pos, const QString& dbr_path) {
                 entry.failure = read_failure_message(dbr_path);
                 return entry;
             }
-            *texts[t] = from_cp932(QByteArrayView(file.constData() + start, lengths[t]));
+            entry.lengths[static_cast<size_t>(t)] =
+                from_cp932_into(QByteArrayView(file.constData() + start, lengths[t]),
+                                entry.chars[static_cast<size_t>(t)].data());
         }
         start += lengths[t];
     }
     return entry;
 }
 
-void ensure_rows(OneBased<QString>& column, int32_t count) {
+// Rows for every contact, and room for the texts: no text takes more code units than the
+// bytes of its entry, so the file's length is enough for all three columns; what is left over
+// is given back once the file is read.
+void prepare_column(TextColumn& column, int32_t count, qsizetype file_length) {
     if (column.size() < count)
         column.allocate(count);
+    column.reserve_text(file_length);
 }
 
 } // namespace
@@ -96,9 +105,8 @@ LoadResult read_dbr(const QString& dbr_path, const QsoTable& table, QsoRemarks& 
         return {read_failure_message(dbr_path)};
 
     const int32_t count = table.size();
-    ensure_rows(remarks.qso_qth, count);
-    ensure_rows(remarks.qso_remarks1, count);
-    ensure_rows(remarks.qso_remarks2, count);
+    for (TextColumn* column : {&remarks.qso_qth, &remarks.qso_remarks1, &remarks.qso_remarks2})
+        prepare_column(*column, count, file->size());
 
     feedback.progress_open(dbr_path + crlf() + load_support::loading_text(), u"0"_s,
                            u" /  "_s + decimal(count));
@@ -114,13 +122,15 @@ LoadResult read_dbr(const QString& dbr_path, const QsoTable& table, QsoRemarks& 
             feedback.progress_abort();
             return {entry.failure};
         }
-        remarks.qso_qth[k] = std::move(entry.qth);
-        remarks.qso_remarks1[k] = std::move(entry.remarks1);
-        remarks.qso_remarks2[k] = std::move(entry.remarks2);
+        remarks.qso_qth.set(k, entry.text(0));
+        remarks.qso_remarks1.set(k, entry.text(1));
+        remarks.qso_remarks2.set(k, entry.text(2));
         if (k % 100 == 0)
             feedback.progress_count(decimal(k));
         feedback.yield();
     }
+    for (TextColumn* column : {&remarks.qso_qth, &remarks.qso_remarks1, &remarks.qso_remarks2})
+        column->shrink_text();
     feedback.progress_count(decimal(count));
     feedback.yield();
     feedback.progress_close();

@@ -211,3 +211,26 @@ TEST(QueryUsage, ABadCommandLineExitsSixtyFourWithTheUsage) {
 }
 
 } // namespace
+
+TEST(QueryUsage, HelpAndVersionPrintOnStandardOutputAndExitZero) {
+    ruskel::testing::TempFolder folder; // no HAMLOG files: neither request loads them
+    struct Case {
+        QStringList arguments;
+        QString first_line;
+    };
+    const std::vector<Case> cases{
+        {{u"--help"_s}, u"usage: ruskel-query [--config FILE] COMMAND [OPTIONS] [ARGUMENTS]"_s},
+        {{u"calls"_s, u"JA1*"_s, u"--help"_s},
+         u"usage: ruskel-query [--config FILE] COMMAND [OPTIONS] [ARGUMENTS]"_s},
+        {{u"--version"_s}, u"ruskel-query 1.4a"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const QueryRun run = run_query(folder.path(), c.arguments);
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+        ASSERT_FALSE(run.out_lines().isEmpty());
+        EXPECT_EQ(run.out_lines().first(), c.first_line);
+    }
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}

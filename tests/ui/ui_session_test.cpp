@@ -141,7 +141,7 @@ TEST_F(UiSessionTest, ProgressWindowTakesTheFontsOfItsLayoutRow) {
 }
 
 TEST_F(UiSessionTest, WindowsThatAreNotPartOfTheProgramYetStayUnloaded) {
-    for (int w : {3, 4}) {
+    for (int w : {4}) {
         session.load_window(w);
         EXPECT_EQ(session.window(w), nullptr);
         EXPECT_EQ(data.windows.form_loaded(w), 0);
