@@ -6,7 +6,6 @@
 #include "hamlog/loaders.h"
 #include "text/text_fit.h"
 
-#include <QFileInfo>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -43,8 +42,10 @@ QString allocation_message(const AppData& data) {
            u"テーブルを確保できませんでした。RUSKEL.CFGの最大処理個数を見直して下さい。(007)"_s;
 }
 
+// Only a regular file is a data file: a folder, a device, a FIFO or a socket at the path is
+// reported as missing before anything is opened (reading a device or a FIFO would never end).
 bool exists(const QString& path) {
-    return QFileInfo::exists(path);
+    return is_data_file(path);
 }
 
 QString not_found(const QString& head, const QString& path, const QString& crlf,
