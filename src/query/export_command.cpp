@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "query/export_command.h"
 
+#include "callsign/result_lines.h"
+#include "callsign/search_call.h"
 #include "query/export_adif.h"
 #include "query/export_csv.h"
 #include "query/export_file.h"
@@ -43,8 +45,9 @@ int run_export(AppData& data, const QueryOptions& options, const QueryOutput& ou
         }
     }
 
-    run_contact_search(data, options.arguments.isEmpty() ? u"*"_s : options.arguments.at(0),
-                       output);
+    if (!run_contact_search(data, options.arguments.isEmpty() ? u"*"_s : options.arguments.at(0),
+                            output))
+        output.error(keyword_too_long_line(searched_field_width(data.conditions.call_search_item)));
     const ExportContacts contacts{data.qso_table, data.remarks, data.call_hits.call_hit_index,
                                   data.call_hits.call_hit_count};
     const ExportHeader header{data.version_text, adif_timestamp(QDateTime::currentDateTimeUtc())};

@@ -122,6 +122,12 @@ TEST_F(QueryFolder, CallsWithoutHitPrintsTheNoMatchLineAndExitsOne) {
     EXPECT_EQ(run.out_lines(), QStringList{u"一致するコールサインは見つかりませんでした。"_s});
 }
 
+TEST_F(QueryFolder, CallsWithAKeywordLongerThanTheFieldSaysSoAndExitsOne) {
+    const QueryRun run = run_query(m_folder.path(), {u"calls"_s, u"JA1ABCDE"_s});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out_lines(), QStringList{u"キーワードが長すぎます。この項目は7文字までです。"_s});
+}
+
 TEST_F(QueryFolder, ConditionOptionsOverrideTheSavedConditions) {
     struct Case {
         QStringList arguments;
@@ -169,6 +175,13 @@ TEST_F(QueryFolder, ExportWritesStandardOutputOrAWholeFileAndReplacesOnlyWithFor
     const QueryRun printed = run_query(m_folder.path(), {u"export"_s, u"JA1AB?"_s});
     EXPECT_EQ(printed.exit_code, 0) << printed.err.toStdString();
     EXPECT_EQ(printed.out.count(u"<EOR>"_s), 2);
+    // A keyword longer than the callsign field finds nothing: an empty export, the reason on
+    // standard error.
+    const QueryRun too_long = run_query(m_folder.path(), {u"export"_s, u"JA1ABCDEFG"_s});
+    EXPECT_EQ(too_long.exit_code, 1);
+    EXPECT_TRUE(too_long.out.contains(u"<EOH>"_s));
+    EXPECT_FALSE(too_long.out.contains(u"<EOR>"_s));
+    EXPECT_FALSE(too_long.err.isEmpty());
 
     const QString file = m_folder.file(u"log.adi"_s);
     const QStringList to_file{u"export"_s, u"-o"_s, file};
