@@ -45,7 +45,7 @@ into_destdir() {
         "share/applications/$APP_ID.desktop" "share/metainfo/$APP_ID.metainfo.xml" \
         "share/icons/hicolor/scalable/apps/$APP_ID.svg" \
         share/man/man1/ruskel.1 share/man/man1/ruskel-query.1 share/man/man1/ruskel-demo-data.1 \
-        share/man/man1/ruskel-browser.1; do
+        share/man/man1/ruskel-browser.1 share/man/ja/man1/ruskel.1; do
         [ -f "$root/$f" ] || fail "not installed: $f"
     done
 }
@@ -146,24 +146,30 @@ metainfo_is_valid() {
         fail "the metadata does not name release $VERSION"
 }
 
+# The pages are read in a UTF-8 locale, as the marks and the Japanese text need.
 man_pages_render_without_warnings() {
-    local page out
-    for page in ruskel ruskel-query ruskel-demo-data; do
-        local file=$root/share/man/man1/$page.1
-        quietly groff -ww -k -man -Tutf8 -z "$file"
-        out=$(MANWIDTH=80 man --warnings=w -l "$file" 2>"$WORK/man.err")
-        [ -s "$WORK/man.err" ] && {
-            cat "$WORK/man.err" >&2
-            fail "man -l $page.1 warned"
-        }
-        echo "$out" | grep -q "^NAME" || fail "$page.1 renders no NAME section"
-        echo "$out" | grep -q "EXIT STATUS" || fail "$page.1 has no exit statuses"
-        echo "$out" | grep -q "$VERSION" || fail "$page.1 does not name version $VERSION"
+    local man_dir=$root/share/man
+    render_page_without_warnings "$man_dir/man1/ruskel.1" "EXIT STATUS" \
+        NAME "STARTING FROM THE DESKTOP MENU" FILES CONFIGURATION "STATE FILE"
+    render_page_without_warnings "$man_dir/man1/ruskel-query.1" "EXIT STATUS" NAME COMMANDS OPTIONS
+    render_page_without_warnings "$man_dir/man1/ruskel-demo-data.1" "EXIT STATUS" NAME OPTIONS
+    render_page_without_warnings "$man_dir/ja/man1/ruskel.1" "終了ステータス" \
+        "名前" "デスクトップのメニューからの起動" "ファイル" "環境設定ファイル" "状態ファイル"
+}
+
+render_page_without_warnings() { # file section...
+    local file=$1 out section
+    shift
+    quietly groff -ww -k -man -Tutf8 -z "$file"
+    out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$file" 2>"$WORK/man.err")
+    if [ -s "$WORK/man.err" ]; then
+        cat "$WORK/man.err" >&2
+        fail "man -l $file warned"
+    fi
+    for section in "$@"; do
+        grep -qx "$section" <<<"$out" || fail "$file renders no section $section"
     done
-    out=$(MANWIDTH=80 man -l "$root/share/man/man1/ruskel.1")
-    for section in "STARTING FROM THE DESKTOP MENU" FILES CONFIGURATION "STATE FILE"; do
-        echo "$out" | grep -q "^$section" || fail "ruskel.1 has no $section section"
-    done
+    grep -q "Ruskel Browser $VERSION" <<<"$out" || fail "$file does not name version $VERSION"
 }
 
 debian_package() {
@@ -188,7 +194,7 @@ debian_package() {
         "./usr/share/applications/$APP_ID.desktop" "./usr/share/metainfo/$APP_ID.metainfo.xml" \
         "./usr/share/icons/hicolor/scalable/apps/$APP_ID.svg" \
         ./usr/share/man/man1/ruskel.1 ./usr/share/man/man1/ruskel-query.1 \
-        ./usr/share/man/man1/ruskel-demo-data.1; do
+        ./usr/share/man/man1/ruskel-demo-data.1 ./usr/share/man/ja/man1/ruskel.1; do
         grep -qxF "$f" <<<"$contents" || fail "the package lacks $f"
     done
     if grep -Eq 'gtest|gmock|benchmark|_test' <<<"$contents"; then
