@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # install_check.sh CHECK: one check of the installed program (see CMakeLists.txt beside it).
+# Output is taken into variables before it is searched: with pipefail, a grep -q or head that
+# stops reading early would fail the check through the writer's broken pipe.
 # BUILD_DIR, SOURCE_DIR, WORK, VERSION, APP_ID, CMAKE, CPACK and GENERATOR come from CTest.
 set -euo pipefail
 
@@ -56,7 +58,8 @@ installed_programs_run() {
     expect_equal "ruskel-query --version" "ruskel-query $VERSION" "$out"
     out=$("$root/bin/ruskel-demo-data" --version)
     expect_equal "ruskel-demo-data --version" "ruskel-demo-data $VERSION" "$out"
-    "$root/bin/ruskel-query" --help | grep -q '^usage: ruskel-query' || fail "ruskel-query --help"
+    out=$("$root/bin/ruskel-query" --help)
+    grep -q '^usage: ruskel-query' <<<"$out" || fail "ruskel-query --help"
 
     # The demo tool finds its place list in the installed tree, relative to itself.
     local demo=$WORK/demo
@@ -65,7 +68,8 @@ installed_programs_run() {
     for f in HAMLOG.DBS HAMLOG.DBR HAMLOG.MAS; do
         [ -s "$demo/$f" ] || fail "ruskel-demo-data did not write $f"
     done
-    out=$(cd "$demo" && "$root/bin/ruskel-query" load | head -n 1)
+    out=$(cd "$demo" && "$root/bin/ruskel-query" load)
+    out=${out%%$'\n'*}
     expect_equal "installed ruskel-query load on the demo folder" "qso_count 400" "$out"
 }
 
@@ -90,7 +94,7 @@ STANDIN
     [ -f "$folder/RUSKEL.CFG" ] || fail "no RUSKEL.CFG written"
     grep -q $'\r$' "$folder/RUSKEL.CFG" || fail "RUSKEL.CFG lines do not end in CR LF"
     # No line of the starter file may set a key: a key line has a colon as its fourth character.
-    if cut -c4 "$folder/RUSKEL.CFG" | grep -q ':'; then
+    if [[ $(cut -c4 "$folder/RUSKEL.CFG") == *:* ]]; then
         fail "a line of the starter RUSKEL.CFG sets a key"
     fi
 
@@ -110,7 +114,8 @@ STANDIN
     local user=$t/user
     out=$(cd / && XDG_CONFIG_HOME="$user" HOME="$home" "$t/bin/ruskel-browser")
     "$root/bin/ruskel-demo-data" "$user/ruskel-browser" >/dev/null
-    out=$(cd "$user/ruskel-browser" && "$root/bin/ruskel-query" --config RUSKEL.CFG load | head -n 1)
+    out=$(cd "$user/ruskel-browser" && "$root/bin/ruskel-query" --config RUSKEL.CFG load)
+    out=${out%%$'\n'*}
     expect_equal "load with the starter RUSKEL.CFG" "qso_count 400" "$out"
 }
 
@@ -132,7 +137,7 @@ quietly_hints_allowed() {
         echo "$out" >&2
         fail "failed: $*"
     }
-    if echo "$out" | grep -v ': hint: ' | grep -q .; then
+    if [ -n "$(grep -v ': hint: ' <<<"$out")" ]; then
         echo "$out" >&2
         fail "warnings from: $*"
     fi
@@ -186,7 +191,7 @@ debian_package() {
         [[ $depends == *"$dep"* ]] || fail "the package does not depend on $dep"
     done
     expect_equal "package version" "$VERSION" "$(dpkg-deb --field "$deb" Version)"
-    dpkg-deb --info "$deb" | grep -q "^ Section: hamradio" || fail "section"
+    expect_equal "package section" hamradio "$(dpkg-deb --field "$deb" Section)"
     local contents
     contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
     for f in ./usr/bin/ruskel ./usr/bin/ruskel-browser ./usr/bin/ruskel-query \
