@@ -31,6 +31,16 @@ bool passes_band_test(QStringView freq_field, int16_t band_digit1, int16_t band_
 // mode_field: the 3-character field as stored, trailing blanks included.
 bool passes_mode_test(QStringView mode_field, QStringView mode_filter);
 
+// The width of the field a search by call_search_item reads: 7 CALL, 6 都市Code, 6 G.L.,
+// 7 周波数, 12 名前; 0 for an item that names no field.
+int searched_field_width(int16_t call_search_item);
+
+// False when the normalised keyword needs more characters than the searched field holds
+// (every pattern element but "*" takes one): no contact can match it, so the callers show
+// keyword_too_long_line instead of searching. A keyword of any length that fits, a bracket
+// list of thousands of characters among them, is searched in time bounded by the field.
+bool keyword_fits_field(QStringView keyword, int16_t call_search_item);
+
 // Fills hits.call_hit_count and hits.call_hit_index (1..count, ascending) with the contacts
 // 1..qso_count whose field selected by conditions.call_search_item matches keyword (or the
 // second pattern set_adrs_2nd derives from raw_keyword) and that pass the date, band and mode

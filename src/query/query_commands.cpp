@@ -36,6 +36,10 @@ int run_modes(const AppData& data, const QueryOutput& output) {
 // The callsign search as the callsign window runs it, printed as the window lists it.
 int run_calls(AppData& data, const QString& raw_keyword, const QueryOutput& output) {
     const QString keyword = normalise_keyword(raw_keyword);
+    if (!keyword_fits_field(keyword, data.conditions.call_search_item)) {
+        output.line(keyword_too_long_line(searched_field_width(data.conditions.call_search_item)));
+        return query_exit::nothing_found;
+    }
     const auto show_capacity_message = [&output](const QString& message) { output.error(message); };
     search_call(keyword, raw_keyword, data.qso_table, data.qso_count, data.conditions,
                 data.call_hits, show_capacity_message, data.paths.cfg_path);

@@ -122,6 +122,12 @@ TEST_F(QueryFolder, CallsWithoutHitPrintsTheNoMatchLineAndExitsOne) {
     EXPECT_EQ(run.out_lines(), QStringList{u"一致するコールサインは見つかりませんでした。"_s});
 }
 
+TEST_F(QueryFolder, CallsWithAKeywordLongerThanTheFieldSaysSoAndExitsOne) {
+    const QueryRun run = run_query(m_folder.path(), {u"calls"_s, u"JA1ABCDE"_s});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out_lines(), QStringList{u"キーワードが長すぎます。この項目は7文字までです。"_s});
+}
+
 TEST_F(QueryFolder, ConditionOptionsOverrideTheSavedConditions) {
     struct Case {
         QStringList arguments;
