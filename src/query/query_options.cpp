@@ -61,15 +61,17 @@ std::optional<std::array<int16_t, 5>> class_flags(const QString& text) {
     return flags;
 }
 
-// The commands and the number of positional arguments each takes.
+// The commands and the least and most positional arguments each takes.
 struct CommandShape {
     QStringView name;
-    int arguments;
+    qsizetype least;
+    qsizetype most;
 };
-constexpr std::array command_shapes{CommandShape{u"load", 0},  CommandShape{u"modes", 0},
-                                    CommandShape{u"calls", 1}, CommandShape{u"qso", 1},
-                                    CommandShape{u"codes", 1}, CommandShape{u"pref", 1},
-                                    CommandShape{u"area", 1},  CommandShape{u"work", 1}};
+constexpr std::array command_shapes{CommandShape{u"load", 0, 0},   CommandShape{u"modes", 0, 0},
+                                    CommandShape{u"calls", 1, 1},  CommandShape{u"qso", 1, 1},
+                                    CommandShape{u"export", 0, 1}, // the keyword is optional
+                                    CommandShape{u"codes", 1, 1},  CommandShape{u"pref", 1, 1},
+                                    CommandShape{u"area", 1, 1},   CommandShape{u"work", 1, 1}};
 
 const CommandShape* shape_of(const QString& command) {
     for (const CommandShape& shape : command_shapes)
@@ -82,10 +84,14 @@ bool known_command(const QString& command) {
     return shape_of(command) != nullptr;
 }
 
-// Expected positional arguments per command.
-int argument_count(const QString& command) {
+// Whether a command takes this many positional arguments.
+bool argument_count_fits(const QString& command, qsizetype count) {
     const CommandShape* shape = shape_of(command);
-    return shape ? shape->arguments : 0;
+    return shape && count >= shape->least && count <= shape->most;
+}
+
+bool is_export_format(const QString& text) {
+    return text == u"adi"_s || text == u"adx"_s || text == u"csv"_s;
 }
 
 ParsedQuery failure(QString why) {
@@ -100,8 +106,21 @@ ParsedQuery information(QString text) {
 
 ParsedQuery parse_query_arguments(const QStringList& arguments) {
     QueryOptions options;
+    QString export_only; // the last option given that only export takes
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
+        if (arg == u"--force"_s) {
+            options.force = true;
+            export_only = arg;
+            continue;
+        }
+        if (arg == u"-o"_s) {
+            if (i + 1 >= arguments.size())
+                return failure(arg + u" needs a value"_s);
+            options.output_path = arguments[++i];
+            export_only = arg;
+            continue;
+        }
         if (!arg.startsWith(u"--"_s) || arg == u"--"_s) {
             if (options.command.isEmpty())
                 options.command = arg;
@@ -143,6 +162,11 @@ ParsedQuery parse_query_arguments(const QStringList& arguments) {
                 return failure(u"--deleted takes all, valid or deleted"_s);
         } else if (arg == u"--reading"_s) {
             options.reading_initial = value;
+        } else if (arg == u"--format"_s) {
+            if (!is_export_format(value))
+                return failure(u"--format takes adi, adx or csv"_s);
+            options.export_format = value;
+            export_only = arg;
         } else {
             return failure(u"unknown option "_s + arg);
         }
@@ -151,8 +175,10 @@ ParsedQuery parse_query_arguments(const QStringList& arguments) {
         return failure(u"no command given"_s);
     if (!known_command(options.command))
         return failure(u"unknown command "_s + options.command);
-    if (options.arguments.size() != argument_count(options.command))
+    if (!argument_count_fits(options.command, options.arguments.size()))
         return failure(options.command + u": wrong number of arguments"_s);
+    if (!export_only.isEmpty() && options.command != u"export"_s)
+        return failure(export_only + u" is an option of export only"_s);
     return ParsedQuery{options, {}, {}};
 }
 
@@ -161,7 +187,8 @@ QString query_usage() {
        ruskel-query --help | --version
 
 Reads HAMLOG.DBS, HAMLOG.DBR and HAMLOG.MAS (or the files RUSKEL.CFG names) in the
-current folder, read-only, and prints what Ruskel Browser would show. Writes no file.
+current folder, read-only, and prints what Ruskel Browser would show. Writes no file but
+the one that export -o names.
 
 commands:
   load              table counts: qso_count, mode_count, city_raw_count, city_count,
@@ -177,6 +204,12 @@ commands:
   area DIGIT        the same for the entries of call area DIGIT (0..9)
   work CODE         the work-table row of CODE: its confirmed and worked marks (16
                     characters each, in double quotes) and the modes worked with it
+  export [KEYWORD]  the contacts that calls would list (every contact without a keyword),
+                    in log order, as ADIF or CSV (exit status 1 when nothing matches; the
+                    export is written all the same)
+    --format adi|adx|csv   ADIF (ADI, the default, or ADX) or CSV
+    -o FILE                write FILE, whole or not at all, instead of standard output
+    --force                let -o replace an existing file (never a HAMLOG data file)
 
 search conditions (default: those saved in RUSKEL.INI, else the program's defaults):
   --item call|code|gl|freq|name        what the keyword is matched against
@@ -193,8 +226,8 @@ search conditions (default: those saved in RUSKEL.INI, else the program's defaul
   --version                            the version
 
 exit status: 0 success (for codes, pref and area also the no-match line), 1 nothing found
-or a message such as (421) or (438) on standard error, 2 the files cannot be loaded, 64 bad
-command line
+or a message such as (421) or (438) on standard error, 2 the files cannot be loaded, 3 the
+export file cannot be written, 64 bad command line
 )"_s;
 }
 
