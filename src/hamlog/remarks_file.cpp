@@ -7,8 +7,9 @@
 #include "text/line_break.h"
 #include "text/text_fit.h"
 
+#include <algorithm>
 #include <array>
-#include <optional>
+#include <new>
 
 using namespace Qt::StringLiterals;
 
@@ -52,15 +53,15 @@ struct Entry {
     }
 };
 
-// Reads the entry at position pos of the file image. Every byte must lie inside the file: an
-// entry that runs past the end is a damaged file, reported like a read failure.
-Entry read_entry(const QByteArray& file, qint64 pos, const QString& dbr_path) {
+// Reads the entry at position pos. Every byte must lie inside the file: an entry that runs past
+// the end is a damaged file, reported like a read failure.
+Entry read_entry(load_support::ChunkedReader& reader, qint64 pos, const QString& dbr_path) {
     Entry entry;
-    if (pos < 0 || pos + 3 > file.size()) {
+    const char* p = reader.bytes_at(pos, 3);
+    if (p == nullptr) {
         entry.failure = read_failure_message(dbr_path);
         return entry;
     }
-    const char* p = file.constData() + pos;
     const int lengths[3] = {static_cast<int>(byte_at(p, 0)), static_cast<int>(byte_at(p, 1)),
                             static_cast<int>(byte_at(p, 2))};
     const int limits[3] = {qth_limit, remarks_limit, remarks_limit};
@@ -74,13 +75,13 @@ Entry read_entry(const QByteArray& file, qint64 pos, const QString& dbr_path) {
             return entry;
         }
         if (lengths[t] > 0) {
-            if (start + lengths[t] > file.size()) {
+            const char* text = reader.bytes_at(start, lengths[t]);
+            if (text == nullptr) {
                 entry.failure = read_failure_message(dbr_path);
                 return entry;
             }
-            entry.lengths[static_cast<size_t>(t)] =
-                from_cp932_into(QByteArrayView(file.constData() + start, lengths[t]),
-                                entry.chars[static_cast<size_t>(t)].data());
+            entry.lengths[static_cast<size_t>(t)] = from_cp932_into(
+                QByteArrayView(text, lengths[t]), entry.chars[static_cast<size_t>(t)].data());
         }
         start += lengths[t];
     }
@@ -88,36 +89,39 @@ Entry read_entry(const QByteArray& file, qint64 pos, const QString& dbr_path) {
 }
 
 // Rows for every contact, and room for the texts: no text takes more code units than the
-// bytes of its entry, so the file's length is enough for all three columns; what is left over
-// is given back once the file is read.
-void prepare_column(TextColumn& column, int32_t count, qsizetype file_length) {
+// bytes of its entry, so the file's length is enough, and so is the longest text times the
+// contacts (a file far longer than its entries takes no more); what is left over is given
+// back once the file is read.
+void prepare_column(TextColumn& column, int32_t count, qint64 file_length, int limit) {
     if (column.size() < count)
         column.allocate(count);
-    column.reserve_text(file_length);
+    column.reserve_text(std::min<qint64>(file_length, static_cast<qint64>(count) * limit));
 }
 
-} // namespace
-
-LoadResult read_dbr(const QString& dbr_path, const QsoTable& table, QsoRemarks& remarks,
-                    LoadFeedback& feedback) {
-    const std::optional<QByteArray> file = load_support::read_whole_file(dbr_path);
-    if (!file)
+// The whole load. Only the entries the contacts point at are read, through one chunk of the
+// file at a time, so memory holds the columns and one chunk whatever the file's length.
+LoadResult read_remarks_file(const QString& dbr_path, const QsoTable& table, QsoRemarks& remarks,
+                             LoadFeedback& feedback) {
+    const load_support::DataFile file(dbr_path);
+    if (!file.is_open())
         return {read_failure_message(dbr_path)};
 
     const int32_t count = table.size();
-    for (TextColumn* column : {&remarks.qso_qth, &remarks.qso_remarks1, &remarks.qso_remarks2})
-        prepare_column(*column, count, file->size());
+    prepare_column(remarks.qso_qth, count, file.size(), qth_limit);
+    prepare_column(remarks.qso_remarks1, count, file.size(), remarks_limit);
+    prepare_column(remarks.qso_remarks2, count, file.size(), remarks_limit);
 
     feedback.progress_open(dbr_path + crlf() + load_support::loading_text(), u"0"_s,
                            u" /  "_s + decimal(count));
     feedback.yield();
 
     // Contacts are counted with 32-bit numbers, so a log beyond 32767 contacts loads as well.
+    load_support::ChunkedReader reader(file);
     for (int32_t k = 1; k <= count; ++k) {
         const int32_t pos = table[k].dbr_pos;
         if (pos == 0)
             continue;
-        Entry entry = read_entry(*file, pos, dbr_path);
+        Entry entry = read_entry(reader, pos, dbr_path);
         if (!entry.failure.isEmpty()) {
             feedback.progress_abort();
             return {entry.failure};
@@ -135,6 +139,18 @@ LoadResult read_dbr(const QString& dbr_path, const QsoTable& table, QsoRemarks& 
     feedback.yield();
     feedback.progress_close();
     return {};
+}
+
+} // namespace
+
+LoadResult read_dbr(const QString& dbr_path, const QsoTable& table, QsoRemarks& remarks,
+                    LoadFeedback& feedback) {
+    try {
+        return read_remarks_file(dbr_path, table, remarks, feedback);
+    } catch (const std::bad_alloc&) {
+        feedback.progress_abort();
+        return {load_support::out_of_memory_message(u"HAMLOG.DBRﾌｧｲﾙ ["_s, dbr_path, u"(114)"_s)};
+    }
 }
 
 } // namespace ruskel

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "hamlog/text_column.h"
 
+#include <cstdlib>
+
 #include <algorithm>
 
 namespace ruskel {
@@ -21,7 +23,8 @@ void TextColumn::release() {
 }
 
 void TextColumn::set(int32_t index, QStringView text) {
-    assert(index >= 1 && index <= size());
+    if (index < 1 || index > size()) [[unlikely]]
+        std::abort();
     const auto i = static_cast<size_t>(index - 1);
     const qsizetype length = std::min(text.size(), max_length);
     m_starts[i] = static_cast<uint32_t>(m_text.size());

@@ -6,8 +6,8 @@
 
 #include <QString>
 #include <QStringView>
-#include <cassert>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace ruskel {
@@ -49,7 +49,9 @@ public:
     int32_t size() const { return static_cast<int32_t>(m_starts.size()); }
 
     QStringView view(int32_t index) const {
-        assert(index >= 1 && index <= size());
+        // Checked in every build, as the other tables are.
+        if (index < 1 || index > size()) [[unlikely]]
+            std::abort();
         const auto i = static_cast<size_t>(index - 1);
         return QStringView(m_text.data() + m_starts[i], m_lengths[i]);
     }

@@ -4,9 +4,14 @@
 #include "support/temp_folder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using ruskel::fixture::CityFixture;
@@ -175,6 +180,41 @@ TEST(QueryFatal, AMissingOrDamagedFileExitsTwoWithTheProgramsMessage) {
     EXPECT_TRUE(damaged.err.contains(u"HAMLOG.DBSのﾃﾞｰﾀ数が0個です。(010)"_s))
         << damaged.err.toStdString();
     EXPECT_FALSE(folder.exists(u"RUSKEL.INI"_s));
+}
+
+TEST(QueryFatal, HostileDataFilesEndWithTheProgramsMessageAtOnce) {
+    struct Case {
+        const char* what;
+        bool replaces_the_file;
+        std::function<bool(const QString& dbs_path)> make;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a FIFO", true,
+         [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+         u"が見つかりませんでした。(001)"_s},
+        {"a link to /dev/zero", true,
+         [](const QString& p) {
+             return ::symlink("/dev/zero", QFile::encodeName(p).constData()) == 0;
+         },
+         u"が見つかりませんでした。(001)"_s},
+        {"1.8 billion records without data blocks", false,
+         [](const QString& p) { return QFile::resize(p, 450 + 58LL * 1'800'000'000); },
+         u"HAMLOG.DBSのﾃﾞｰﾀ数が最大処理個数[10000]を超えています。(012)"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ruskel::testing::TempFolder folder;
+        ASSERT_TRUE(ruskel::fixture::write_folder(folder.path(), {QsoFixture{}}, small_master()));
+        const QString dbs = folder.file(u"HAMLOG.DBS"_s);
+        if (c.replaces_the_file)
+            QFile::remove(dbs);
+        ASSERT_TRUE(c.make(dbs));
+        const QueryRun run = run_query(folder.path(), {u"load"_s});
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
 }
 
 TEST(QueryFatal, TheModeListLimitIsReportedAndTheCommandGoesOn) {
