@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/ui_session.h"
 
+#include "ui/focus_history.h"
 #include "ui/form1_callsign_window.h"
 #include "ui/form2_detail_window.h"
 #include "ui/form3_condition_dialog.h"
@@ -74,7 +75,8 @@ bool valid_window(int number) {
 
 } // namespace
 
-UiSession::UiSession(AppData& data) : m_data(data) {}
+UiSession::UiSession(AppData& data)
+    : m_data(data), m_focus_history(std::make_unique<FocusHistory>()) {}
 
 UiSession::~UiSession() {
     // The windows refer to this session; none may outlive it.
@@ -159,6 +161,10 @@ QWidget* UiSession::window(int number) const {
 
 bool UiSession::window_available(int number) {
     return valid_window(number) && window_types[slot(number)].create != nullptr;
+}
+
+QWindow* UiSession::focus_before(const QWindow* window) const {
+    return m_focus_history->focus_before(window);
 }
 
 bool UiSession::window_enabled(int window_number) {
