@@ -49,14 +49,20 @@ bool is_date_text(const QString& text) {
 
 bool known_command(const QString& command) {
     return command == u"load"_s || command == u"modes"_s || command == u"calls"_s ||
-           command == u"qso"_s;
+           command == u"qso"_s || command == u"export"_s;
 }
 
-// Expected positional arguments per command.
-int argument_count(const QString& command) {
+// Whether a command takes this many positional arguments.
+bool argument_count_fits(const QString& command, qsizetype count) {
+    if (command == u"export"_s)
+        return count <= 1; // the keyword is optional
     if (command == u"calls"_s || command == u"qso"_s)
-        return 1;
-    return 0;
+        return count == 1;
+    return count == 0;
+}
+
+bool is_export_format(const QString& text) {
+    return text == u"adi"_s || text == u"adx"_s || text == u"csv"_s;
 }
 
 ParsedQuery failure(QString why) {
@@ -71,8 +77,21 @@ ParsedQuery information(QString text) {
 
 ParsedQuery parse_query_arguments(const QStringList& arguments) {
     QueryOptions options;
+    QString export_only; // the last option given that only export takes
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
+        if (arg == u"--force"_s) {
+            options.force = true;
+            export_only = arg;
+            continue;
+        }
+        if (arg == u"-o"_s) {
+            if (i + 1 >= arguments.size())
+                return failure(arg + u" needs a value"_s);
+            options.output_path = arguments[++i];
+            export_only = arg;
+            continue;
+        }
         if (!arg.startsWith(u"--"_s) || arg == u"--"_s) {
             if (options.command.isEmpty())
                 options.command = arg;
@@ -106,6 +125,11 @@ ParsedQuery parse_query_arguments(const QStringList& arguments) {
             (arg == u"--band1"_s ? options.band_digit1 : options.band_digit2) = band;
         } else if (arg == u"--mode"_s) {
             options.mode_filter = value;
+        } else if (arg == u"--format"_s) {
+            if (!is_export_format(value))
+                return failure(u"--format takes adi, adx or csv"_s);
+            options.export_format = value;
+            export_only = arg;
         } else {
             return failure(u"unknown option "_s + arg);
         }
@@ -114,8 +138,10 @@ ParsedQuery parse_query_arguments(const QStringList& arguments) {
         return failure(u"no command given"_s);
     if (!known_command(options.command))
         return failure(u"unknown command "_s + options.command);
-    if (options.arguments.size() != argument_count(options.command))
+    if (!argument_count_fits(options.command, options.arguments.size()))
         return failure(options.command + u": wrong number of arguments"_s);
+    if (!export_only.isEmpty() && options.command != u"export"_s)
+        return failure(export_only + u" is an option of export only"_s);
     return ParsedQuery{options, {}, {}};
 }
 
@@ -124,7 +150,8 @@ QString query_usage() {
        ruskel-query --help | --version
 
 Reads HAMLOG.DBS, HAMLOG.DBR and HAMLOG.MAS (or the files RUSKEL.CFG names) in the
-current folder, read-only, and prints what Ruskel Browser would show. Writes no file.
+current folder, read-only, and prints what Ruskel Browser would show. Writes no file but
+the one that export -o names.
 
 commands:
   load              table counts: qso_count, mode_count, city_raw_count, city_count,
@@ -133,6 +160,12 @@ commands:
   calls KEYWORD     the callsign search: column header, then one line per hit
                     (exit status 1 when nothing matches)
   qso N             the sixteen detail texts of contact N, one per line
+  export [KEYWORD]  the contacts that calls would list (every contact without a keyword),
+                    in log order, as ADIF or CSV (exit status 1 when nothing matches; the
+                    export is written all the same)
+    --format adi|adx|csv   ADIF (ADI, the default, or ADX) or CSV
+    -o FILE                write FILE, whole or not at all, instead of standard output
+    --force                let -o replace an existing file (never a HAMLOG data file)
 
 search conditions (default: those saved in RUSKEL.INI, else the program's defaults):
   --item call|code|gl|freq|name        what the keyword is matched against
@@ -144,7 +177,8 @@ search conditions (default: those saved in RUSKEL.INI, else the program's defaul
   --help                               this text, on standard output
   --version                            the version
 
-exit status: 0 success, 1 nothing found, 2 the files cannot be loaded, 64 bad command line
+exit status: 0 success, 1 nothing found, 2 the files cannot be loaded, 3 the export file
+cannot be written, 64 bad command line
 )"_s;
 }
 

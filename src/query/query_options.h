@@ -11,8 +11,13 @@ namespace ruskel {
 
 struct QueryOptions {
     QString config_path; // --config FILE; empty = RUSKEL.CFG in the current folder
-    QString command;     // load, modes, calls, qso
+    QString command;     // load, modes, calls, qso, export
     QStringList arguments;
+
+    // export only.
+    QString export_format = QStringLiteral("adi"); // --format adi|adx|csv
+    QString output_path;                           // -o FILE; empty = standard output
+    bool force = false;                            // --force: FILE may be replaced
 
     // Search-condition overrides; unset keeps the value of the state file (or the default).
     std::optional<int16_t> call_search_item; // --item call|code|gl|freq|name

@@ -74,6 +74,7 @@ private:
     void set_caption();
     void fill_hit_lines();
     void show_no_match();
+    void show_keyword_too_long();
     void set_list_tab_stop();
     void refresh_count_message();
     void give_focus(QWidget* widget);

@@ -122,6 +122,12 @@ TEST_F(QueryFolder, CallsWithoutHitPrintsTheNoMatchLineAndExitsOne) {
     EXPECT_EQ(run.out_lines(), QStringList{u"一致するコールサインは見つかりませんでした。"_s});
 }
 
+TEST_F(QueryFolder, CallsWithAKeywordLongerThanTheFieldSaysSoAndExitsOne) {
+    const QueryRun run = run_query(m_folder.path(), {u"calls"_s, u"JA1ABCDE"_s});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out_lines(), QStringList{u"キーワードが長すぎます。この項目は7文字までです。"_s});
+}
+
 TEST_F(QueryFolder, ConditionOptionsOverrideTheSavedConditions) {
     struct Case {
         QStringList arguments;
@@ -163,6 +169,54 @@ TEST_F(QueryFolder, QsoPrintsTheSixteenDetailTexts) {
     EXPECT_EQ(lines[13], QString());
 
     EXPECT_EQ(run_query(m_folder.path(), {u"qso"_s, u"5"_s}).exit_code, 1);
+}
+
+TEST_F(QueryFolder, ExportWritesStandardOutputOrAWholeFileAndReplacesOnlyWithForce) {
+    const QueryRun printed = run_query(m_folder.path(), {u"export"_s, u"JA1AB?"_s});
+    EXPECT_EQ(printed.exit_code, 0) << printed.err.toStdString();
+    EXPECT_EQ(printed.out.count(u"<EOR>"_s), 2);
+    // A keyword longer than the callsign field finds nothing: an empty export, the reason on
+    // standard error.
+    const QueryRun too_long = run_query(m_folder.path(), {u"export"_s, u"JA1ABCDEFG"_s});
+    EXPECT_EQ(too_long.exit_code, 1);
+    EXPECT_TRUE(too_long.out.contains(u"<EOH>"_s));
+    EXPECT_FALSE(too_long.out.contains(u"<EOR>"_s));
+    EXPECT_FALSE(too_long.err.isEmpty());
+
+    const QString file = m_folder.file(u"log.adi"_s);
+    const QStringList to_file{u"export"_s, u"-o"_s, file};
+    EXPECT_EQ(run_query(m_folder.path(), to_file).exit_code, 0);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(written.readAll()).count(u"<EOR>"_s), 4);
+    written.close();
+
+    m_folder.write(u"log.adi"_s, "mine\n");
+    const QueryRun refused = run_query(m_folder.path(), to_file);
+    EXPECT_EQ(refused.exit_code, 3);
+    EXPECT_TRUE(refused.err.contains(u"--force"_s)) << refused.err.toStdString();
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "mine\n");
+    written.close();
+    EXPECT_EQ(run_query(m_folder.path(), to_file + QStringList{u"--force"_s}).exit_code, 0);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().startsWith("ADIF export"));
+}
+
+TEST_F(QueryFolder, ExportNeverWritesOverAHamlogFile) {
+    const QStringList before = folder_listing();
+    QFile dbs(m_folder.file(u"HAMLOG.DBS"_s));
+    ASSERT_TRUE(dbs.open(QIODevice::ReadOnly));
+    const QByteArray log = dbs.readAll();
+    dbs.close();
+    for (const QString& name : {u"HAMLOG.DBS"_s, u"HAMLOG.DBR"_s, u"HAMLOG.MAS"_s}) {
+        const QueryRun run = run_query(m_folder.path(), {u"export"_s, u"-o"_s, name, u"--force"_s});
+        EXPECT_EQ(run.exit_code, 3) << name.toStdString();
+        EXPECT_TRUE(run.err.contains(u"HAMLOG data file"_s)) << run.err.toStdString();
+    }
+    ASSERT_TRUE(dbs.open(QIODevice::ReadOnly));
+    EXPECT_EQ(dbs.readAll(), log);
+    EXPECT_EQ(folder_listing(), before);
 }
 
 TEST(QueryFatal, AMissingOrDamagedFileExitsTwoWithTheProgramsMessage) {
@@ -241,6 +295,11 @@ TEST(QueryUsage, ABadCommandLineExitsSixtyFourWithTheUsage) {
         {u"calls"_s, u"JA1*"_s, u"--date"_s, u"2002/06/15"_s},
         {u"calls"_s, u"JA1*"_s, u"--band1"_s, u"19"_s},
         {u"load"_s, u"--config"_s},
+        {u"export"_s, u"--format"_s, u"xml"_s},
+        {u"export"_s, u"JA1*"_s, u"JA2*"_s},
+        {u"export"_s, u"-o"_s},
+        {u"calls"_s, u"JA1*"_s, u"--force"_s},
+        {u"calls"_s, u"JA1*"_s, u"--format"_s, u"csv"_s},
     };
     for (const QStringList& arguments : bad) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());
