@@ -11,10 +11,10 @@
 #include "ui/twips.h"
 #include "ui/window_layout.h"
 
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QItemSelectionModel>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -227,8 +227,8 @@ void Form1::show_no_match() {
 void Form1::show_keyword_too_long() {
     data().call_hits.call_hit_count = 0;
     m_List1->clear();
-    add_result_line(keyword_too_long_line(searched_field_width(data().conditions.call_search_item)),
-                    no_qso);
+    m_List1->lines().show_single(
+        keyword_too_long_line(searched_field_width(data().conditions.call_search_item)), no_qso);
     set_message(keyword_too_long_message());
     set_list_tab_stop();
 }
