@@ -510,6 +510,14 @@ void Form3::closeEvent(QCloseEvent* event) {
 void Form3::Form_Unload() {
     AppData& d = data();
     set_main_windows_enabled(true);
+    // The window that opened the dialog becomes the active one again, as the owner of a closed
+    // dialog does; its activation shows the condition hint after "設 定".
+    const int caller = d.dialog.condition_caller;
+    if ((caller == callsign_window || caller == city_window) &&
+        d.windows.form_loaded(caller) == 1) {
+        if (QWidget* window = m_session.window(caller))
+            window->activateWindow();
+    }
     d.dialog.condition_caller = 0;
     d.windows.form_loaded(this_window) = 0;
     // The dialog's position and size go back into the layout table here once it keeps them.
