@@ -404,7 +404,6 @@ void Form4::Form_Activate() {
         focus4();
         d.windows.form_activating(this_window) = 0;
     }
-    m_session.yield();
 }
 
 void Form4::resizeEvent(QResizeEvent* event) {
