@@ -205,10 +205,8 @@ Encoded encode_at(const EncodeTable& t, QStringView text, qsizetype i) {
 
 } // namespace
 
-QString from_cp932(QByteArrayView bytes) {
+qsizetype from_cp932_into(QByteArrayView bytes, char16_t* out) {
     const DecodeTable& t = decode_table();
-    QString text(bytes.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
     qsizetype n = 0;
     const qsizetype size = bytes.size();
     for (qsizetype i = 0; i < size; ++i) {
@@ -227,7 +225,12 @@ QString from_cp932(QByteArrayView bytes) {
             out[n++] = replacement;
         }
     }
-    text.truncate(n);
+    return n;
+}
+
+QString from_cp932(QByteArrayView bytes) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    text.truncate(from_cp932_into(bytes, reinterpret_cast<char16_t*>(text.data())));
     return text;
 }
 
