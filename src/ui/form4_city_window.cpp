@@ -16,9 +16,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
+#include <memory>
 #include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -28,8 +29,6 @@ namespace {
 
 constexpr int this_window = city_window;
 
-constexpr int item_value_role = Qt::UserRole;
-constexpr int32_t no_entry = -1;
 
 // Virtual key and character codes the boxes react to.
 constexpr int vk_page_up = 33;
@@ -127,15 +126,13 @@ void Form4::create_controls() {
     place(m_Combo1, 4080, 720, 1812, 288);
     connect(m_Combo1, &QComboBox::activated, this, [this](int index) { Combo1_Click(index); });
 
-    m_List1 = new QListWidget(this);
-    m_List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_List1->setUniformItemSizes(true);
+    m_List1 = new ResultList(this);
     m_List1->installEventFilter(this);
     QPalette list_palette = m_List1->palette();
     list_palette.setColor(QPalette::Base, list_palette.color(QPalette::Button));
     m_List1->setPalette(list_palette);
     place(m_List1, 120, 1080, 5772, 1620);
-    connect(m_List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
+    connect(m_List1, &QAbstractItemView::doubleClicked, this, [this] { List1_DblClick(); });
 
     create_buttons();
     setTabOrder(m_Combo2, m_Text1);
@@ -184,9 +181,8 @@ QPushButton* Form4::Command(int number) const {
     }
 }
 
-int32_t Form4::item_value(const QListWidget& list, int row) {
-    const QListWidgetItem* item = list.item(row);
-    return item != nullptr ? item->data(item_value_role).toInt() : no_entry;
+int32_t Form4::item_value(const ResultList& list, int row) {
+    return list.lines().value(row);
 }
 
 void Form4::apply_form_layout() {
@@ -313,14 +309,12 @@ void Form4::focus4() {
 }
 
 void Form4::show_result(const CityResultDisplay& shown) {
-    m_List1->setUpdatesEnabled(false);
     m_List1->clear();
-    for (const CityResultLine& line : shown.lines) {
-        auto* item = new QListWidgetItem(line.text);
-        item->setData(item_value_role, line.item);
-        m_List1->addItem(item);
-    }
-    m_List1->setUpdatesEnabled(true);
+    const auto lines = std::make_shared<const std::vector<CityResultLine>>(shown.lines);
+    m_List1->lines().show_lines(
+        static_cast<int32_t>(lines->size()),
+        [lines](int32_t row) { return (*lines)[static_cast<size_t>(row)].text; },
+        [lines](int32_t row) { return (*lines)[static_cast<size_t>(row)].item; });
     set_message(shown.count_label);
     set_header(shown.header_label);
 }
@@ -355,10 +349,10 @@ void Form4::search_by_prefecture() {
 
 void Form4::jump_call() {
     AppData& d = data();
-    const QList<QListWidgetItem*> selected = m_List1->selectedItems();
-    if (d.city_hits.city_hit_count == 0 || selected.isEmpty())
+    const std::optional<int32_t> selected = m_List1->selected_value();
+    if (d.city_hits.city_hit_count == 0 || !selected)
         return;
-    const int32_t k = selected.first()->data(item_value_role).toInt();
+    const int32_t k = *selected;
     if (k < 1 || k > d.master.city_count)
         return;
     // A callsign window that is not loaded opens first. The focus does not come back here in

@@ -5,6 +5,7 @@
 // result list with the worked and confirmed marks of two band columns, and the button row. A
 // double-click on a result line hands its code to the callsign search window.
 
+#include "ui/result_list.h"
 #include "ui/ui_session.h"
 
 #include <QWidget>
@@ -13,7 +14,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 
 namespace ruskel {
@@ -67,11 +67,11 @@ public:
     QLineEdit* Text1() const { return m_Text1; }
     QComboBox* Combo1() const { return m_Combo1; }
     QComboBox* Combo2() const { return m_Combo2; }
-    QListWidget* List1() const { return m_List1; }
+    ResultList* List1() const { return m_List1; }
     QPushButton* Command(int number) const;
 
     // The item value of a result line: a master index, or -1 for the no-match line.
-    static int32_t item_value(const QListWidget& list, int row);
+    static int32_t item_value(const ResultList& list, int row);
 
 protected:
     bool event(QEvent* event) override;
@@ -104,7 +104,7 @@ private:
     QLabel* m_Label3 = nullptr;
     QLineEdit* m_Text1 = nullptr;
     QComboBox* m_Combo1 = nullptr;
-    QListWidget* m_List1 = nullptr;
+    ResultList* m_List1 = nullptr;
     QPushButton* m_Command3 = nullptr;
     QPushButton* m_Command4 = nullptr;
     QPushButton* m_Command2 = nullptr;

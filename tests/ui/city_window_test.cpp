@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ protected:
     QStringList lines() const {
         QStringList result;
         for (int row = 0; row < form4->List1()->count(); ++row)
-            result.append(form4->List1()->item(row)->text());
+            result.append(form4->List1()->lines().line(row));
         return result;
     }
     QStringList codes() const {
@@ -100,8 +101,8 @@ protected:
         return result;
     }
     void double_click_row(int row) {
-        QListWidget* list = form4->List1();
-        const QPoint at = list->visualItemRect(list->item(row)).center();
+        ResultList* list = form4->List1();
+        const QPoint at = list->visualRect(list->lines().index(row)).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
         settle();
