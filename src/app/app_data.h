@@ -7,6 +7,8 @@
 #include "app/program_hooks.h"
 #include "app/reference_tables.h"
 #include "callsign/call_hits.h"
+#include "citycode/city_search.h"
+#include "citycode/work_table.h"
 #include "conditions/search_conditions.h"
 #include "hamlog/capacities.h"
 #include "hamlog/master_table.h"
@@ -78,14 +80,19 @@ struct AppData {
     ModeList modes;
     MasterTable master;
     OneBased<QString> city_status_text;
+    CityWorkTable city_work_table;
 
     CallHitList call_hits;
-    OneBased<int16_t> city_hit_index;
-    int16_t city_hit_count = 0;
+    CityHitList city_hits;
     DetailTexts detail;
 
-    // The steps other modules provide to start-up and shutdown (configuration, state file,
-    // work table); unset hooks are skipped.
+    // The city-code window's choices, kept between runs: the prefecture (1..47) and the text
+    // of the reading box at the last search.
+    int16_t pref_index = 0;
+    QString reading_initial;
+
+    // The steps other modules provide to start-up and shutdown (configuration, state file);
+    // unset hooks are skipped.
     ProgramHooks hooks;
     // Held from the single-instance check until the process ends.
     std::shared_ptr<InstanceLock> instance_lock;

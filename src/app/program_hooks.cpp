@@ -10,7 +10,6 @@ ProgramHooks program_hooks() {
     // read_state_file / write_state_file: the state file (form_setting 100 / 200) is wired here
     // once settings/ has it; until then every run shows the first-run notice and nothing is
     // written at the end.
-    // set_code_data: the city-code work table is wired here once citycode/ has it.
     return hooks;
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The steps of start-up and shutdown that belong to other modules and are reached through a
-// hook: the configuration file, the state file and the city-code work table. A hook that is
+// hook: the configuration file and the state file. A hook that is
 // not set is skipped, so the program runs with the defaults until that module is wired in
 // program_hooks().
 
@@ -22,8 +22,6 @@ struct ProgramHooks {
     std::function<void(AppData&)> read_state_file;
     // RUSKEL.INI written at the end of a run (form_setting(200)), by end_proc.
     std::function<void(AppData&)> write_state_file;
-    // The city-code work table (set_code_data); it shows its own progress.
-    std::function<void(AppData&, Toolkit&)> set_code_data;
 };
 
 // The hooks of the modules that the program has so far.

@@ -5,6 +5,7 @@
 #include "app/end_proc.h"
 #include "app/init_data.h"
 #include "app/progress.h"
+#include "app/work_table_step.h"
 #include "conditions/date_rules.h"
 #include "hamlog/loaders.h"
 #include "ruskel_version.h"
@@ -87,7 +88,7 @@ void take_instance_lock(AppData& data, Toolkit& toolkit, const QString& lock_dir
 void reset_counters(AppData& data) {
     data.first_run_done = 0;
     data.call_hits.call_hit_count = 0;
-    data.city_hit_count = 0;
+    data.city_hits.city_hit_count = 0;
     data.app_stage = stage::starting;
     data.dialog.conditions_changed = 0;
 }
@@ -151,12 +152,9 @@ void load_master_file(AppData& data, Toolkit& toolkit, LoadFeedback& feedback) {
                 stage::master_loaded);
 }
 
-void build_work_table(AppData& data, Toolkit& toolkit) {
+void build_work_table(AppData& data, Toolkit& toolkit, LoadFeedback& feedback) {
     toolkit.yield();
-    if (!data.hooks.set_code_data)
-        return; // no work table yet: the stage stays at the master's
-    data.hooks.set_code_data(data, toolkit);
-    data.app_stage = stage::work_table_built;
+    set_code_data(data, feedback);
 }
 
 void open_callsign_window(Toolkit& toolkit) {
@@ -206,7 +204,7 @@ void run_startup(AppData& data, Toolkit& toolkit, const StartupEnvironment& envi
     load_qso_file(data, toolkit, feedback);
     load_remarks_file(data, toolkit, feedback);
     load_master_file(data, toolkit, feedback);
-    build_work_table(data, toolkit);
+    build_work_table(data, toolkit, feedback);
     open_callsign_window(toolkit);
 }
 

@@ -5,6 +5,7 @@
 #include "app/init_data.h"
 #include "app/program_hooks.h"
 #include "app/startup.h"
+#include "app/work_table_step.h"
 #include "conditions/date_rules.h"
 #include "hamlog/loaders.h"
 
@@ -66,7 +67,10 @@ QString read_data_files(AppData& data, const QueryOutput& output) {
         return result.failure;
     result = read_mas(data.paths.mas_path, data.capacities, data.master, data.city_status_text,
                       feedback);
-    return result.failure;
+    if (!result.ok())
+        return result.failure;
+    set_code_data(data, feedback);
+    return {};
 }
 
 } // namespace

@@ -12,7 +12,6 @@
 #include "ui/twips.h"
 #include "ui/window_layout.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,11 +48,11 @@ void place(QWidget* control, int left, int top, int width, int height) {
 
 } // namespace
 
-Form1::Form1(UiSession& session) : QWidget(nullptr), m_session(session) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    // Resizable, with a close box but neither minimise nor maximise button.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+// Resizable, with a close box but neither minimise nor maximise button.
+Form1::Form1(UiSession& session)
+    : ProgramWindow(session, this_window,
+                    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     create_controls();
 }
 
@@ -104,7 +103,6 @@ void Form1::create_controls() {
     };
     for (const ButtonDesign& b : buttons) {
         auto* button = new QPushButton(b.caption, this);
-        button->setAutoDefault(false);
         place(button, b.left, 2640, b.width, 336);
         connect(button, &QPushButton::clicked, this, [this, click = b.click] { (this->*click)(); });
         *b.button = button;
@@ -175,8 +173,7 @@ void Form1::form_load() {
     set_list_tab_stop();
     show();
     data().app_stage = stage::callsign_window;
-    data().windows.form_activating(this_window) = 0;
-    data().windows.form_loaded(this_window) = 1;
+    set_loaded();
     // Showing a window activates it; run the activation now so that the first focus is placed
     // before any input arrives.
     Form_Activate();
@@ -337,12 +334,6 @@ void Form1::set_disp_form1() {
         m_session.load_window(detail_window);
 }
 
-bool Form1::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate)
-        Form_Activate();
-    return QWidget::event(event);
-}
-
 void Form1::Form_Activate() {
     AppData& d = data();
     if (d.windows.form_loaded(this_window) != 1)
@@ -358,13 +349,11 @@ void Form1::Form_Activate() {
             d.jump_pending = 2;
         }
         set_list_tab_stop();
-        m_session.yield();
         focus1(0);
         if (d.jump_pending != 0)
             d.jump_pending = 0;
         d.windows.form_activating(this_window) = 0;
     }
-    m_session.yield();
 }
 
 void Form1::resizeEvent(QResizeEvent* event) {
@@ -376,13 +365,6 @@ void Form1::resizeEvent(QResizeEvent* event) {
 // minimum height) runs from here; until it is part of the layout module the controls keep
 // their design places.
 void Form1::Form_Resize() {}
-
-void Form1::closeEvent(QCloseEvent* event) {
-    if (Form_Unload())
-        event->accept();
-    else
-        event->ignore();
-}
 
 bool Form1::Form_Unload() {
     AppData& d = data();
@@ -462,10 +444,10 @@ void Form1::Command6_Click() {
     } else {
         d.log_visible = 0;
         m_Command6->setText(u"LOG表示"_s);
-        if (d.windows.form_loaded(detail_window) == 1) {
+        // Closed without letting pending events run here: the detail window goes from the
+        // event loop, after this handler.
+        if (d.windows.form_loaded(detail_window) == 1)
             m_session.close_window(detail_window);
-            m_session.yield();
-        }
         refresh_count_message();
     }
     focus1(2);

@@ -4,9 +4,9 @@
 // header, the hint box and the button row. Its event handlers keep the names of the controls
 // and events they serve.
 
+#include "ui/program_window.h"
 #include "ui/ui_session.h"
 
-#include <QWidget>
 #include <cstdint>
 
 class QLabel;
@@ -16,12 +16,12 @@ class QPushButton;
 
 namespace ruskel {
 
-class Form1 : public QWidget {
+class Form1 : public ProgramWindow {
 public:
     explicit Form1(UiSession& session);
 
     // Form_Load: caption, layout and fonts, header, start hint; shows the window.
-    void form_load();
+    void form_load() override;
     // Puts the input focus in the keyword box.
     void focus_keyword_box();
 
@@ -36,10 +36,10 @@ public:
     void set_disp_form1();
 
     // Event handlers.
-    void Form_Activate();
+    void Form_Activate() override;
     void Form_Resize();
     // Returns false when the window stays open.
-    bool Form_Unload();
+    bool Form_Unload() override;
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
@@ -65,13 +65,10 @@ public:
     static int32_t item_value(const QListWidget& list, int row);
 
 protected:
-    bool event(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    AppData& data() { return m_session.data(); }
     void create_controls();
     void apply_form_layout();
     void set_caption();
@@ -85,7 +82,6 @@ private:
     void show_empty_keyword_message(const QString& text);
     void set_message(const QString& text);
 
-    UiSession& m_session;
     QLabel* m_Label2 = nullptr;
     QLabel* m_Label1 = nullptr;
     QLineEdit* m_Text2 = nullptr;

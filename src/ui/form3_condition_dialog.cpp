@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "ui/form3_condition_dialog.h"
 
+#include "app/progress.h"
+#include "app/work_table_step.h"
 #include "conditions/date_rules.h"
 #include "ui/twips.h"
 #include "ui/window_layout.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
@@ -91,12 +92,16 @@ void show_combo_text(QComboBox* combo, const QString& text) {
 
 } // namespace
 
-Form3::Form3(UiSession& session) : QWidget(nullptr), m_session(session) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    // A fixed single border with a close box, no minimise or maximise box, and (as a tool
-    // window) no entry in the task bar.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+// A fixed single border with a close box, no minimise or maximise box, and (as a tool window)
+// no entry in the task bar.
+Form3::Form3(UiSession& session)
+    : ProgramWindow(session, this_window,
+                    Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    // A closed dialog is hidden and replaced at the next opening rather than deleted: the
+    // window that becomes active when it closes learns that the focus came from one of the
+    // program's windows, which a deleted dialog could no longer show.
+    setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(u"都市検索条件設定"_s);
     create_controls();
 }
@@ -304,7 +309,7 @@ void Form3::form_load() {
     AppData& d = data();
     SearchConditions& c = d.conditions;
     apply_form_layout();
-    d.windows.form_loaded(this_window) = 1;
+    set_loaded();
     for (int g = group::deleted_cities; g <= group::call_search_item; ++g)
         form4_enable(g, 1);
     set_caption();
@@ -483,10 +488,10 @@ void Form3::Command2_Click() {
         form4_enable(g, 1);
     store_controls();
     if (needs_work_table_rebuild(d.dialog.snapshot_date, d.dialog.snapshot_relation,
-                                 d.conditions.search_date, d.conditions.date_relation) &&
-        d.hooks.set_code_data) {
+                                 d.conditions.search_date, d.conditions.date_relation)) {
         m_applying = true;
-        d.hooks.set_code_data(d, m_session);
+        ProgressFeedback feedback(d, m_session);
+        set_code_data(d, feedback);
         m_applying = false;
     }
     d.dialog.conditions_changed = 1;
@@ -498,29 +503,15 @@ void Form3::Command1_Click() {
     close();
 }
 
-void Form3::closeEvent(QCloseEvent* event) {
-    if (m_applying || data().windows.form_loaded(this_window) != 1) {
-        event->ignore();
-        return;
-    }
-    Form_Unload();
-    event->accept();
-}
-
-void Form3::Form_Unload() {
+bool Form3::Form_Unload() {
+    if (m_applying)
+        return false;
     AppData& d = data();
     set_main_windows_enabled(true);
-    // The window that opened the dialog becomes the active one again, as the owner of a closed
-    // dialog does; its activation shows the condition hint after "設 定".
-    const int caller = d.dialog.condition_caller;
-    if ((caller == callsign_window || caller == city_window) &&
-        d.windows.form_loaded(caller) == 1) {
-        if (QWidget* window = m_session.window(caller))
-            window->activateWindow();
-    }
     d.dialog.condition_caller = 0;
     d.windows.form_loaded(this_window) = 0;
     // The dialog's position and size go back into the layout table here once it keeps them.
+    return true;
 }
 
 } // namespace ruskel

@@ -11,7 +11,6 @@
 #include "ui/twips.h"
 #include "ui/window_layout.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,7 +27,6 @@ namespace ruskel {
 namespace {
 
 constexpr int this_window = city_window;
-
 
 // Virtual key and character codes the boxes react to.
 constexpr int vk_page_up = 33;
@@ -82,11 +80,11 @@ QString city_condition_hint(const QString& crlf) {
 
 } // namespace
 
-Form4::Form4(UiSession& session) : QWidget(nullptr), m_session(session) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    // Sizable, with minimise and maximise buttons.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+// Sizable, with minimise and maximise buttons.
+Form4::Form4(UiSession& session)
+    : ProgramWindow(session, this_window,
+                    Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
     create_controls();
 }
 
@@ -246,8 +244,7 @@ void Form4::form_load() {
     set_header(QString());
     set_combo2();
     set_list_tab_stop();
-    d.windows.form_activating(this_window) = 0;
-    d.windows.form_loaded(this_window) = 1;
+    set_loaded();
     // Showing a window activates it; run the activation now so that the first focus is placed
     // before any input arrives.
     Form_Activate();
@@ -278,7 +275,9 @@ void Form4::set_list_tab_stop() {
 
 void Form4::give_focus(QWidget* widget) {
     widget->setFocus(Qt::OtherFocusReason);
-    if (!isActiveWindow())
+    // Inside its own activation the window is becoming the active one already; asking again
+    // would raise a second activation.
+    if (!isActiveWindow() && data().windows.form_activating(this_window) != 1)
         activateWindow();
 }
 
@@ -378,12 +377,6 @@ void Form4::jump_call() {
     }
 }
 
-bool Form4::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate)
-        Form_Activate();
-    return QWidget::event(event);
-}
-
 void Form4::Form_Activate() {
     AppData& d = data();
     if (d.windows.form_loaded(this_window) != 1)
@@ -409,13 +402,6 @@ void Form4::resizeEvent(QResizeEvent* event) {
 // minimum height) runs from here; until it is part of the layout module the controls keep
 // their design places.
 void Form4::Form_Resize() {}
-
-void Form4::closeEvent(QCloseEvent* event) {
-    if (Form_Unload())
-        event->accept();
-    else
-        event->ignore();
-}
 
 bool Form4::Form_Unload() {
     AppData& d = data();

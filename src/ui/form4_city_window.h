@@ -5,10 +5,10 @@
 // result list with the worked and confirmed marks of two band columns, and the button row. A
 // double-click on a result line hands its code to the callsign search window.
 
+#include "ui/program_window.h"
 #include "ui/result_list.h"
 #include "ui/ui_session.h"
 
-#include <QWidget>
 #include <cstdint>
 
 class QComboBox;
@@ -20,7 +20,7 @@ namespace ruskel {
 
 struct CityResultDisplay;
 
-class Form4 : public QWidget {
+class Form4 : public ProgramWindow {
 public:
     static constexpr int reading_item_count = 71;
 
@@ -28,7 +28,7 @@ public:
 
     // Form_Load: layout, titles, the prefecture and reading boxes, the start hint; shows the
     // window.
-    void form_load();
+    void form_load() override;
 
     // Window methods.
     void set_form4_title();
@@ -37,10 +37,10 @@ public:
     void jump_call();
 
     // Event handlers.
-    void Form_Activate();
+    void Form_Activate() override;
     void Form_Resize();
     // Returns false when the window stays open.
-    bool Form_Unload();
+    bool Form_Unload() override;
     void Command1_Click(); // 検 索
     void Command2_Click(); // 閉じる
     void Command3_Click(); // 終 了
@@ -74,13 +74,10 @@ public:
     static int32_t item_value(const ResultList& list, int row);
 
 protected:
-    bool event(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    AppData& data() { return m_session.data(); }
     void create_controls();
     void create_buttons();
     void apply_form_layout();
@@ -96,7 +93,6 @@ private:
     void show_result(const CityResultDisplay& shown);
     void set_callsign_window_city_button_enabled(bool enabled);
 
-    UiSession& m_session;
     QLabel* m_Label1 = nullptr;
     QLabel* m_Label4 = nullptr;
     QComboBox* m_Combo2 = nullptr;

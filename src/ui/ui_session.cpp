@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/ui_session.h"
 
+#include "ui/focus_history.h"
 #include "ui/form1_callsign_window.h"
 #include "ui/form2_detail_window.h"
 #include "ui/form3_condition_dialog.h"
@@ -76,7 +77,8 @@ bool valid_window(int number) {
 
 } // namespace
 
-UiSession::UiSession(AppData& data) : m_data(data) {}
+UiSession::UiSession(AppData& data)
+    : m_data(data), m_focus_history(std::make_unique<FocusHistory>()) {}
 
 UiSession::~UiSession() {
     // The windows refer to this session; none may outlive it.
@@ -162,6 +164,10 @@ QWidget* UiSession::window(int number) const {
     return valid_window(number) ? m_windows[slot(number)].data() : nullptr;
 }
 
+QWindow* UiSession::focus_before(const QWindow* window) const {
+    return m_focus_history->focus_before(window);
+}
+
 bool UiSession::window_enabled(int window_number) {
     const QWidget* w = window(window_number);
     return w != nullptr && w->isEnabled();
@@ -178,6 +184,9 @@ void UiSession::load_window(int window_number) {
     // The window is in its slot before its load handling runs, so that the handling (and what it
     // calls, such as the progress driver) finds it by number.
     const WindowType& type = window_types[slot(window_number)];
+    // A closed window that is kept hidden (the condition dialog) or waits for its deletion
+    // gives way to the new one.
+    delete m_windows[slot(window_number)].data();
     QWidget* form = type.create(*this);
     m_windows[slot(window_number)] = form;
     type.load(*form);

@@ -10,9 +10,11 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 namespace ruskel {
 
+class FocusHistory;
 class Form1;
 class Form2;
 class Form3;
@@ -50,8 +52,13 @@ public:
     Form5* form5() const;
     QWidget* window(int number) const;
 
+    // The window that had the focus before `window` got it: one of the program's windows, a
+    // message box, or null when another program had it.
+    QWindow* focus_before(const QWindow* window) const;
+
 private:
     AppData& m_data;
+    std::unique_ptr<FocusHistory> m_focus_history;
     // The loaded windows by number (entry w - 1 is window w).
     std::array<QPointer<QWidget>, window_count> m_windows;
 };

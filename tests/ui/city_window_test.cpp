@@ -13,8 +13,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -242,17 +242,18 @@ TEST_F(CityWindow, ActivationAfterAppliedConditionsShowsTheHintOnce) {
     EXPECT_TRUE(form1->isEnabled());
     ASSERT_EQ(data.dialog.conditions_changed, 1);
 
-    settle(); // the city-code window is active again
-    EXPECT_TRUE(form4->isActiveWindow());
+    // The window manager gives the focus back to the city-code window.
+    activate_from(form4, dialog->windowHandle());
+    settle();
     EXPECT_EQ(form4->message(),
               u"検索条件を変更した場合は検索ﾎﾞﾀﾝを\r\nｸﾘｯｸして検索結果を更新して下さい。"_s);
     EXPECT_EQ(form4->focusWidget(), form4->Text1());
     EXPECT_EQ(data.dialog.conditions_changed, 0);
 
     const QString hint = form4->message();
-    form1->activateWindow();
+    activate_from(form1, form4->windowHandle());
     settle();
-    form4->activateWindow();
+    activate_from(form4, form1->windowHandle());
     settle();
     EXPECT_EQ(form4->message(), hint);
     EXPECT_EQ(form4->focusWidget(), form4->List1());
@@ -288,6 +289,11 @@ TEST_F(CityWindow, DoubleClickingALineHandsItsCodeToTheCallsignWindow) {
         double_click_row(0);
         form1 = session.form1();
         ASSERT_NE(form1, nullptr);
+        if (c.open) {
+            // The window manager moves the focus to the callsign window.
+            activate_from(form1, form4->windowHandle());
+            settle();
+        }
         EXPECT_TRUE(form1->isVisible());
         EXPECT_EQ(data.conditions.call_search_item, search_item::code);
         EXPECT_EQ(form1->Label1()->text(), u"Keyword:都市Code"_s);

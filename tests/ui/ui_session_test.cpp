@@ -110,12 +110,11 @@ TEST_F(UiSessionTest, ProgressWindowOpensAtItsDesignPlaceAndRemembersItsTexts) {
         EXPECT_TRUE(form->rect().contains(label->geometry())) << label->text().toStdString();
 
     // The activation remembers the texts and puts them back on a later activation.
-    QEvent activate(QEvent::WindowActivate);
-    QApplication::sendEvent(form, &activate);
+    form->Form_Activate();
     EXPECT_EQ(data.progress.progress_text1, u"HAMLOG.DBS\nを読込中です。"_s);
     EXPECT_EQ(data.progress.progress_text3, u" /  12"_s);
     form->Label1()->setText(u"other"_s);
-    QApplication::sendEvent(form, &activate);
+    form->Form_Activate();
     EXPECT_EQ(form->Label1()->text(), u"HAMLOG.DBS\nを読込中です。"_s);
 
     disp_progress(data, session, progress_mode::close, {}, {}, {});
