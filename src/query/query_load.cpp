@@ -75,6 +75,11 @@ QString read_data_files(AppData& data, const QueryOutput& output) {
 
 } // namespace
 
+void rebuild_work_table(AppData& data, const QueryOutput& output) {
+    SilentFeedback feedback(output);
+    set_code_data(data, feedback);
+}
+
 QString load_for_query(AppData& data, const QString& working_dir, const QString& config_path,
                        const QueryOutput& output) {
     set_titles(data);
