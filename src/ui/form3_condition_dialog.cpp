@@ -98,11 +98,10 @@ Form3::Form3(UiSession& session)
     : ProgramWindow(session, this_window,
                     Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    // A closed dialog is hidden and replaced at the next opening rather than deleted: the
-    // window that becomes active when it closes learns that the focus came from one of the
-    // program's windows, which a deleted dialog could no longer show.
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    setWindowTitle(u"都市検索条件設定"_s);
+    // A closed dialog is hidden and opened again rather than deleted: the window that becomes
+    // active when it closes learns that the focus came from one of the program's windows, which
+    // a deleted dialog could no longer show. Every opening fills every control anew.
+    keep_when_closed();
     create_controls();
 }
 
@@ -296,6 +295,8 @@ void Form3::set_caption() {
         setWindowTitle(u"都市Code検索条件設定　"_s + program);
     else if (d.dialog.condition_caller == from_callsign_window)
         setWindowTitle(u"CALL索条件設定　"_s + program);
+    else
+        setWindowTitle(u"都市検索条件設定"_s);
 }
 
 void Form3::set_main_windows_enabled(bool enabled) {
@@ -312,6 +313,8 @@ void Form3::form_load() {
     set_loaded();
     for (int g = group::deleted_cities; g <= group::call_search_item; ++g)
         form4_enable(g, 1);
+    // A dialog opened again must not keep the mode group of its last opening.
+    form4_enable(group::mode, 1);
     set_caption();
     set_main_windows_enabled(false);
     show();
