@@ -22,6 +22,7 @@
 #include "ui/ui_session.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -99,6 +100,7 @@ double startup_after_notice(const bench::Folder& folder, int32_t contacts) {
     environment.working_dir = folder.dir.path();
     environment.lock_dir = lock_dir.path();
     environment.hooks = program_hooks();
+    // Until the program reads RUSKEL.CFG (see write_capacity_setting), the capacity is set here.
     environment.hooks.read_cfg = [contacts](AppData& d) {
         d.capacities.qso_capacity = contacts;
         return QString();
@@ -111,9 +113,19 @@ double startup_after_notice(const bench::Folder& folder, int32_t contacts) {
     return seconds_between(session.answered(), shown);
 }
 
+// RUSKEL.CFG in the folder with the log's size as the contact capacity (key 90), as a user
+// with a large log sets it.
+void write_capacity_setting(const bench::Folder& folder, int32_t contacts) {
+    QFile cfg(folder.dir.filePath(u"RUSKEL.CFG"_s));
+    if (!cfg.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        cfg.write("#90:" + QByteArray::number(contacts) + "\r\n") < 0)
+        std::abort();
+}
+
 void BM_StartupToCallsignWindow(benchmark::State& state) {
     const auto contacts = static_cast<int32_t>(state.range(0));
     const bench::Folder& folder = bench::folder_of(contacts);
+    write_capacity_setting(folder, contacts);
     double program = 0;
     double floor = 0;
     for (auto _ : state) {
