@@ -4,13 +4,14 @@
 // from here as arguments; nothing reaches for a global.
 
 #include "app/instance_lock.h"
-#include "app/program_hooks.h"
 #include "app/reference_tables.h"
 #include "callsign/call_hits.h"
 #include "conditions/search_conditions.h"
 #include "hamlog/capacities.h"
 #include "hamlog/master_table.h"
 #include "hamlog/qso_table.h"
+#include "settings/data_paths.h"
+#include "settings/fonts_and_marks.h"
 #include "settings/form_layout.h"
 
 #include <QString>
@@ -55,19 +56,30 @@ struct AppData {
     QString title_short;
     QString crlf;
 
+    // What the configuration file may change (and the state file, for the window places).
     DataPaths paths;
-    ReferenceTables refs;
+    FontList font_list;
+    StatusMarks marks;
     FormLayout form_layout;
+    int16_t detail_label_offset = 0;
+
+    ReferenceTables refs;
     WindowFlags windows;
     ProgressState progress;
 
     int16_t first_run_done = 0;
+    // Set once start-up has read the state file (or taken its defaults): an ending before that
+    // would write unset values over a good file from the last run, so it writes nothing.
+    bool state_file_read = false;
     int16_t app_stage = stage::starting;
     int16_t jump_pending = 0;
     int16_t log_visible = 0;
-    int16_t detail_label_offset = 0;
     int16_t pref_index_default = 10;
 
+    // Kept by the state file with the search conditions: the city-code window's prefecture
+    // (1..47) and reading-initial choices.
+    int16_t pref_index = 10;
+    QString reading_initial;
     SearchConditions conditions;
     ConditionDialogState dialog;
 
@@ -84,9 +96,6 @@ struct AppData {
     int16_t city_hit_count = 0;
     DetailTexts detail;
 
-    // The steps other modules provide to start-up and shutdown (configuration, state file,
-    // work table); unset hooks are skipped.
-    ProgramHooks hooks;
     // Held from the single-instance check until the process ends.
     std::shared_ptr<InstanceLock> instance_lock;
 };

@@ -2,6 +2,7 @@
 #include "app/end_proc.h"
 
 #include "app/progress.h"
+#include "app/settings_files.h"
 
 #include <QStringList>
 #include <cstdlib>
@@ -15,11 +16,6 @@ namespace ruskel {
 namespace {
 
 constexpr int last_other_window = 4;
-
-void write_state_file(AppData& data) {
-    if (data.hooks.write_state_file)
-        data.hooks.write_state_file(data);
-}
 
 // The tables in the order the countdown frees them, one per step from 22 down to 1.
 std::vector<std::function<void()>> tables_to_free(AppData& data) {
@@ -105,7 +101,7 @@ QString fatal_box_text(const AppData& data, const QString& message) {
 void end_proc_fatal(AppData& data, Toolkit& toolkit, const QString& message, int16_t mode) {
     toolkit.message_box(fatal_box_text(data, message), BoxButtons::Ok, false, data.title_short);
     if (mode == end_mode::fatal)
-        write_state_file(data);
+        write_state(data, toolkit);
     run_termination(data, toolkit, exit_fatal);
 }
 
@@ -114,7 +110,7 @@ void end_proc(AppData& data, Toolkit& toolkit, const QString& message, int16_t m
         end_proc_fatal(data, toolkit, message, mode);
     if (toolkit.message_box(message, BoxButtons::YesNo, false, data.title_short) != BoxAnswer::Yes)
         return;
-    write_state_file(data);
+    write_state(data, toolkit);
     run_termination(data, toolkit, exit_user_quit);
 }
 

@@ -19,6 +19,9 @@ public:
     // Form_Load: place, fonts, show without blocking, then the window counts as loaded.
     void form_load();
 
+    // form_setting(-5): the window's place and size into its row of the layout table.
+    void store_form_layout();
+
     // Event handlers.
     void Form_Activate();
     void Form_Unload();
@@ -37,11 +40,8 @@ protected:
 private:
     AppData& data() { return m_session.data(); }
     void create_controls();
-    // form_setting(5): the window's place and the fonts of its two groups. The place is the
-    // design place until the layout table keeps one for this window.
+    // form_setting(5): the window's place from its row and the fonts of its two groups.
     void apply_form_layout();
-    // form_setting(-5): the window's geometry into the layout table, once the table stores it.
-    void store_form_layout();
 
     UiSession& m_session;
     QLabel* m_Label1 = nullptr;

@@ -182,6 +182,27 @@ void UiSession::close_window(int window_number) {
         w->close();
 }
 
+void UiSession::store_window_layout(int window_number) {
+    if (m_data.windows.form_loaded(window_number) != 1)
+        return;
+    switch (window_number) {
+    case callsign_window:
+        if (m_form1)
+            m_form1->store_form_layout();
+        break;
+    case detail_window:
+        if (m_form2)
+            m_form2->store_form_layout();
+        break;
+    case progress_window:
+        if (m_form5)
+            m_form5->store_form_layout();
+        break;
+    default:
+        break; // windows 3 and 4: see window()
+    }
+}
+
 void UiSession::set_progress_caption(const QString& caption) {
     if (m_form5)
         m_form5->setWindowTitle(caption);

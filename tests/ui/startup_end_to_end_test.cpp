@@ -5,7 +5,6 @@
 
 #include "app/end_proc.h"
 #include "app/instance_lock.h"
-#include "app/program_hooks.h"
 #include "support/fake_toolkit.h"
 #include "support/temp_folder.h"
 #include "ui/form5_progress_window.h"
@@ -65,7 +64,6 @@ TEST(StartupEndToEnd, MissingQsoFileEndsWithTheReportAndTheCountdown) {
     StartupEnvironment environment;
     environment.working_dir = folder.path();
     environment.lock_dir = lock_folder.path();
-    environment.hooks = program_hooks();
 
     int exit_code = -1;
     try {
