@@ -6,6 +6,7 @@
 #include "app/instance_lock.h"
 #include "app/settings_files.h"
 #include "app_test_support.h"
+#include "text/cp932.h"
 
 #include <QDate>
 #include <QDir>
@@ -158,6 +159,37 @@ TEST_F(StartupTest, ConfigurationErrorEndsWithoutOverwritingTheStateFile) {
                                            u"が設定されました。(030)"_s + crlf + crlf +
                                            u"強制終了します。"_s);
     EXPECT_EQ(state_file_bytes_on_disk(), earlier);
+}
+
+TEST_F(StartupTest, QuittingWritesTheOpenWindowsPlacesAndKeepsThoseOfWindowsNeverOpened) {
+    write_data_files();
+    AppData earlier;
+    set_titles(earlier);
+    init_data(earlier, folder.path());
+    default_setting(state_file_targets(earlier), u"2024-05-01", 10);
+    earlier.form_layout.row(3) = FormLayoutRow{111, 222, 3333, 4444, {}, {}};
+    earlier.form_layout.row(4) = FormLayoutRow{-120, 5, 3735, 6120, {}, {}};
+    earlier.conditions.date_relation = 3;
+    const StateFileSource source{earlier.form_layout, earlier.conditions, earlier.pref_index,
+                                 earlier.reading_initial, earlier.log_visible};
+    folder.write(u"RUSKEL.INI"_s, state_file_bytes(earlier.title_long, source));
+
+    run();
+    EXPECT_TRUE(toolkit.boxes().empty());
+    EXPECT_EQ(data.form_layout.row(3).top, 111);
+    toolkit.move_window(1, {1500, 3000, 4005, 7275}); // where the user left the callsign window
+    const int code = expect_process_end(
+        [&] { end_proc(data, toolkit, u"終了しますか？(102)"_s, end_mode::ask_quit); });
+    EXPECT_EQ(code, exit_user_quit);
+
+    const QStringList lines = from_cp932(state_file_bytes_on_disk()).split(u"\r\n"_s);
+    ASSERT_EQ(lines.size(), 26);
+    EXPECT_EQ(lines[1], u" 1500 , 3000 , 4005 , 7275 "_s);
+    EXPECT_EQ(lines[2], u" 0 , 7275 , 2925 , 7275 "_s);
+    EXPECT_EQ(lines[3], u" 111 , 222 , 3333 , 4444 "_s);
+    EXPECT_EQ(lines[4], u"-120 , 5 , 3735 , 6120 "_s);
+    EXPECT_EQ(lines[6], u" 1"_s);
+    EXPECT_EQ(lines[9], u" 3 "_s);
 }
 
 TEST_F(StartupTest, CancelOnTheNoticeEndsWithoutWritingAnything) {
