@@ -6,14 +6,17 @@
 //   build/bench/loaders_bench
 // The loaders are timed without the freeing of the tables they fill (see release_untimed).
 
-#include "fixture/hamlog_fixture.h"
+#include "app/app_data.h"
+#include "app/check_files.h"
 #include "hamlog/loaders.h"
+#include "support/bench_logs.h"
 #include "text/cp932.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <map>
 #include <memory>
 
@@ -21,6 +24,10 @@ using namespace Qt::StringLiterals;
 
 namespace ruskel {
 namespace {
+
+using bench::Folder;
+using bench::folder_of;
+using bench::master_capacities;
 
 class SilentFeedback : public LoadFeedback {
 public:
@@ -31,87 +38,6 @@ public:
     void yield() override {}
     void notice(const QString&) override {}
 };
-
-Capacities master_capacities() {
-    Capacities c;
-    c.city_list_capacity = {750, 650, 250, 2700, 2200, 600};
-    c.city_capacity = 750 + 650 + 250 + 2700;
-    return c;
-}
-
-std::vector<fixture::CityFixture> master_places() {
-    const QString prefectures[] = {u"北海道"_s, u"東京都"_s, u"神奈川県"_s, u"大阪府"_s};
-    std::vector<fixture::CityFixture> out;
-    auto add = [&](int count, char kind, int digits) {
-        for (int i = 0; i < count; ++i) {
-            const int p = 1 + i % 47;
-            fixture::CityFixture c;
-            c.code = u"%1%2"_s.arg(p, 2, 10, QChar(u'0')).arg(i, digits - 2, 10, QChar(u'0'));
-            if (kind == '7' || kind == '8')
-                c.code.append(QChar(u'A' + i % 26));
-            c.full_name = prefectures[i % 4] + u"見本市町村区名"_s.left(1 + i % 7);
-            c.mark = i % 50 == 0 ? u"＊"_s : QString();
-            c.kind = kind;
-            c.reading = u"み"_s;
-            c.area = static_cast<char>('0' + i % 10);
-            out.push_back(c);
-        }
-    };
-    add(750, '4', 4);
-    add(650, '5', 5);
-    add(250, '6', 6);
-    add(2100, '7', 5);
-    add(600, '8', 5);
-    return out;
-}
-
-std::vector<fixture::QsoFixture> contacts(int count) {
-    const QString calls[] = {u"JA1ABC"_s, u"JH3XYZ"_s, u"7K4QRP"_s, u"JR6DEF"_s};
-    const QString names[] = {u"山田太郎"_s, u"ﾀﾛｳ"_s, u"Hanako"_s, u"鈴木"_s};
-    const QString qths[] = {u"神奈川県横浜市鶴見区"_s, u"札幌市"_s, u"大阪府堺市"_s};
-    const QString remarks1[] = {u"FB QSO TNX"_s, u"ﾘｸﾞ: IC-7300 100W"_s, u"初QSO ありがとう"_s};
-    const QString remarks2[] = {u"次回もよろしく"_s, u""_s, u"ANT: 3ele YAGI"_s};
-    const QString modes[] = {u"CW"_s, u"SSB"_s, u"FM"_s, u"FT8"_s, u"RTT"_s};
-    std::vector<fixture::QsoFixture> out(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        fixture::QsoFixture& q = out[static_cast<size_t>(i)];
-        q.call = calls[i % 4];
-        q.portable = i % 9 == 0 ? u"1"_s : QString();
-        q.code = u"1001"_s;
-        q.grid_locator = u"PM95TQ"_s;
-        if (i % 5 == 0) {
-            q.packed_freq.reset();
-            q.freq_text = u"430"_s;
-        }
-        q.mode = modes[i % 5];
-        q.name = names[i % 4];
-        q.on(1975 + i % 50, 1 + i % 12, 1 + i % 28).at(i % 24, i % 60, i % 2 == 0);
-        q.has_remarks = true;
-        q.qth = qths[i % 3];
-        q.remarks1 = remarks1[i % 3];
-        q.remarks2 = remarks2[i % 3];
-    }
-    return out;
-}
-
-// A folder with a log of n contacts and the master, written once per size.
-struct Folder {
-    QTemporaryDir dir;
-    QString dbs() const { return dir.filePath(u"HAMLOG.DBS"_s); }
-    QString dbr() const { return dir.filePath(u"HAMLOG.DBR"_s); }
-    QString mas() const { return dir.filePath(u"HAMLOG.MAS"_s); }
-};
-
-const Folder& folder_of(int n) {
-    static std::map<int, std::unique_ptr<Folder>> folders;
-    auto& folder = folders[n];
-    if (!folder) {
-        folder = std::make_unique<Folder>();
-        if (!fixture::write_folder(folder->dir.path(), contacts(n), master_places()))
-            std::abort();
-    }
-    return *folder;
-}
 
 QByteArray read_all(const QString& path) {
     QFile file(path);
@@ -246,11 +172,55 @@ void BM_all_loaders(benchmark::State& state) {
     state.counters["contacts"] = n;
 }
 
+// Heap bytes in use, as the allocator counts them (small blocks and mapped ones).
+double heap_in_use() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+// What the program holds for each contact once the three files are loaded: the tables
+// allocated as start-up allocates them at the log's size, then filled by the readers, with a
+// remarks entry for every contact. The floor is what the contact and remarks files take on
+// disk for each contact.
+void BM_BytesHeldPerContact(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const Folder& folder = folder_of(n);
+    SilentFeedback feedback;
+    double held = 0;
+    for (auto _ : state) {
+        const double before = heap_in_use();
+        {
+            AppData data;
+            data.capacities.qso_capacity = n;
+            if (!settle_capacities(data.capacities, u"\r\n"_s).isEmpty() || !allocate_tables(data))
+                state.SkipWithError("the tables cannot be allocated");
+            const bool ok = read_dbs(folder.dbs(), n, data.qso_table, data.modes, feedback).ok() &&
+                            read_dbr(folder.dbr(), data.qso_table, data.remarks, feedback).ok() &&
+                            read_mas(folder.mas(), data.capacities, data.master,
+                                     data.city_status_text, feedback)
+                                .ok();
+            if (!ok)
+                state.SkipWithError("a reader failed");
+            held = heap_in_use() - before;
+            state.PauseTiming(); // the freeing is not part of loading
+        }
+        state.ResumeTiming();
+    }
+    const double file_bytes =
+        static_cast<double>(QFile(folder.dbs()).size() + QFile(folder.dbr()).size());
+    state.counters["contacts"] = n;
+    state.counters["bytes_per_contact"] = held / n;
+    state.counters["file_bytes_per_contact"] = file_bytes / n;
+    state.counters["ratio"] = held / file_bytes;
+    state.counters["goal_bytes"] = 250;
+}
+
 #define RUSKEL_SIZES ->Arg(1000)->Arg(32767)->Arg(300000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_floor) RUSKEL_SIZES;
 BENCHMARK(BM_all_loaders) RUSKEL_SIZES;
 BENCHMARK(BM_read_dbs) RUSKEL_SIZES;
 BENCHMARK(BM_read_dbr) RUSKEL_SIZES;
+BENCHMARK(BM_BytesHeldPerContact)->Arg(300000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_read_mas)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "callsign/search_call.h"
 #include "conditions/date_rules.h"
+#include "support/bench_logs.h"
 
 #include <QString>
 #include <array>
@@ -17,54 +18,7 @@ using namespace Qt::StringLiterals;
 namespace ruskel {
 namespace {
 
-// A log that looks like a real one: many prefixes and call areas, the usual bands and modes,
-// city codes of every length, dates over forty years.
-QsoTable make_log(int32_t count) {
-    static const std::array<QString, 8> prefixes{u"JA"_s, u"JH"_s, u"JR"_s, u"JE"_s,
-                                                 u"JF"_s, u"7K"_s, u"JO"_s, u"JM"_s};
-    static const std::array<QString, 12> freqs{u"1.910"_s,  u"3.525"_s,  u"7.050"_s,  u"10.120"_s,
-                                               u"14.195"_s, u"18.100"_s, u"21.200"_s, u"28.500"_s,
-                                               u"50.200"_s, u"144.52"_s, u"435.00"_s, u"1294.0"_s};
-    static const std::array<QString, 5> modes{u"CW"_s, u"SSB"_s, u"FM"_s, u"RTY"_s, u"FT8"_s};
-    std::mt19937 random(20240507);
-    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    auto letter = [&pick] { return QChar(u'A' + pick(26)); };
-    auto two_digits = [](int n) { return QString::number(n).rightJustified(2, u'0'); };
-
-    QsoTable table;
-    table.allocate(count);
-    for (QsoRecord& qso : table) {
-        qso.call = prefixes[static_cast<size_t>(pick(8))] + QChar(u'0' + pick(10)) + letter() +
-                   letter() + letter();
-        if (pick(10) == 0)
-            qso.portable = u"/"_s + QChar(u'0' + pick(10));
-        QString code = two_digits(1 + pick(47)) + two_digits(pick(30));
-        switch (pick(3)) {
-        case 0:
-            code += two_digits(pick(20));
-            break;
-        case 1:
-            code = code.left(2) + u"0"_s + two_digits(pick(20)) + letter();
-            break;
-        default:
-            break;
-        }
-        qso.code = code;
-        qso.grid_locator = u"PM"_s + QString::number(pick(100)).rightJustified(2, u'0') + u"AA"_s;
-        qso.freq = freqs[static_cast<size_t>(pick(12))];
-        qso.mode = modes[static_cast<size_t>(pick(5))];
-        qso.name = u"OPERATOR"_s;
-        qso.date = two_digits(pick(100)) + u'-' + two_digits(1 + pick(12)) + u'-' +
-                   two_digits(1 + pick(28));
-        qso.time = u"12:00J"_s;
-    }
-    // Some contacts that the plain and city-code keywords find.
-    for (int32_t i = 1; i <= count; i += 997) {
-        table[i].call = u"JA1ABC"_s;
-        table[i].code = u"010105"_s;
-    }
-    return table;
-}
+using bench::make_log;
 
 const QsoTable& log_of(int32_t count) {
     static const QsoTable small = make_log(32767);

@@ -5,7 +5,6 @@
 #include "hamlog/loaders.h"
 #include "text/text_fit.h"
 
-#include <QFileInfo>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -88,8 +87,10 @@ void allocate_all(AppData& data) {
     data.modes.mode_list.allocate(Capacities::mode_list_capacity);
 }
 
+// Only a regular file is a data file: a folder, a device, a FIFO or a socket at the path is
+// reported as missing before anything is opened (reading a device or a FIFO would never end).
 bool exists(const QString& path) {
-    return QFileInfo::exists(path);
+    return is_data_file(path);
 }
 
 QString not_found(const QString& head, const QString& path, const QString& crlf,

@@ -88,6 +88,7 @@ void show_termination_window(AppData& data, Toolkit& toolkit) {
     }
     toolkit.set_progress_label(2, u"step 0"_s);
     toolkit.yield();
+    release_instance_lock(data);
     toolkit.end_process(exit_code);
     std::abort(); // end_process does not return
 }
@@ -97,6 +98,11 @@ QString fatal_box_text(const AppData& data, const QString& message) {
 }
 
 } // namespace
+
+void release_instance_lock(AppData& data) {
+    if (data.instance_lock)
+        data.instance_lock->release();
+}
 
 void end_proc_fatal(AppData& data, Toolkit& toolkit, const QString& message, int16_t mode) {
     toolkit.message_box(fatal_box_text(data, message), BoxButtons::Ok, false, data.title_short);

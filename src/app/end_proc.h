@@ -26,6 +26,10 @@ inline constexpr int exit_fatal = 1;
 // Modes other than 0 and -1 are treated as -2 (the state file is not written).
 void end_proc(AppData& data, Toolkit& toolkit, const QString& message, int16_t mode);
 
+// Lets the next start run: every ending calls this just before the process ends (the system
+// would drop the lock with the process anyway).
+void release_instance_lock(AppData& data);
+
 // end_proc for the fatal modes 0 and -2, for callers that cannot go on.
 [[noreturn]] void end_proc_fatal(AppData& data, Toolkit& toolkit, const QString& message,
                                  int16_t mode);

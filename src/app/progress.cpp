@@ -58,6 +58,7 @@ void disp_progress(AppData& data, Toolkit& toolkit, int16_t mode, const QString&
 void ProgressFeedback::progress_open(const QString& text1, const QString& text2,
                                      const QString& text3) {
     disp_progress(m_data, m_toolkit, progress_mode::open, text1, text2, text3);
+    m_pacer.yielded();
 }
 
 void ProgressFeedback::progress_count(const QString& text2) {
@@ -65,7 +66,11 @@ void ProgressFeedback::progress_count(const QString& text2) {
 }
 
 void ProgressFeedback::progress_close() {
+    // The end of a stage is painted as it stands before the window goes.
+    if (m_pacer.held_back())
+        m_toolkit.yield();
     disp_progress(m_data, m_toolkit, progress_mode::close, QString(), QString(), QString());
+    m_pacer.yielded();
 }
 
 void ProgressFeedback::progress_abort() {
@@ -75,7 +80,8 @@ void ProgressFeedback::progress_abort() {
 }
 
 void ProgressFeedback::yield() {
-    m_toolkit.yield();
+    if (m_pacer.offer())
+        m_toolkit.yield();
 }
 
 void ProgressFeedback::notice(const QString& message) {

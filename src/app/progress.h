@@ -5,10 +5,12 @@
 
 #include "app/app_data.h"
 #include "app/toolkit.h"
+#include "app/yield_pacer.h"
 #include "hamlog/load_feedback.h"
 
 #include <QString>
 #include <cstdint>
+#include <utility>
 
 namespace ruskel {
 
@@ -23,10 +25,14 @@ inline constexpr int16_t open = 1;
 void disp_progress(AppData& data, Toolkit& toolkit, int16_t mode, const QString& text1,
                    const QString& text2, const QString& text3);
 
-// The loaders' view of the progress window and of the one non-fatal box.
+// The loaders' view of the progress window and of the one non-fatal box. The yields offered
+// after every item run at most once a frame; the window's texts keep their steps, and opening,
+// re-titling and closing the window always yield, so the last count of a stage is shown.
 class ProgressFeedback : public LoadFeedback {
 public:
-    ProgressFeedback(AppData& data, Toolkit& toolkit) : m_data(data), m_toolkit(toolkit) {}
+    ProgressFeedback(AppData& data, Toolkit& toolkit,
+                     YieldPacer::Clock clock = &std::chrono::steady_clock::now)
+        : m_data(data), m_toolkit(toolkit), m_pacer(std::move(clock)) {}
 
     void progress_open(const QString& text1, const QString& text2, const QString& text3) override;
     void progress_count(const QString& text2) override;
@@ -38,6 +44,7 @@ public:
 private:
     AppData& m_data;
     Toolkit& m_toolkit;
+    YieldPacer m_pacer;
 };
 
 } // namespace ruskel

@@ -4,8 +4,10 @@
 #include "app/end_proc.h"
 #include "app/load_sequence.h"
 #include "app/progress.h"
+#include "ruskel_version.h"
 #include "text/line_break.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -53,11 +55,29 @@ const std::vector<NoticeLine>& notice_lines() {
     std::abort(); // end_process does not return
 }
 
+// Only a live instance refuses the start. A lock that cannot be set up at all (no usable
+// folder, a folder or a link at the lock's path, no rights) must not keep the user out of a
+// program that only reads its data files: it starts unguarded and says why on standard error.
 void take_instance_lock(AppData& data, Toolkit& toolkit, const QString& lock_dir) {
+    if (lock_dir.isEmpty()) {
+        std::fprintf(stderr, "ruskel: no private folder for the single-instance lock; "
+                             "starting without it\n");
+        return;
+    }
     auto lock = std::make_shared<InstanceLock>(lock_dir);
-    if (!lock->acquire())
+    switch (lock->try_acquire()) {
+    case InstanceLock::Outcome::acquired:
+        data.instance_lock = std::move(lock);
+        return;
+    case InstanceLock::Outcome::held_by_other:
         refuse_second_instance(data, toolkit);
-    data.instance_lock = std::move(lock);
+    case InstanceLock::Outcome::unavailable:
+        std::fprintf(stderr,
+                     "ruskel: the single-instance lock cannot be used (%s); starting "
+                     "without it\n",
+                     qPrintable(lock->failure_reason()));
+        return;
+    }
 }
 
 void show_first_run_notice(AppData& data, Toolkit& toolkit) {
@@ -65,8 +85,10 @@ void show_first_run_notice(AppData& data, Toolkit& toolkit) {
         return;
     const BoxAnswer answer =
         toolkit.message_box(first_run_notice(data), BoxButtons::OkCancel, false, data.title_long);
-    if (answer != BoxAnswer::Ok)
+    if (answer != BoxAnswer::Ok) {
+        release_instance_lock(data);
         toolkit.end_process(exit_user_quit); // nothing is written
+    }
 }
 
 // The program's side of the shared load sequence: a fatal condition ends the process, the
@@ -102,7 +124,7 @@ void open_callsign_window(Toolkit& toolkit) {
 } // namespace
 
 void set_titles(AppData& data) {
-    data.version_text = u"1.4a"_s;
+    data.version_text = QString::fromUtf16(program_version);
     data.title_long = u"Ruskel Browser / RUSKEL.EXE Ver."_s + data.version_text;
     data.title_short = u"RUSKEL Ver."_s + data.version_text;
     data.crlf = crlf();

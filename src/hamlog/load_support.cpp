@@ -1,9 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "hamlog/load_support.h"
 
+#include "hamlog/loaders.h"
+
 #include "text/line_break.h"
 
 #include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -19,15 +27,71 @@ QString read_failure_tail() {
            u"下さい。その後Turbo HAMLOGを起動して下さい。　　　　　　　"_s;
 }
 
-std::optional<QByteArray> read_whole_file(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const qint64 size = file.size();
-    QByteArray bytes = file.readAll();
-    if (bytes.size() != size)
-        return std::nullopt;
-    return bytes;
+QString out_of_memory_message(const QString& head, const QString& path, const QString& code) {
+    return head + path + u"]"_s + crlf() + u"を読込むためのメモリが不足しています。"_s + code;
+}
+
+DataFile::DataFile(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    // O_NONBLOCK: opening a FIFO would otherwise wait for a writer for ever. It has no effect
+    // on the reads of a regular file, the only kind that is kept open.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    m_fd = fd;
+    m_size = static_cast<qint64>(st.st_size);
+}
+
+DataFile::~DataFile() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool DataFile::read_at(qint64 offset, char* out, qint64 length) const {
+    if (m_fd < 0 || offset < 0 || length < 0)
+        return false;
+    while (length > 0) {
+        const ssize_t got = ::pread(m_fd, out, static_cast<size_t>(length), offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        out += got;
+        offset += got;
+        length -= got;
+    }
+    return true;
+}
+
+const char* ChunkedReader::bytes_at(qint64 offset, qint64 length) {
+    if (offset < 0 || length < 0 || length > chunk_size || offset > m_file.size() - length)
+        return nullptr;
+    const qint64 end = m_start + m_buffer.size();
+    if (offset < m_start || offset + length > end) {
+        const qint64 take = std::min(chunk_size, m_file.size() - offset);
+        m_buffer.resize(take);
+        m_start = offset;
+        if (!m_file.read_at(offset, m_buffer.data(), take)) {
+            m_buffer.clear();
+            return nullptr;
+        }
+    }
+    return m_buffer.constData() + (offset - m_start);
 }
 
 } // namespace ruskel::load_support
+
+namespace ruskel {
+
+bool is_data_file(const QString& path) {
+    struct stat st {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 &&
+           S_ISREG(st.st_mode);
+}
+
+} // namespace ruskel

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Pieces the three HAMLOG readers share: the file image and the common message lines.
+// Pieces the three HAMLOG readers share: the read-only data file, read in chunks so that memory
+// never grows with the file's size, and the common message lines.
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
-#include <optional>
 
 namespace ruskel::load_support {
 
@@ -15,8 +15,50 @@ QString loading_text();
 // The three closing lines every "could not read" message of the readers ends with.
 QString read_failure_tail();
 
-// The whole file, read once through a read-only handle; empty when it cannot be opened or read.
-std::optional<QByteArray> read_whole_file(const QString& path);
+// The report of a reader that ran out of memory while it filled its tables: head is the
+// reader's file head ("HAMLOG.DBSﾌｧｲﾙ ["), code its number ("(014)").
+QString out_of_memory_message(const QString& head, const QString& path, const QString& code);
+
+// A data file opened read-only, and only when it is a regular file: a folder, a device, a FIFO
+// or a socket that took the file's place is not opened for reading (opening never waits for a
+// writer), and the reader reports it like a file it cannot read. The length comes from the
+// file's metadata, so every size check is made before a byte is read.
+class DataFile {
+public:
+    explicit DataFile(const QString& path);
+    ~DataFile();
+    DataFile(const DataFile&) = delete;
+    DataFile& operator=(const DataFile&) = delete;
+
+    bool is_open() const { return m_fd >= 0; }
+    qint64 size() const { return m_size; }
+    // Reads exactly length bytes at offset into out; false on an error or a short read (the
+    // file became shorter after it was opened).
+    [[nodiscard]] bool read_at(qint64 offset, char* out, qint64 length) const;
+
+private:
+    int m_fd = -1;
+    qint64 m_size = 0;
+};
+
+// Positioned reads through a buffer of a fixed size: records read in file order, or the small
+// entries of the remarks file, cost one system call per chunk and never more memory than the
+// chunk, whatever the file's length.
+class ChunkedReader {
+public:
+    static constexpr qint64 chunk_size = 256 * 1024;
+
+    explicit ChunkedReader(const DataFile& file) : m_file(file) {}
+
+    // The length bytes at offset, valid until the next call; nullptr when they do not lie
+    // inside the file or cannot be read. length is at most chunk_size.
+    const char* bytes_at(qint64 offset, qint64 length);
+
+private:
+    const DataFile& m_file;
+    QByteArray m_buffer;
+    qint64 m_start = 0; // file offset of m_buffer[0]
+};
 
 // Byte at offset of a record as an unsigned number.
 inline uint32_t byte_at(const char* record, int offset) {

@@ -31,6 +31,10 @@ LoadResult read_dbr(const QString& dbr_path, const QsoTable& table, QsoRemarks& 
 LoadResult read_mas(const QString& mas_path, const Capacities& capacities, MasterTable& master,
                     OneBased<QString>& city_status_text, LoadFeedback& feedback);
 
+// True when path names a regular file (or a link to one): the only kind of file the readers
+// open. A folder, a device, a FIFO or a socket at a data path counts as no file at all.
+bool is_data_file(const QString& path);
+
 // True when the last four characters of path, upper-cased, are ".MST".
 bool is_mst_path(const QString& path);
 

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <optional>
+#include <new>
 
 using namespace Qt::StringLiterals;
 
@@ -68,6 +68,18 @@ int16_t prefecture_of(QStringView code) {
         p = static_cast<int16_t>(p * 10 + (c - u'0'));
     }
     return p;
+}
+
+// True when the first byte of bytes first..last that is not a blank is an ASCII digit. A code
+// page 932 text begins with a digit exactly then (no lead byte of a two-byte character is a
+// digit), so a record that cannot belong to a prefecture is skipped without being decoded.
+bool begins_with_digit(const char* record, int first, int last) {
+    for (int k = first; k <= last; ++k) {
+        const auto b = static_cast<unsigned char>(record[k]);
+        if (b != ' ')
+            return b >= '0' && b <= '9';
+    }
+    return false;
 }
 
 // The place name without the prefecture name, which takes four characters for 神奈川県,
@@ -133,6 +145,8 @@ enum class Outcome { skipped, accepted, too_many, damaged };
 // Decodes record r into master entry i + 1 when its prefecture is 1..47.
 Outcome accept_record(const char* r, const Capacities& capacities, MasterTable& master,
                       int32_t& i) {
+    if (!begins_with_digit(r, 1, 6))
+        return Outcome::skipped;
     const QString code = field(r, 1, 6);
     const int16_t p = prefecture_of(code);
     if (p < 1 || p > pref_count)
@@ -184,21 +198,19 @@ void fill_pref_kind_ranges(MasterTable& master) {
     }
 }
 
-} // namespace
-
-bool is_mst_path(const QString& path) {
-    return path.size() >= 4 && path.right(4).toUpper() == u".MST";
-}
-
-LoadResult read_mas(const QString& mas_path, const Capacities& capacities, MasterTable& master,
-                    OneBased<QString>& city_status_text, LoadFeedback& feedback) {
+// The whole load. The counts are checked from the file's length before a record is read, and
+// the records are read in chunks: memory holds the master columns and one chunk, however many
+// records of the file are skipped.
+LoadResult read_master_file(const QString& mas_path, const Capacities& capacities,
+                            MasterTable& master, OneBased<QString>& city_status_text,
+                            LoadFeedback& feedback) {
     prepare_tables(capacities, master);
     const Layout layout = layout_of(mas_path);
-    const std::optional<QByteArray> file = load_support::read_whole_file(mas_path);
-    if (!file)
+    const load_support::DataFile file(mas_path);
+    if (!file.is_open())
         return {read_failure_message(mas_path)};
 
-    const qint64 body = file->size() - (layout.header + 1);
+    const qint64 body = file.size() - (layout.header + 1);
     const qint64 n = body / layout.record;
     if (n < 1)
         return {no_records_message()};
@@ -213,13 +225,18 @@ LoadResult read_mas(const QString& mas_path, const Capacities& capacities, Maste
     feedback.progress_open(mas_path + crlf() + load_support::loading_text(), u"0"_s,
                            u" /  "_s + decimal(count));
     feedback.yield();
-    city_status_text.allocate(count);
+    // One text per master entry. No more entries than city_capacity are accepted, so a file of
+    // many skipped records does not make the column longer than the master columns.
+    city_status_text.allocate(std::min(count, capacities.city_capacity));
 
     int32_t accepted = 0;
-    const char* records = file->constData() + layout.header;
+    load_support::ChunkedReader reader(file);
     for (int32_t j = 0; j < count; ++j) {
-        const char* r = records + static_cast<qsizetype>(layout.record) * j;
-        switch (accept_record(r, capacities, master, accepted)) {
+        const char* r =
+            reader.bytes_at(layout.header + static_cast<qint64>(layout.record) * j, layout.record);
+        const Outcome outcome =
+            r == nullptr ? Outcome::damaged : accept_record(r, capacities, master, accepted);
+        switch (outcome) {
         case Outcome::too_many:
             feedback.progress_abort();
             return {too_many_message(capacities.city_capacity)};
@@ -243,6 +260,22 @@ LoadResult read_mas(const QString& mas_path, const Capacities& capacities, Maste
     master.city_count = accepted;
     feedback.progress_close();
     return {};
+}
+
+} // namespace
+
+bool is_mst_path(const QString& path) {
+    return path.size() >= 4 && path.right(4).toUpper() == u".MST";
+}
+
+LoadResult read_mas(const QString& mas_path, const Capacities& capacities, MasterTable& master,
+                    OneBased<QString>& city_status_text, LoadFeedback& feedback) {
+    try {
+        return read_master_file(mas_path, capacities, master, city_status_text, feedback);
+    } catch (const std::bad_alloc&) {
+        feedback.progress_abort();
+        return {load_support::out_of_memory_message(u"HAMLOG.MASﾌｧｲﾙ ["_s, mas_path, u"(024)"_s)};
+    }
 }
 
 } // namespace ruskel

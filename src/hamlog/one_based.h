@@ -2,9 +2,9 @@
 #pragma once
 // The program's tables are numbered from 1, as the HAMLOG files count their records.
 
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace ruskel {
@@ -27,12 +27,14 @@ public:
     bool allocated() const { return m_allocated; }
 
     int32_t size() const { return static_cast<int32_t>(m_items.size()); }
+    // The index is checked in every build, not only with asserts on: an index outside the
+    // table stops the program at once instead of reading or writing another object's memory.
     T& operator[](int32_t index) {
-        assert(index >= 1 && index <= size());
+        check(index);
         return m_items[static_cast<size_t>(index - 1)];
     }
     const T& operator[](int32_t index) const {
-        assert(index >= 1 && index <= size());
+        check(index);
         return m_items[static_cast<size_t>(index - 1)];
     }
     auto begin() { return m_items.begin(); }
@@ -41,6 +43,11 @@ public:
     auto end() const { return m_items.end(); }
 
 private:
+    void check(int32_t index) const {
+        if (index < 1 || static_cast<size_t>(index) > m_items.size()) [[unlikely]]
+            std::abort();
+    }
+
     std::vector<T> m_items;
     bool m_allocated = false;
 };

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
+#include <new>
 #include <unordered_set>
 
 using namespace Qt::StringLiterals;
@@ -237,15 +237,15 @@ void collect_modes(const QsoTable& table, ModeList& modes, LoadFeedback& feedbac
     }
 }
 
-} // namespace
-
-LoadResult read_dbs(const QString& dbs_path, int32_t qso_capacity, QsoTable& table, ModeList& modes,
-                    LoadFeedback& feedback) {
-    const std::optional<QByteArray> file = load_support::read_whole_file(dbs_path);
-    if (!file)
+// The whole load. The counts and the capacity are checked from the file's length before a record
+// is read, and the records are read in chunks, so memory holds the table and one chunk.
+LoadResult read_qso_file(const QString& dbs_path, int32_t qso_capacity, QsoTable& table,
+                         ModeList& modes, LoadFeedback& feedback) {
+    const load_support::DataFile file(dbs_path);
+    if (!file.is_open())
         return {read_failure_message(dbs_path)};
 
-    const qint64 body = file->size() - (header_length + 1);
+    const qint64 body = file.size() - (header_length + 1);
     const qint64 n = body / record_length;
     if (n < 1)
         return {no_records_message()};
@@ -260,9 +260,11 @@ LoadResult read_dbs(const QString& dbs_path, int32_t qso_capacity, QsoTable& tab
                            u" /  "_s + decimal(count));
     feedback.yield();
 
-    const char* records = file->constData() + header_length;
+    load_support::ChunkedReader reader(file);
     for (int32_t i = 0; i < count; ++i) {
-        if (!decode_record(records + static_cast<qsizetype>(record_length) * i, table[i + 1]))
+        const char* record =
+            reader.bytes_at(header_length + static_cast<qint64>(record_length) * i, record_length);
+        if (record == nullptr || !decode_record(record, table[i + 1]))
             return {read_failure_message(dbs_path)};
         if (i % 100 == 99)
             feedback.progress_count(decimal(i + 1));
@@ -274,6 +276,17 @@ LoadResult read_dbs(const QString& dbs_path, int32_t qso_capacity, QsoTable& tab
     collect_modes(table, modes, feedback);
     feedback.progress_close();
     return {};
+}
+
+} // namespace
+
+LoadResult read_dbs(const QString& dbs_path, int32_t qso_capacity, QsoTable& table, ModeList& modes,
+                    LoadFeedback& feedback) {
+    try {
+        return read_qso_file(dbs_path, qso_capacity, table, modes, feedback);
+    } catch (const std::bad_alloc&) {
+        return {load_support::out_of_memory_message(u"HAMLOG.DBSﾌｧｲﾙ ["_s, dbs_path, u"(014)"_s)};
+    }
 }
 
 } // namespace ruskel

@@ -4,6 +4,7 @@
 
 #include "hamlog/fixed_text.h"
 #include "hamlog/one_based.h"
+#include "hamlog/text_column.h"
 
 #include <QString>
 #include <cstdint>
@@ -40,9 +41,9 @@ struct ModeList {
 
 // QTH and the two remarks lines of every contact, with the index of QsoTable.
 struct QsoRemarks {
-    OneBased<QString> qso_qth;
-    OneBased<QString> qso_remarks1;
-    OneBased<QString> qso_remarks2;
+    TextColumn qso_qth;
+    TextColumn qso_remarks1;
+    TextColumn qso_remarks2;
 };
 
 } // namespace ruskel

@@ -2,6 +2,7 @@
 #include "query/query_options.h"
 
 #include "conditions/search_conditions.h"
+#include "ruskel_version.h"
 
 #include <QRegularExpression>
 #include <array>
@@ -59,7 +60,11 @@ int argument_count(const QString& command) {
 }
 
 ParsedQuery failure(QString why) {
-    return ParsedQuery{std::nullopt, std::move(why)};
+    return ParsedQuery{std::nullopt, std::move(why), {}};
+}
+
+ParsedQuery information(QString text) {
+    return ParsedQuery{std::nullopt, {}, std::move(text)};
 }
 
 } // namespace
@@ -75,6 +80,10 @@ ParsedQuery parse_query_arguments(const QStringList& arguments) {
                 options.arguments.append(arg);
             continue;
         }
+        if (arg == u"--help"_s)
+            return information(query_usage());
+        if (arg == u"--version"_s)
+            return information(u"ruskel-query "_s + QString::fromUtf16(program_version));
         if (i + 1 >= arguments.size())
             return failure(arg + u" needs a value"_s);
         const QString value = arguments[++i];
@@ -107,11 +116,12 @@ ParsedQuery parse_query_arguments(const QStringList& arguments) {
         return failure(u"unknown command "_s + options.command);
     if (options.arguments.size() != argument_count(options.command))
         return failure(options.command + u": wrong number of arguments"_s);
-    return ParsedQuery{options, {}};
+    return ParsedQuery{options, {}, {}};
 }
 
 QString query_usage() {
     return uR"(usage: ruskel-query [--config FILE] COMMAND [OPTIONS] [ARGUMENTS]
+       ruskel-query --help | --version
 
 Reads HAMLOG.DBS, HAMLOG.DBR and HAMLOG.MAS (or the files RUSKEL.CFG names) in the
 current folder, read-only, and prints what Ruskel Browser would show. Writes no file.
@@ -130,6 +140,9 @@ search conditions (default: those saved in RUSKEL.INI, else the program's defaul
   --date YYYY-MM-DD
   --band1 N, --band2 N                 band choices 1..18 (16 = all bands)
   --mode TEXT                          mode condition ("全ﾓｰﾄﾞ" = all modes)
+
+  --help                               this text, on standard output
+  --version                            the version
 
 exit status: 0 success, 1 nothing found, 2 the files cannot be loaded, 64 bad command line
 )"_s;

@@ -26,6 +26,7 @@ struct QueryOptions {
 struct ParsedQuery {
     std::optional<QueryOptions> options; // empty when the command line is not usable
     QString error;                       // why, for the usage message
+    QString information;                 // --help or --version: printed instead of a run
 };
 
 ParsedQuery parse_query_arguments(const QStringList& arguments);

@@ -12,6 +12,10 @@ namespace ruskel {
 int run_query(const QStringList& arguments, const QString& working_dir, FILE* out, FILE* err) {
     QueryOutput output{out, err};
     const ParsedQuery parsed = parse_query_arguments(arguments);
+    if (!parsed.information.isEmpty()) {
+        output.line(parsed.information);
+        return query_exit::found;
+    }
     if (!parsed.options) {
         output.error(u"ruskel-query: "_s + parsed.error);
         output.error(query_usage());

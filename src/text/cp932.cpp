@@ -13,8 +13,9 @@ namespace ruskel {
 namespace {
 
 // The contact loader converts about ten fields of every record, so a conversion must not open a
-// converter. ICU's windows-31j converter is asked once for every double-byte character and every
-// BMP character; after that both directions are table look-ups and safe on any thread.
+// converter. ICU's windows-31j converter is asked once per direction, for every double-byte
+// character or every BMP character; after that conversions are table look-ups and safe on any
+// thread.
 
 constexpr char16_t replacement = u'\uFFFD';
 constexpr unsigned char substitute_byte = '?';
@@ -61,28 +62,27 @@ Converter open_cp932() {
     return converter;
 }
 
-class Cp932Tables {
+// Decoding, which every start does for every field of the three files, needs only the decode
+// table (about 30 KB, 11,000 pairs asked of ICU). The encode table asks ICU about every BMP
+// character, several times the work, and only width fitting and the program's own text files
+// need it, so it is built the first time something encodes.
+class DecodeTable {
 public:
-    Cp932Tables() {
+    DecodeTable() {
         m_to_unicode.fill(replacement);
-        m_from_unicode.fill(0);
         const Converter converter = open_cp932();
-        if (!converter)
-            return; // every double-byte character then decodes to U+FFFD and encodes to "?"
-        fill_to_unicode(converter.get());
-        fill_from_unicode(converter.get());
+        if (converter)
+            fill(converter.get()); // without one every double-byte character decodes to U+FFFD
     }
 
     char16_t double_byte(unsigned char lead, unsigned char trail) const {
         return m_to_unicode[static_cast<size_t>(lead_slot(lead) * 256 + trail)];
     }
-    // The two bytes (lead * 256 + trail) of a BMP character, 0 when code page 932 lacks it.
-    uint16_t bytes_of(char16_t c) const { return m_from_unicode[c]; }
 
 private:
     // Every well-formed lead/trail pair is converted in one call; the offsets tell which pair
     // each output character came from. Unmapped pairs are skipped and keep U+FFFD.
-    void fill_to_unicode(UConverter* converter) {
+    void fill(UConverter* converter) {
         std::vector<char> pairs;
         for (int slot = 0; slot < lead_count; ++slot) {
             for (int trail = 0x40; trail <= 0xFC; ++trail) {
@@ -95,7 +95,6 @@ private:
         std::vector<UChar> out(pairs.size());
         std::vector<int32_t> offsets(pairs.size());
         UErrorCode status = U_ZERO_ERROR;
-        ucnv_reset(converter);
         ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_SKIP, nullptr, nullptr, nullptr, &status);
         UChar* target = out.data();
         const char* source = pairs.data();
@@ -115,10 +114,26 @@ private:
         }
     }
 
+    std::array<char16_t, lead_count * 256> m_to_unicode;
+};
+
+class EncodeTable {
+public:
+    EncodeTable() {
+        m_from_unicode.fill(0);
+        const Converter converter = open_cp932();
+        if (converter)
+            fill(converter.get()); // without one every double-byte character encodes to "?"
+    }
+
+    // The two bytes (lead * 256 + trail) of a BMP character, 0 when code page 932 lacks it.
+    uint16_t bytes_of(char16_t c) const { return m_from_unicode[c]; }
+
+private:
     // Every BMP character except the surrogates is converted in one call; characters that
     // come out as two bytes are kept. Single bytes are only ASCII and half-width katakana,
     // which the converters handle themselves.
-    void fill_from_unicode(UConverter* converter) {
+    void fill(UConverter* converter) {
         std::vector<UChar> chars;
         for (uint32_t c = 0x80; c <= 0xFFFF; ++c) {
             if (c < 0xD800 || c > 0xDFFF)
@@ -127,7 +142,6 @@ private:
         std::vector<char> out(chars.size() * 2);
         std::vector<int32_t> offsets(out.size());
         UErrorCode status = U_ZERO_ERROR;
-        ucnv_reset(converter);
         ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_SKIP, nullptr, nullptr, nullptr,
                               &status);
         char* target = out.data();
@@ -150,12 +164,16 @@ private:
         }
     }
 
-    std::array<char16_t, lead_count * 256> m_to_unicode;
     std::array<uint16_t, 0x10000> m_from_unicode;
 };
 
-const Cp932Tables& tables() {
-    static const Cp932Tables instance;
+const DecodeTable& decode_table() {
+    static const DecodeTable instance;
+    return instance;
+}
+
+const EncodeTable& encode_table() {
+    static const EncodeTable instance;
     return instance;
 }
 
@@ -171,7 +189,7 @@ struct Encoded {
     int units;
 };
 
-Encoded encode_at(const Cp932Tables& t, QStringView text, qsizetype i) {
+Encoded encode_at(const EncodeTable& t, QStringView text, qsizetype i) {
     const char16_t c = text[i].unicode();
     if (c < 0x80)
         return {{static_cast<unsigned char>(c), 0}, 1, 1};
@@ -187,10 +205,8 @@ Encoded encode_at(const Cp932Tables& t, QStringView text, qsizetype i) {
 
 } // namespace
 
-QString from_cp932(QByteArrayView bytes) {
-    const Cp932Tables& t = tables();
-    QString text(bytes.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+qsizetype from_cp932_into(QByteArrayView bytes, char16_t* out) {
+    const DecodeTable& t = decode_table();
     qsizetype n = 0;
     const qsizetype size = bytes.size();
     for (qsizetype i = 0; i < size; ++i) {
@@ -209,12 +225,17 @@ QString from_cp932(QByteArrayView bytes) {
             out[n++] = replacement;
         }
     }
-    text.truncate(n);
+    return n;
+}
+
+QString from_cp932(QByteArrayView bytes) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    text.truncate(from_cp932_into(bytes, reinterpret_cast<char16_t*>(text.data())));
     return text;
 }
 
 QByteArray to_cp932(QStringView text) {
-    const Cp932Tables& t = tables();
+    const EncodeTable& t = encode_table();
     QByteArray bytes;
     bytes.reserve(text.size() * 2);
     for (qsizetype i = 0; i < text.size();) {
@@ -226,7 +247,7 @@ QByteArray to_cp932(QStringView text) {
 }
 
 int cp932_width(QStringView text) {
-    const Cp932Tables& t = tables();
+    const EncodeTable& t = encode_table();
     int width = 0;
     for (qsizetype i = 0; i < text.size();) {
         const Encoded e = encode_at(t, text, i);
@@ -237,7 +258,7 @@ int cp932_width(QStringView text) {
 }
 
 int cp932_char_width(QStringView text, qsizetype i, int* units) {
-    const Encoded e = encode_at(tables(), text, i);
+    const Encoded e = encode_at(encode_table(), text, i);
     if (units)
         *units = e.units;
     return e.byte_count;

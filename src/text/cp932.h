@@ -14,6 +14,9 @@ namespace ruskel {
 // Bytes to text. A byte sequence that is not valid code page 932 becomes U+FFFD, one per bad
 // sequence, so a damaged record still shows where it is damaged.
 QString from_cp932(QByteArrayView bytes);
+// The same into out, which has room for bytes.size() code units (a byte never becomes more
+// than one); returns the number of code units written.
+qsizetype from_cp932_into(QByteArrayView bytes, char16_t* out);
 
 // Text to bytes. A character that code page 932 cannot hold becomes "?" (one byte).
 QByteArray to_cp932(QStringView text);

@@ -11,7 +11,6 @@
 #include "ui/twips.h"
 #include "ui/window_layout.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,11 +42,11 @@ void place(QWidget* control, int left, int top, int width, int height) {
 
 } // namespace
 
-Form1::Form1(UiSession& session) : QWidget(nullptr), m_session(session) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    // Resizable, with a close box but neither minimise nor maximise button.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+// Resizable, with a close box but neither minimise nor maximise button.
+Form1::Form1(UiSession& session)
+    : ProgramWindow(session, this_window,
+                    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     create_controls();
 }
 
@@ -98,7 +97,6 @@ void Form1::create_controls() {
     };
     for (const ButtonDesign& b : buttons) {
         auto* button = new QPushButton(b.caption, this);
-        button->setAutoDefault(false);
         place(button, b.left, 2640, b.width, 336);
         connect(button, &QPushButton::clicked, this, [this, click = b.click] { (this->*click)(); });
         *b.button = button;
@@ -175,8 +173,7 @@ void Form1::form_load() {
     set_list_tab_stop();
     show();
     data().app_stage = stage::callsign_window;
-    data().windows.form_activating(this_window) = 0;
-    data().windows.form_loaded(this_window) = 1;
+    set_loaded();
     // Showing a window activates it; run the activation now so that the first focus is placed
     // before any input arrives.
     Form_Activate();
@@ -325,7 +322,7 @@ void Form1::set_disp_form1() {
     if (k < 1 || k > d.qso_count || k > d.qso_table.size())
         return;
     d.detail.detail_qso = k;
-    const auto remark = [k](const OneBased<QString>& column) {
+    const auto remark = [k](const TextColumn& column) {
         return k <= column.size() ? column[k] : QString();
     };
     d.detail.detail_text =
@@ -335,12 +332,6 @@ void Form1::set_disp_form1() {
         focus1(3);
     else
         m_session.load_window(detail_window);
-}
-
-bool Form1::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate)
-        Form_Activate();
-    return QWidget::event(event);
 }
 
 void Form1::Form_Activate() {
@@ -358,13 +349,11 @@ void Form1::Form_Activate() {
             d.jump_pending = 2;
         }
         set_list_tab_stop();
-        m_session.yield();
         focus1(0);
         if (d.jump_pending != 0)
             d.jump_pending = 0;
         d.windows.form_activating(this_window) = 0;
     }
-    m_session.yield();
 }
 
 void Form1::resizeEvent(QResizeEvent* event) {
@@ -383,13 +372,6 @@ void Form1::resize_form1() {
     for (int n = 1; n <= 6; ++n)
         controls.buttons.append(Command(n));
     apply_resize_rule(*this, form1_resize_rule, data().form_layout.row(this_window), controls);
-}
-
-void Form1::closeEvent(QCloseEvent* event) {
-    if (Form_Unload())
-        event->accept();
-    else
-        event->ignore();
 }
 
 bool Form1::Form_Unload() {
@@ -468,10 +450,10 @@ void Form1::Command6_Click() {
     } else {
         d.log_visible = 0;
         m_Command6->setText(u"LOG表示"_s);
-        if (d.windows.form_loaded(detail_window) == 1) {
+        // Closed without letting pending events run here: the detail window goes from the
+        // event loop, after this handler.
+        if (d.windows.form_loaded(detail_window) == 1)
             m_session.close_window(detail_window);
-            m_session.yield();
-        }
         refresh_count_message();
     }
     focus1(2);

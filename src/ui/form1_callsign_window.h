@@ -4,9 +4,9 @@
 // header, the hint box and the button row. Its event handlers keep the names of the controls
 // and events they serve.
 
+#include "ui/program_window.h"
 #include "ui/ui_session.h"
 
-#include <QWidget>
 #include <cstdint>
 
 class QLabel;
@@ -16,12 +16,12 @@ class QPushButton;
 
 namespace ruskel {
 
-class Form1 : public QWidget {
+class Form1 : public ProgramWindow {
 public:
     explicit Form1(UiSession& session);
 
     // Form_Load: caption, layout and fonts, header, start hint; shows the window.
-    void form_load();
+    void form_load() override;
     // Puts the input focus in the keyword box.
     void focus_keyword_box();
 
@@ -34,16 +34,16 @@ public:
     // The resize rule: fixed width, the list stretched, the button row moved, a minimum height.
     void resize_form1();
     // form_setting(-1): the window's place and size into its row of the layout table.
-    void store_form_layout();
+    void store_form_layout() override;
     // Prepares the detail texts of the selected result line and opens or refreshes the detail
     // window; nothing while the LOG display is off.
     void set_disp_form1();
 
     // Event handlers.
-    void Form_Activate();
+    void Form_Activate() override;
     void Form_Resize();
     // Returns false when the window stays open.
-    bool Form_Unload();
+    bool Form_Unload() override;
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
@@ -69,13 +69,10 @@ public:
     static int32_t item_value(const QListWidget& list, int row);
 
 protected:
-    bool event(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    AppData& data() { return m_session.data(); }
     void create_controls();
     void apply_form_layout();
     void set_caption();
@@ -89,7 +86,6 @@ private:
     void show_empty_keyword_message(const QString& text);
     void set_message(const QString& text);
 
-    UiSession& m_session;
     QLabel* m_Label2 = nullptr;
     QLabel* m_Label1 = nullptr;
     QLineEdit* m_Text2 = nullptr;

@@ -6,7 +6,6 @@
 #include "ui/twips.h"
 #include "ui/window_layout.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -136,13 +135,13 @@ QLine Form2::Line1(int index) {
     return line_designs()[static_cast<size_t>(index)];
 }
 
-Form2::Form2(UiSession& session) : QWidget(nullptr), m_session(session) {
-    setAttribute(Qt::WA_DeleteOnClose);
+// Fixed single border, a close box, no minimise or maximise button, not in the task bar.
+Form2::Form2(UiSession& session)
+    : ProgramWindow(session, this_window,
+                    Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     // It hands the focus straight back to the callsign window anyway.
     setAttribute(Qt::WA_ShowWithoutActivating);
-    // Fixed single border, a close box, no minimise or maximise button, not in the task bar.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     QPalette navy_palette = palette();
     navy_palette.setColor(QPalette::Window, navy);
     setPalette(navy_palette);
@@ -202,16 +201,10 @@ void Form2::form_load() {
     m_Label2->setText(
         label_shown_text(u"右上×印"_s + d.crlf + u"クリック"_s + d.crlf + u"で閉じる"_s));
     show();
-    d.windows.form_activating(this_window) = 0;
-    d.windows.form_loaded(this_window) = 1;
-    // Showing a window activates it; its activation takes the detail texts.
+    set_loaded();
+    // The window shows without taking the activation; its activation handling takes the
+    // detail texts all the same.
     Form_Activate();
-}
-
-bool Form2::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate)
-        Form_Activate();
-    return QWidget::event(event);
 }
 
 void Form2::Form_Activate() {
@@ -222,7 +215,6 @@ void Form2::Form_Activate() {
         d.windows.form_activating(this_window) = 1;
         for (int i = 1; i <= 16; ++i)
             Label1(i)->setText(d.detail.text(i));
-        m_session.yield();
         if (d.windows.form_loaded(callsign_window) == 1 &&
             d.windows.form_loaded(condition_window) != 1) {
             m_session.set_window_enabled(callsign_window, true);
@@ -231,21 +223,16 @@ void Form2::Form_Activate() {
         }
         d.windows.form_activating(this_window) = 0;
     }
-    m_session.yield();
 }
 
-void Form2::closeEvent(QCloseEvent* event) {
-    Form_Unload();
-    event->accept();
-}
-
-void Form2::Form_Unload() {
+bool Form2::Form_Unload() {
     AppData& d = data();
     d.windows.form_loaded(this_window) = 0;
     store_form_layout();
     d.log_visible = 0;
     if (Form1* callsign = m_session.form1())
         callsign->Command(6)->setText(u"LOG表示"_s);
+    return true;
 }
 
 void Form2::paintEvent(QPaintEvent* event) {

@@ -4,28 +4,28 @@
 // input; every activation copies the prepared detail texts into its value labels and hands the
 // focus back to the callsign window.
 
+#include "ui/program_window.h"
 #include "ui/ui_session.h"
 
 #include <QLine>
-#include <QWidget>
 #include <array>
 
 class QLabel;
 
 namespace ruskel {
 
-class Form2 : public QWidget {
+class Form2 : public ProgramWindow {
 public:
     static constexpr int label_count = 31;
     static constexpr int line_count = 32;
 
     explicit Form2(UiSession& session);
 
-    void form_load();
-    void Form_Activate();
-    void Form_Unload();
+    void form_load() override;
+    void Form_Activate() override;
+    bool Form_Unload() override;
     // form_setting(-2): the window's place and size into its row of the layout table.
-    void store_form_layout();
+    void store_form_layout() override;
 
     // Label1(1..16) values, Label1(17..31) headings.
     QLabel* Label1(int index) const { return m_Label1[static_cast<size_t>(index - 1)]; }
@@ -34,17 +34,13 @@ public:
     static QLine Line1(int index);
 
 protected:
-    bool event(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    AppData& data() { return m_session.data(); }
     void create_labels();
     void apply_form_layout();
     void place_label_rows();
 
-    UiSession& m_session;
     std::array<QLabel*, label_count> m_Label1{};
     QLabel* m_Label2 = nullptr;
 };

@@ -4,8 +4,6 @@
 #include "ui/twips.h"
 #include "ui/window_layout.h"
 
-#include <QCloseEvent>
-#include <QEvent>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
@@ -34,11 +32,14 @@ QLabel* make_label(QWidget* parent, const QRect& twips, Qt::Alignment alignment)
 
 } // namespace
 
-Form5::Form5(UiSession& session) : m_session(session) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    // Fixed single border: a caption and a close box, no minimise or maximise button.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+// Fixed single border: a caption and a close box, no minimise or maximise button.
+Form5::Form5(UiSession& session)
+    : ProgramWindow(session, window_number,
+                    Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                        Qt::MSWindowsFixedSizeDialogHint) {
+    // It shows while the other windows are disabled and must not take the focus away from the
+    // window the user works in.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(data().title_long);
     create_controls();
 }
@@ -73,8 +74,7 @@ void Form5::store_form_layout() {
 void Form5::form_load() {
     apply_form_layout();
     show();
-    data().windows.form_activating(window_number) = 0;
-    data().windows.form_loaded(window_number) = 1;
+    set_loaded();
 }
 
 void Form5::set_label(int label, const QString& text) {
@@ -97,33 +97,13 @@ void Form5::Form_Activate() {
     else
         progress.progress_text3 = m_Label3->text();
     flags.form_activating(window_number) = 0;
-    m_session.yield();
 }
 
-void Form5::Form_Unload() {
+bool Form5::Form_Unload() {
     store_form_layout();
     data().windows.form_activating(window_number) = 0;
     data().windows.form_loaded(window_number) = 0;
-}
-
-bool Form5::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
-        const bool handled = QWidget::event(event);
-        Form_Activate();
-        return handled;
-    }
-    return QWidget::event(event);
-}
-
-void Form5::closeEvent(QCloseEvent* event) {
-    // The window belongs to the operation that opened it: the user's close box does not end
-    // a load or search half-way; the program closes the window when the operation is done.
-    if (event->spontaneous()) {
-        event->ignore();
-        return;
-    }
-    Form_Unload();
-    event->accept();
+    return true;
 }
 
 } // namespace ruskel

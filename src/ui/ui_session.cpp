@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "ui/ui_session.h"
 
+#include "ui/focus_history.h"
 #include "ui/form1_callsign_window.h"
 #include "ui/form2_detail_window.h"
+#include "ui/form3_condition_dialog.h"
 #include "ui/form5_progress_window.h"
+#include "ui/program_window.h"
 #include "ui/window_layout.h"
 
 #include <QAbstractButton>
@@ -48,13 +51,38 @@ std::pair<BoxButton, std::optional<BoxButton>> buttons_of(BoxButtons buttons) {
 
 } // namespace
 
-UiSession::UiSession(AppData& data) : m_data(data) {}
+namespace {
+
+// How a window of the program is created and loaded; both null for a window it does not have.
+struct WindowType {
+    QWidget* (*create)(UiSession&) = nullptr;
+    void (*load)(QWidget&) = nullptr;
+};
+
+template <class Form>
+constexpr WindowType window_type{[](UiSession& session) -> QWidget* { return new Form(session); },
+                                 [](QWidget& form) { static_cast<Form&>(form).form_load(); }};
+
+constexpr std::array<WindowType, window_count> window_types{
+    window_type<Form1>, window_type<Form2>, window_type<Form3>, WindowType{}, window_type<Form5>};
+
+size_t slot(int number) {
+    return static_cast<size_t>(number - 1);
+}
+
+bool valid_window(int number) {
+    return number >= 1 && number <= window_count;
+}
+
+} // namespace
+
+UiSession::UiSession(AppData& data)
+    : m_data(data), m_focus_history(std::make_unique<FocusHistory>()) {}
 
 UiSession::~UiSession() {
     // The windows refer to this session; none may outlive it.
-    delete m_form1.data();
-    delete m_form2.data();
-    delete m_form5.data();
+    for (QPointer<QWidget>& w : m_windows)
+        delete w.data();
 }
 
 namespace {
@@ -116,32 +144,28 @@ void UiSession::end_process(int exit_code) {
 }
 
 Form1* UiSession::form1() const {
-    return m_form1;
+    return static_cast<Form1*>(window(callsign_window));
 }
 Form2* UiSession::form2() const {
-    return m_form2;
+    return static_cast<Form2*>(window(detail_window));
+}
+Form3* UiSession::form3() const {
+    return static_cast<Form3*>(window(condition_window));
 }
 Form5* UiSession::form5() const {
-    return m_form5;
+    return static_cast<Form5*>(window(progress_window));
 }
 
 QWidget* UiSession::window(int number) const {
-    switch (number) {
-    case callsign_window:
-        return m_form1;
-    case detail_window:
-        return m_form2;
-    case progress_window:
-        return m_form5;
-    default:
-        // Windows 3 (search conditions) and 4 (city-code search) are not part of the program
-        // yet: never loaded.
-        return nullptr;
-    }
+    return valid_window(number) ? m_windows[slot(number)].data() : nullptr;
 }
 
 bool UiSession::window_available(int number) {
-    return number == callsign_window || number == detail_window || number == progress_window;
+    return valid_window(number) && window_types[slot(number)].create != nullptr;
+}
+
+QWindow* UiSession::focus_before(const QWindow* window) const {
+    return m_focus_history->focus_before(window);
 }
 
 bool UiSession::window_enabled(int window_number) {
@@ -155,24 +179,14 @@ void UiSession::set_window_enabled(int window_number, bool enabled) {
 }
 
 void UiSession::load_window(int window_number) {
-    if (m_data.windows.form_loaded(window_number) == 1)
+    if (!window_available(window_number) || m_data.windows.form_loaded(window_number) == 1)
         return;
-    switch (window_number) {
-    case callsign_window:
-        m_form1 = new Form1(*this);
-        m_form1->form_load();
-        break;
-    case detail_window:
-        m_form2 = new Form2(*this);
-        m_form2->form_load();
-        break;
-    case progress_window:
-        m_form5 = new Form5(*this);
-        m_form5->form_load();
-        break;
-    default:
-        break; // windows 3 and 4: see window()
-    }
+    // The window is in its slot before its load handling runs, so that the handling (and what it
+    // calls, such as the progress driver) finds it by number.
+    const WindowType& type = window_types[slot(window_number)];
+    QWidget* form = type.create(*this);
+    m_windows[slot(window_number)] = form;
+    type.load(*form);
 }
 
 void UiSession::close_window(int window_number) {
@@ -185,37 +199,25 @@ void UiSession::close_window(int window_number) {
 void UiSession::store_window_layout(int window_number) {
     if (m_data.windows.form_loaded(window_number) != 1)
         return;
-    switch (window_number) {
-    case callsign_window:
-        if (m_form1)
-            m_form1->store_form_layout();
-        break;
-    case detail_window:
-        if (m_form2)
-            m_form2->store_form_layout();
-        break;
-    case progress_window:
-        if (m_form5)
-            m_form5->store_form_layout();
-        break;
-    default:
-        break; // windows 3 and 4: see window()
-    }
+    if (auto* w = dynamic_cast<ProgramWindow*>(window(window_number)))
+        w->store_form_layout();
+    else if (Form3* dialog = window_number == condition_window ? form3() : nullptr)
+        dialog->store_form_layout(); // the dialog is not a ProgramWindow yet
 }
 
 void UiSession::set_progress_caption(const QString& caption) {
-    if (m_form5)
-        m_form5->setWindowTitle(caption);
+    if (Form5* progress = form5())
+        progress->setWindowTitle(caption);
 }
 
 void UiSession::set_progress_label(int label, const QString& text) {
-    if (m_form5)
-        m_form5->set_label(label, text);
+    if (Form5* progress = form5())
+        progress->set_label(label, text);
 }
 
 void UiSession::focus_keyword_box() {
-    if (m_form1)
-        m_form1->focus_keyword_box();
+    if (Form1* callsign = form1())
+        callsign->focus_keyword_box();
 }
 
 } // namespace ruskel

@@ -9,11 +9,15 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <array>
+#include <memory>
 
 namespace ruskel {
 
+class FocusHistory;
 class Form1;
 class Form2;
+class Form3;
 class Form5;
 
 class UiSession : public Toolkit {
@@ -43,17 +47,22 @@ public:
     // (Defined with the window classes, so that this header needs only their names.)
     Form1* form1() const;
     Form2* form2() const;
+    Form3* form3() const;
     Form5* form5() const;
     QWidget* window(int number) const;
-    // Whether the program has the window at all: the search-condition dialog and the city-code
-    // window are not part of it yet, and the buttons that open them stay disabled.
+    // Whether the program has the window at all: the city-code window is not part of it yet,
+    // and the buttons that open it stay disabled.
     static bool window_available(int number);
+
+    // The window that had the focus before `window` got it: one of the program's windows, a
+    // message box, or null when another program had it.
+    QWindow* focus_before(const QWindow* window) const;
 
 private:
     AppData& m_data;
-    QPointer<Form1> m_form1;
-    QPointer<Form2> m_form2;
-    QPointer<Form5> m_form5;
+    std::unique_ptr<FocusHistory> m_focus_history;
+    // The loaded windows by number (entry w - 1 is window w).
+    std::array<QPointer<QWidget>, window_count> m_windows;
 };
 
 } // namespace ruskel

@@ -3,6 +3,8 @@
 
 #include "app_test_support.h"
 
+#include <chrono>
+
 using namespace Qt::StringLiterals;
 
 namespace ruskel::testing {
@@ -103,6 +105,84 @@ TEST_F(ProgressTest, LoaderFeedbackDrivesTheProgressWindow) {
     EXPECT_EQ(toolkit.boxes()[0].buttons, BoxButtons::Ok);
     EXPECT_EQ(toolkit.boxes()[0].caption, data.title_short);
     EXPECT_FALSE(toolkit.loaded(5));
+}
+
+// A loader's run through the feedback on a clock the test moves: the window is opened, every
+// item offers a yield and the clock advances by one step per item.
+class PacedProgressTest : public ProgressTest {
+protected:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point now{};
+    ProgressFeedback feedback{data, toolkit, [this] { return now; }};
+
+    // The yields that ran while the items were offered.
+    int offer_items(int items, std::chrono::microseconds step) {
+        const int before = toolkit.yields();
+        for (int i = 1; i <= items; ++i) {
+            now += step;
+            feedback.yield();
+        }
+        return toolkit.yields() - before;
+    }
+};
+
+TEST_F(PacedProgressTest, OfferedYieldsRunAtMostOncePerFrame) {
+    using std::chrono::microseconds;
+    struct Case {
+        const char* name;
+        int items;
+        microseconds step;
+        int yields;
+    };
+    const std::vector<Case> cases{
+        {"fast items: one yield per 16 ms", 1000, microseconds(100), 6},
+        {"a frame short of the first yield", 159, microseconds(100), 0},
+        {"slow items: every offer yields", 5, microseconds(20000), 5},
+        {"items taking no time never yield", 10000, microseconds(0), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        feedback.progress_open(u"a"_s, u"0"_s, u" /  n"_s);
+        EXPECT_EQ(offer_items(c.items, c.step), c.yields);
+        feedback.progress_close();
+    }
+}
+
+TEST_F(PacedProgressTest, OpeningStartsANewFrame) {
+    offer_items(1, std::chrono::milliseconds(40)); // before the window: a stale frame
+    feedback.progress_open(u"a"_s, u"0"_s, u" /  n"_s);
+    EXPECT_EQ(offer_items(15, std::chrono::milliseconds(1)), 0);
+    EXPECT_EQ(offer_items(1, std::chrono::milliseconds(1)), 1);
+}
+
+TEST_F(PacedProgressTest, TheLastCountIsShownBeforeTheWindowCloses) {
+    struct Case {
+        const char* name;
+        std::chrono::microseconds last_step;
+        int yields_at_close; // the closing itself yields once
+    };
+    const std::vector<Case> cases{
+        {"last offer held back: the end is painted, then the window closes",
+         std::chrono::microseconds(10), 2},
+        {"last offer ran: only the closing yields", std::chrono::microseconds(16000), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        feedback.progress_open(u"a"_s, u"0"_s, u" /  250"_s);
+        offer_items(249, std::chrono::microseconds(10));
+        feedback.progress_count(u"250"_s);
+        offer_items(1, c.last_step);
+        QStringList seen;
+        toolkit.on_yield = [&] {
+            seen.append(toolkit.progress_label(2) +
+                        (toolkit.loaded(5) ? u" open"_s : u" closed"_s));
+        };
+        feedback.progress_close();
+        toolkit.on_yield = nullptr;
+        ASSERT_EQ(seen.size(), c.yields_at_close);
+        EXPECT_EQ(seen.first(), c.yields_at_close == 2 ? u"250 open"_s : u"250 closed"_s);
+        EXPECT_EQ(seen.last(), u"250 closed"_s);
+    }
 }
 
 TEST_F(ProgressTest, AbortClosesTheWindowWithoutRestoringOrForgetting) {

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <set>
+#include <string_view>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -28,7 +30,8 @@ struct DemoFolder {
     OneBased<QString> status;
 
     DemoFolder() {
-        const auto places = demo::read_place_list(demo::default_place_list_path());
+        const auto places =
+            demo::read_place_list(demo::find_place_list(QString::fromUtf8(RUSKEL_DEMO_TOOL_DIR)));
         if (places)
             data = demo::make_demo_data(*places);
     }
@@ -121,6 +124,47 @@ TEST(DemoData, SameBytesEveryRun) {
         QFile b(second.file(name));
         ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
         EXPECT_EQ(a.readAll(), b.readAll());
+    }
+}
+
+// The tool finds its place list beside itself (the build tree) before the installed data folder
+// relative to its own folder, and never anywhere else.
+TEST(DemoData, FindsThePlaceListBesideTheProgramOrInItsDataFolder) {
+    struct Case {
+        const char* name;
+        bool beside;
+        bool installed;
+        const char* expected; // "beside", "installed" or "" for none
+    };
+    const Case cases[] = {
+        {"build tree", true, false, "beside"},
+        {"installed tree", false, true, "installed"},
+        {"both", true, true, "beside"},
+        {"neither", false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempFolder root;
+        const QDir bin(root.file(u"prefix/bin"_s));
+        ASSERT_TRUE(QDir().mkpath(bin.path()));
+        const QString beside = bin.filePath(demo::place_list_name());
+        const QString data_dir =
+            QDir::cleanPath(bin.filePath(demo::place_list_dir_from_program_dir()));
+        const QString installed = QDir(data_dir).filePath(demo::place_list_name());
+        ASSERT_TRUE(data_dir.startsWith(root.path())) << data_dir.toStdString();
+        ASSERT_TRUE(QDir().mkpath(data_dir));
+        for (const auto& [wanted, path] :
+             {std::pair{c.beside, beside}, std::pair{c.installed, installed}}) {
+            if (!wanted)
+                continue;
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("01 北海道 01\n");
+        }
+        const QString expected = std::string_view(c.expected) == "beside"      ? beside
+                                 : std::string_view(c.expected) == "installed" ? installed
+                                                                               : QString();
+        EXPECT_EQ(demo::find_place_list(bin.path()), expected);
     }
 }
 

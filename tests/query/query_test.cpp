@@ -6,9 +6,14 @@
 #include "text/cp932.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using ruskel::fixture::CityFixture;
@@ -216,6 +221,41 @@ TEST(QueryFatal, AMissingOrDamagedFileExitsTwoWithTheProgramsMessage) {
     EXPECT_FALSE(folder.exists(u"RUSKEL.INI"_s));
 }
 
+TEST(QueryFatal, HostileDataFilesEndWithTheProgramsMessageAtOnce) {
+    struct Case {
+        const char* what;
+        bool replaces_the_file;
+        std::function<bool(const QString& dbs_path)> make;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a FIFO", true,
+         [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+         u"が見つかりませんでした。(001)"_s},
+        {"a link to /dev/zero", true,
+         [](const QString& p) {
+             return ::symlink("/dev/zero", QFile::encodeName(p).constData()) == 0;
+         },
+         u"が見つかりませんでした。(001)"_s},
+        {"1.8 billion records without data blocks", false,
+         [](const QString& p) { return QFile::resize(p, 450 + 58LL * 1'800'000'000); },
+         u"HAMLOG.DBSのﾃﾞｰﾀ数が最大処理個数[10000]を超えています。(012)"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ruskel::testing::TempFolder folder;
+        ASSERT_TRUE(ruskel::fixture::write_folder(folder.path(), {QsoFixture{}}, small_master()));
+        const QString dbs = folder.file(u"HAMLOG.DBS"_s);
+        if (c.replaces_the_file)
+            QFile::remove(dbs);
+        ASSERT_TRUE(c.make(dbs));
+        const QueryRun run = run_query(folder.path(), {u"load"_s});
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+}
+
 TEST(QueryFatal, TheModeListLimitIsReportedAndTheCommandGoesOn) {
     ruskel::testing::TempFolder folder;
     std::vector<QsoFixture> qsos;
@@ -250,6 +290,29 @@ TEST(QueryUsage, ABadCommandLineExitsSixtyFourWithTheUsage) {
 }
 
 } // namespace
+
+TEST(QueryUsage, HelpAndVersionPrintOnStandardOutputAndExitZero) {
+    ruskel::testing::TempFolder folder; // no HAMLOG files: neither request loads them
+    struct Case {
+        QStringList arguments;
+        QString first_line;
+    };
+    const std::vector<Case> cases{
+        {{u"--help"_s}, u"usage: ruskel-query [--config FILE] COMMAND [OPTIONS] [ARGUMENTS]"_s},
+        {{u"calls"_s, u"JA1*"_s, u"--help"_s},
+         u"usage: ruskel-query [--config FILE] COMMAND [OPTIONS] [ARGUMENTS]"_s},
+        {{u"--version"_s}, u"ruskel-query 1.4a"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const QueryRun run = run_query(folder.path(), c.arguments);
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+        ASSERT_FALSE(run.out_lines().isEmpty());
+        EXPECT_EQ(run.out_lines().first(), c.first_line);
+    }
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
 
 namespace {
 

@@ -89,10 +89,9 @@ TEST_F(CallsignWindow, LoadShowsTheStartState) {
 }
 
 TEST_F(CallsignWindow, ButtonsOfWindowsTheProgramDoesNotHaveYetAreDisabled) {
-    // The search-condition dialog and the city-code window: a click could open nothing.
-    EXPECT_FALSE(form1->Command(2)->isEnabled());
+    // The city-code window: a click could open nothing.
     EXPECT_FALSE(form1->Command(3)->isEnabled());
-    for (int n : {1, 4, 5, 6})
+    for (int n : {1, 2, 4, 5, 6})
         EXPECT_TRUE(form1->Command(n)->isEnabled()) << n;
 }
 
@@ -348,8 +347,12 @@ TEST_F(CallsignWindow, ClosingWithinTheTerminationAsksNothing) {
     EXPECT_EQ(form1, nullptr);
 }
 
-TEST_F(CallsignWindow, ConditionButtonWithoutADialogLeavesTheWindowUsable) {
+TEST_F(CallsignWindow, ConditionButtonOpensTheDialogOverADisabledWindow) {
     QTest::mouseClick(form1->Command(2), Qt::LeftButton);
+    ASSERT_EQ(data->windows.form_loaded(3), 1);
+    EXPECT_EQ(data->dialog.condition_caller, 1);
+    EXPECT_FALSE(form1->isEnabled());
+    session->close_window(3);
     EXPECT_TRUE(form1->isEnabled());
     EXPECT_EQ(data->dialog.condition_caller, 0);
 }

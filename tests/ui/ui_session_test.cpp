@@ -109,12 +109,11 @@ TEST_F(UiSessionTest, ProgressWindowOpensWhereItsLayoutRowSaysAndRemembersItsTex
         EXPECT_TRUE(form->rect().contains(label->geometry())) << label->text().toStdString();
 
     // The activation remembers the texts and puts them back on a later activation.
-    QEvent activate(QEvent::WindowActivate);
-    QApplication::sendEvent(form, &activate);
+    form->Form_Activate();
     EXPECT_EQ(data.progress.progress_text1, u"HAMLOG.DBS\nを読込中です。"_s);
     EXPECT_EQ(data.progress.progress_text3, u" /  12"_s);
     form->Label1()->setText(u"other"_s);
-    QApplication::sendEvent(form, &activate);
+    form->Form_Activate();
     EXPECT_EQ(form->Label1()->text(), u"HAMLOG.DBS\nを読込中です。"_s);
 
     disp_progress(data, session, progress_mode::close, {}, {}, {});
@@ -143,7 +142,7 @@ TEST_F(UiSessionTest, ProgressWindowTakesTheFontsOfItsLayoutRow) {
 }
 
 TEST_F(UiSessionTest, WindowsThatAreNotPartOfTheProgramYetStayUnloaded) {
-    for (int w : {3, 4}) {
+    for (int w : {4}) {
         session.load_window(w);
         EXPECT_EQ(session.window(w), nullptr);
         EXPECT_EQ(data.windows.form_loaded(w), 0);

@@ -3,7 +3,9 @@
 
 #include "text/cp932.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <algorithm>
 #include <array>
@@ -397,8 +399,23 @@ std::vector<PlaceRow> parse_place_list(QStringView text) {
     return rows;
 }
 
-QString default_place_list_path() {
-    return QStringLiteral(RUSKEL_PLACE_LIST);
+QString place_list_name() {
+    return QStringLiteral(RUSKEL_PLACE_LIST_NAME);
+}
+
+QString place_list_dir_from_program_dir() {
+    return QStringLiteral(RUSKEL_PLACE_LIST_DIR_FROM_BIN);
+}
+
+QString find_place_list(const QString& program_dir) {
+    const QDir dir(program_dir);
+    for (const QString& candidate :
+         {dir.filePath(place_list_name()),
+          dir.filePath(place_list_dir_from_program_dir() + u'/' + place_list_name())}) {
+        if (QFileInfo(candidate).isFile())
+            return QDir::cleanPath(candidate);
+    }
+    return {};
 }
 
 std::optional<std::vector<PlaceRow>> read_place_list(const QString& path) {

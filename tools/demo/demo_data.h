@@ -25,8 +25,14 @@ struct PlaceRow {
 // and lines of another shape are left out).
 std::vector<PlaceRow> parse_place_list(QStringView text);
 
-// The place list kept in the repository (data/jcc-jcg-ku.txt of the source tree).
-QString default_place_list_path();
+// The place list's file name, and the folder it is installed in, relative to the folder the
+// programs are installed in (for example ../share/ruskel-browser).
+QString place_list_name();
+QString place_list_dir_from_program_dir();
+
+// The place list the demo tool reads: beside the program (as in the build tree), else in the
+// installed data folder relative to the program's folder; empty when neither holds it.
+QString find_place_list(const QString& program_dir);
 
 // Reads and parses a place list file; empty when it cannot be read.
 std::optional<std::vector<PlaceRow>> read_place_list(const QString& path);

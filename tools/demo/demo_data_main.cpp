@@ -3,9 +3,12 @@
 // Writes HAMLOG.DBS, HAMLOG.DBR and HAMLOG.MAS of the demo log into FOLDER (created when
 // missing). Other files in the folder are left alone. --contacts makes a larger log, to try the
 // program on a log of the size real users keep (a RUSKEL.CFG with key 90 must then allow it).
+// The place list is found beside the tool or in its installed data folder (--places overrides).
 
 #include "demo/demo_data.h"
+#include "ruskel_version.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -14,22 +17,33 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr const char* usage_text =
+    "usage: ruskel-demo-data [--places FILE] [--contacts N] FOLDER\n";
+
 int usage() {
-    std::fputs("usage: ruskel-demo-data [--places FILE] [--contacts N] FOLDER\n", stderr);
+    std::fputs(usage_text, stderr);
     return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args.append(QString::fromLocal8Bit(argv[i]));
+    const QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
 
-    QString places_path = ruskel::demo::default_place_list_path();
+    QString places_path = ruskel::demo::find_place_list(QCoreApplication::applicationDirPath());
     QString folder;
     int contact_count = 400;
     for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--help") {
+            std::fputs(usage_text, stdout);
+            return 0;
+        }
+        if (args[i] == u"--version") {
+            std::printf("ruskel-demo-data %s\n",
+                        QString::fromUtf16(ruskel::program_version).toLocal8Bit().constData());
+            return 0;
+        }
         if (args[i] == u"--places" && i + 1 < args.size())
             places_path = args[++i];
         else if (args[i] == u"--contacts" && i + 1 < args.size()) {
@@ -45,6 +59,13 @@ int main(int argc, char** argv) {
     if (folder.isEmpty())
         return usage();
 
+    if (places_path.isEmpty()) {
+        std::fprintf(stderr,
+                     "ruskel-demo-data: the place list %s is neither beside the program "
+                     "nor in its data folder; name it with --places FILE\n",
+                     ruskel::demo::place_list_name().toLocal8Bit().constData());
+        return 1;
+    }
     const auto places = ruskel::demo::read_place_list(places_path);
     if (!places || places->empty()) {
         std::fprintf(stderr, "ruskel-demo-data: cannot read the place list %s\n",

@@ -1,0 +1,251 @@
+// SPDX-License-Identifier: MIT
+// The program as the user meets it, with its real windows on the offscreen platform:
+//  - start-up from the OK on the first-run notice to the callsign window shown, against the
+//    three readers alone on the same files;
+//  - a callsign search from the Enter in the keyword box to the result list filled and
+//    painted, against the search over the contact table alone.
+// Each iteration times the program and its floor one after the other; "ratio" is the
+// program's time over the floor's, "goal_ms" the time the program should stay within.
+//
+//   build/bench/windows_bench
+//   build/bench/windows_bench --benchmark_filter=Search
+
+#include "app/init_data.h"
+#include "app/program_hooks.h"
+#include "app/startup.h"
+#include "callsign/search_call.h"
+#include "conditions/date_rules.h"
+#include "hamlog/loaders.h"
+#include "support/bench_logs.h"
+#include "ui/fonts.h"
+#include "ui/form1_callsign_window.h"
+#include "ui/ui_session.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace ruskel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_between(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// The real windows; every box is answered with its first button at once, and the moment the
+// first one (the first-run notice) was answered is kept.
+class AnsweringSession : public UiSession {
+public:
+    using UiSession::UiSession;
+    BoxAnswer message_box(const QString&, BoxButtons buttons, const bool, const QString&) override {
+        if (!m_answered)
+            m_answered = Clock::now();
+        return buttons == BoxButtons::YesNo ? BoxAnswer::Yes : BoxAnswer::Ok;
+    }
+    [[noreturn]] void end_process(int) override {
+        std::abort(); // start-up failed: no figure would mean anything
+    }
+    Clock::time_point answered() const { return *m_answered; }
+
+private:
+    std::optional<Clock::time_point> m_answered;
+};
+
+class SilentFeedback : public LoadFeedback {
+public:
+    void progress_open(const QString&, const QString&, const QString&) override {}
+    void progress_count(const QString&) override {}
+    void progress_close() override {}
+    void progress_abort() override {}
+    void yield() override {}
+    void notice(const QString&) override {}
+};
+
+// The floor of start-up: the three readers on the same files, without windows.
+double readers_alone(const bench::Folder& folder, int32_t contacts) {
+    SilentFeedback feedback;
+    QsoTable table;
+    ModeList modes;
+    QsoRemarks remarks;
+    MasterTable master;
+    OneBased<QString> status;
+    const auto start = Clock::now();
+    const bool ok =
+        read_dbs(folder.dbs(), contacts, table, modes, feedback).ok() &&
+        read_dbr(folder.dbr(), table, remarks, feedback).ok() &&
+        read_mas(folder.mas(), bench::master_capacities(), master, status, feedback).ok();
+    const auto end = Clock::now();
+    if (!ok)
+        std::abort();
+    return seconds_between(start, end);
+}
+
+// The program's start-up on the folder, a log of `contacts` contacts held at that capacity;
+// the time from the notice's OK until the callsign window is shown and painted.
+double startup_after_notice(const bench::Folder& folder, int32_t contacts) {
+    QTemporaryDir lock_dir;
+    AppData data;
+    AnsweringSession session(data);
+    StartupEnvironment environment;
+    environment.working_dir = folder.dir.path();
+    environment.lock_dir = lock_dir.path();
+    environment.hooks = program_hooks();
+    environment.hooks.read_cfg = [contacts](AppData& d) {
+        d.capacities.qso_capacity = contacts;
+        return QString();
+    };
+    run_startup(data, session, environment);
+    QCoreApplication::processEvents();
+    const auto shown = Clock::now();
+    if (session.form1() == nullptr || !session.form1()->isVisible())
+        std::abort();
+    return seconds_between(session.answered(), shown);
+}
+
+void BM_StartupToCallsignWindow(benchmark::State& state) {
+    const auto contacts = static_cast<int32_t>(state.range(0));
+    const bench::Folder& folder = bench::folder_of(contacts);
+    double program = 0;
+    double floor = 0;
+    for (auto _ : state) {
+        floor += readers_alone(folder, contacts);
+        const double t = startup_after_notice(folder, contacts);
+        program += t;
+        state.SetIterationTime(t);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["contacts"] = contacts;
+    state.counters["floor_ms"] = floor / n * 1e3;
+    state.counters["ratio"] = program / floor;
+    // Within 1.5 times the readers plus 10 ms; at 300,000 contacts under half a second.
+    state.counters["goal_ms"] = contacts >= 300000 ? 500.0 : 1.5 * floor / n * 1e3 + 10.0;
+}
+
+// A keyword that no generated callsign has ("9Z" is no prefix of the generated log).
+const QString hit_call = u"9ZZHIT"_s;
+
+// The tables of a run over a generated log in which `hits` contacts, spread evenly, have the
+// call hit_call; the callsign window is loaded over them.
+struct SearchRun {
+    std::unique_ptr<AppData> data;
+    std::unique_ptr<AnsweringSession> session;
+
+    SearchRun(int32_t contacts, int32_t hits) : data(std::make_unique<AppData>()) {
+        AppData& d = *data;
+        init_data(d, QDir::tempPath());
+        set_titles(d);
+        d.conditions = default_search_conditions(u"2024-05-07"_s);
+        d.qso_table = bench::make_log(contacts);
+        for (int32_t j = 0; j < hits; ++j)
+            d.qso_table[1 + static_cast<int32_t>(int64_t{j} * contacts / hits)].call = hit_call;
+        d.qso_count = contacts;
+        d.remarks.qso_qth.allocate(contacts);
+        d.remarks.qso_remarks1.allocate(contacts);
+        d.remarks.qso_remarks2.allocate(contacts);
+        d.call_hits.call_hit_capacity = contacts;
+        d.call_hits.call_hit_index.allocate(contacts);
+        d.call_hits.call_hit_call.allocate(contacts);
+        d.log_visible = 0;
+        session = std::make_unique<AnsweringSession>(d);
+        session->load_window(callsign_window);
+        QCoreApplication::processEvents();
+    }
+    ~SearchRun() { session.reset(); }
+    Form1& form1() const { return *session->form1(); }
+};
+
+double search_alone(const AppData& d, const QString& keyword) {
+    CallHitList hits;
+    hits.call_hit_capacity = d.qso_count;
+    hits.call_hit_index.allocate(d.qso_count);
+    const auto start = Clock::now();
+    search_call(keyword, keyword, d.qso_table, d.qso_count, d.conditions, hits, {},
+                d.paths.cfg_path);
+    const auto end = Clock::now();
+    benchmark::DoNotOptimize(hits.call_hit_count);
+    return seconds_between(start, end);
+}
+
+// Enter in the keyword box (the search, the list filled, the first line selected, the focus
+// placed) and the window painted.
+double search_in_window(Form1& form1) {
+    const auto start = Clock::now();
+    form1.Text2_KeyPress('\r');
+    QCoreApplication::processEvents();
+    return seconds_between(start, Clock::now());
+}
+
+void run_window_search(benchmark::State& state, int32_t contacts, int32_t hits,
+                       const QString& keyword) {
+    SearchRun run(contacts, hits);
+    run.form1().Text2()->setText(keyword);
+    double program = 0;
+    double floor = 0;
+    for (auto _ : state) {
+        floor += search_alone(*run.data, keyword);
+        const double t = search_in_window(run.form1());
+        program += t;
+        state.SetIterationTime(t);
+    }
+    if (run.data->call_hits.call_hit_count != hits)
+        state.SkipWithError("the search found another number of hits");
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["contacts"] = contacts;
+    state.counters["hits"] = run.data->call_hits.call_hit_count;
+    state.counters["floor_ms"] = floor / n * 1e3;
+    state.counters["ratio"] = program / floor;
+    // Up to 1,000 hits within one frame; everything over 300,000 contacts within 100 ms.
+    state.counters["goal_ms"] = hits <= 1000 ? 16.0 : hits >= 300000 ? 100.0 : 0.0;
+}
+
+void BM_SearchToListFilled(benchmark::State& state) {
+    run_window_search(state, static_cast<int32_t>(state.range(0)),
+                      static_cast<int32_t>(state.range(1)), hit_call);
+}
+
+void BM_SearchEverythingToListFilled(benchmark::State& state) {
+    const auto contacts = static_cast<int32_t>(state.range(0));
+    run_window_search(state, contacts, contacts, u"*"_s);
+}
+
+BENCHMARK(BM_StartupToCallsignWindow)
+    ->Arg(10000)
+    ->Arg(32767)
+    ->Arg(300000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchToListFilled)
+    ->Args({10000, 127})
+    ->Args({10000, 1000})
+    ->Args({32767, 10000})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchEverythingToListFilled)
+    ->Arg(300000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace ruskel
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ruskel::install_font_substitutions();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// A column of texts numbered from 1, one per contact (the QTH and the remarks lines). The texts
+// lie one after the other in one block, and each row keeps where its text starts and how long
+// it is, so a log of 300,000 contacts holds its remarks without a heap block per text.
+
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace ruskel {
+
+class TextColumn {
+public:
+    // The longest text a row holds; a longer one is cut (a remarks entry has at most 54 bytes).
+    static constexpr qsizetype max_length = 0xFFFF;
+
+    // A row as an assignable text: column[k] = text, and read like a QString.
+    class Row {
+    public:
+        Row(TextColumn& column, int32_t index) : m_column(column), m_index(index) {}
+        Row& operator=(const QString& text) {
+            m_column.set(m_index, text);
+            return *this;
+        }
+        Row& operator=(QStringView text) {
+            m_column.set(m_index, text);
+            return *this;
+        }
+        QStringView view() const { return m_column.view(m_index); }
+        operator QStringView() const { return view(); }
+        operator QString() const { return view().toString(); }
+        bool isEmpty() const { return view().isEmpty(); }
+        friend bool operator==(const Row& row, QStringView text) { return row.view() == text; }
+        friend bool operator==(const Row& row, const QString& text) { return row.view() == text; }
+
+    private:
+        TextColumn& m_column;
+        int32_t m_index;
+    };
+
+    // Discards every text and makes the column 1..size, every row empty.
+    void allocate(int32_t size);
+    // Releases the rows and the texts.
+    void release();
+    bool allocated() const { return m_allocated; }
+    int32_t size() const { return static_cast<int32_t>(m_starts.size()); }
+
+    QStringView view(int32_t index) const {
+        // Checked in every build, as the other tables are.
+        if (index < 1 || index > size()) [[unlikely]]
+            std::abort();
+        const auto i = static_cast<size_t>(index - 1);
+        return QStringView(m_text.data() + m_starts[i], m_lengths[i]);
+    }
+    QString operator[](int32_t index) const { return view(index).toString(); }
+    Row operator[](int32_t index) { return Row(*this, index); }
+
+    // Sets row index to text. Setting a row again leaves its earlier text unused in the block.
+    void set(int32_t index, QStringView text);
+    // Room for texts of `units` code units in all, taken before a column is filled, and given
+    // back once it is: the block then holds exactly the texts.
+    void reserve_text(qsizetype units) { m_text.reserve(static_cast<size_t>(units)); }
+    void shrink_text() { m_text.shrink_to_fit(); }
+
+private:
+    std::vector<char16_t> m_text;
+    std::vector<uint32_t> m_starts;
+    std::vector<uint16_t> m_lengths;
+    bool m_allocated = false;
+};
+
+} // namespace ruskel

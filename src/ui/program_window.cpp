@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#include "ui/program_window.h"
+
+#include "ui/ui_session.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QWindow>
+
+namespace ruskel {
+
+ProgramWindow::ProgramWindow(UiSession& session, int number, Qt::WindowFlags flags)
+    : QWidget(nullptr, flags), m_session(session), m_number(number) {
+    // Qt deletes a closed window with deleteLater(): from the event loop, once no handler of
+    // the window runs any more.
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+AppData& ProgramWindow::data() {
+    return m_session.data();
+}
+
+void ProgramWindow::set_loaded() {
+    data().windows.form_activating(m_number) = 0;
+    data().windows.form_loaded(m_number) = 1;
+}
+
+bool ProgramWindow::activation_from_program_window(const QWindow* from) const {
+    if (from == nullptr)
+        return false;
+    for (int w = 1; w <= window_count; ++w) {
+        const QWidget* other = m_session.window(w);
+        if (other != nullptr && other != this && other->windowHandle() == from)
+            return true;
+    }
+    return false;
+}
+
+void ProgramWindow::on_window_activate() {
+    if (!activation_from_program_window(m_session.focus_before(windowHandle())))
+        return;
+    // After Qt's delivery of the activation has finished; dropped if the window is gone.
+    QMetaObject::invokeMethod(
+        this, [this] { Form_Activate(); }, Qt::QueuedConnection);
+}
+
+bool ProgramWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        on_window_activate();
+    return QWidget::event(event);
+}
+
+void ProgramWindow::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous() && !user_may_close()) {
+        event->ignore();
+        return;
+    }
+    if (Form_Unload())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void ProgramWindow::showEvent(QShowEvent* event) {
+    // Enter on a focused button presses it, as Space does (a plain window's buttons otherwise
+    // take Enter only inside a dialog).
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(true);
+    // Labels show texts from the files (remarks, names, paths) exactly as stored: a remark
+    // such as <b>x</b> is text, not markup.
+    for (QLabel* label : findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+    QWidget::showEvent(event);
+}
+
+} // namespace ruskel

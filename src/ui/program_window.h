@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The common base of the program's windows Form1 .. Form5: the load, activation and close
+// handling that every window shares, and the rules that keep them safe under a real window
+// manager.
+//
+// - Activation. A window's Form_Activate runs only for an activation in the program's sense:
+//   the user moved to it from another of the program's own windows. Qt also activates a window
+//   when a message box closes and when the user comes back from another program; those leave
+//   the focus where it was. Form_Activate runs after Qt has finished delivering the activation
+//   (a queued call), never inside it, and it never lets pending events run: event processing
+//   inside Qt's delivery of an activation is how a closed window received events after it was
+//   freed.
+// - Loading. The session creates the window and calls its form_load(), which ends with
+//   set_loaded(); from then on form_loaded(number) is 1.
+// - Closing. closeEvent runs the window's Form_Unload, which may keep the window open. A window
+//   that closes is hidden at once and deleted later from the event loop (deleteLater), when no
+//   handler of it is running any more; the session's pointer to it becomes null then.
+// - Buttons. Enter on a focused button presses it, as Space does.
+// - Labels show plain text: what they show from the files is never taken for markup.
+//
+// Layout hooks (places, sizes, fonts, resize rules, storing the geometry on close) belong to
+// each window: the base calls none of them, so a window applies its layout in form_load and
+// stores its geometry in Form_Unload.
+
+#include <QWidget>
+
+namespace ruskel {
+
+class UiSession;
+struct AppData;
+
+class ProgramWindow : public QWidget {
+public:
+    ProgramWindow(UiSession& session, int number, Qt::WindowFlags flags);
+
+    // The window's number in every window table (1 Form1 .. 5 Form5).
+    int number() const { return m_number; }
+
+    // Load handling: layout, texts, show; ends with set_loaded().
+    virtual void form_load() = 0;
+    // Activation handling in the program's sense (see above). Tests and the windows may call
+    // it directly; it does nothing until the window is loaded.
+    virtual void Form_Activate() = 0;
+    // Close handling. Returns false when the window stays open.
+    virtual bool Form_Unload() = 0;
+    // form_setting(-number): the window's place and size into its row of the layout table. The
+    // window calls it from Form_Unload; the termination routine asks every open window first.
+    virtual void store_form_layout() = 0;
+
+    // Whether an activation that comes from the window `from` (the window that had the focus
+    // before; null when it was none of the program's, or another program's) is an activation in
+    // the program's sense for this window.
+    bool activation_from_program_window(const QWindow* from) const;
+
+protected:
+    AppData& data();
+
+    // form_activating(number) = 0, form_loaded(number) = 1: the load handling has finished.
+    void set_loaded();
+    // Whether the user may close the window with its close box; the progress window belongs to
+    // the operation that opened it and refuses.
+    virtual bool user_may_close() const { return true; }
+
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+    UiSession& m_session;
+
+private:
+    void on_window_activate();
+
+    const int m_number;
+};
+
+} // namespace ruskel

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+#include "hamlog/text_column.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace ruskel::testing {
+namespace {
+
+// Reads every row of the column back as texts.
+std::vector<QString> rows_of(const TextColumn& column) {
+    std::vector<QString> out;
+    for (int32_t k = 1; k <= column.size(); ++k)
+        out.push_back(column[k]);
+    return out;
+}
+
+TEST(TextColumn, EveryRowReadsBackTheTextLastSetInIt) {
+    struct Step {
+        int32_t row;
+        QString text;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<QString> rows;
+    };
+    const std::vector<Case> cases{
+        {"rows set in order, one left empty",
+         {{1, u"東京都千代田区"_s}, {3, u"FB QSO"_s}},
+         {u"東京都千代田区"_s, QString(), u"FB QSO"_s}},
+        {"rows set out of order",
+         {{3, u"c"_s}, {1, u"a"_s}, {2, u"ｶﾅ"_s}},
+         {u"a"_s, u"ｶﾅ"_s, u"c"_s}},
+        {"a row set again keeps only its new text, its neighbours stay",
+         {{1, u"first"_s}, {2, u"second"_s}, {1, u"again"_s}, {2, QString()}},
+         {u"again"_s, QString(), QString()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextColumn column;
+        column.allocate(3);
+        for (const Step& s : c.steps)
+            column[s.row] = s.text;
+        EXPECT_EQ(rows_of(column), c.rows);
+    }
+}
+
+TEST(TextColumn, AllocatingDiscardsTheTextsAndReleasingGivesEverythingBack) {
+    TextColumn column;
+    EXPECT_FALSE(column.allocated());
+    column.allocate(2);
+    column[2] = u"QTH"_s;
+    column.allocate(4);
+    EXPECT_TRUE(column.allocated());
+    EXPECT_EQ(rows_of(column), (std::vector<QString>(4)));
+    column.release();
+    EXPECT_FALSE(column.allocated());
+    EXPECT_EQ(column.size(), 0);
+}
+
+TEST(TextColumn, TextsStayWhenTheBlockIsShrunkAfterFilling) {
+    TextColumn column;
+    column.allocate(300);
+    column.reserve_text(300 * 64);
+    for (int32_t k = 1; k <= 300; ++k)
+        column.set(k, QString::number(k) + u"番地"_s);
+    column.shrink_text();
+    EXPECT_EQ(column[1], u"1番地"_s);
+    EXPECT_EQ(column[300], u"300番地"_s);
+}
+
+TEST(TextColumn, ATextLongerThanARowHoldsIsCut) {
+    TextColumn column;
+    column.allocate(1);
+    column[1] = QString(TextColumn::max_length + 5, u'x');
+    EXPECT_EQ(column.view(1).size(), TextColumn::max_length);
+}
+
+} // namespace
+} // namespace ruskel::testing

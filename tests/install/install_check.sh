@@ -1,0 +1,225 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# install_check.sh CHECK: one check of the installed program (see CMakeLists.txt beside it).
+# BUILD_DIR, SOURCE_DIR, WORK, VERSION, APP_ID, CMAKE, CPACK and GENERATOR come from CTest.
+set -euo pipefail
+
+destdir=$WORK/destdir
+prefix=/usr
+root=$destdir$prefix
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+expect_equal() { # what expected actual
+    [ "$2" = "$3" ] || fail "$1: expected [$2], got [$3]"
+}
+
+# Runs a command that must succeed and print nothing on standard error.
+quietly() {
+    local err
+    err=$(mktemp)
+    if ! "$@" 2>"$err"; then
+        cat "$err" >&2
+        fail "failed: $*"
+    fi
+    if [ -s "$err" ]; then
+        cat "$err" >&2
+        fail "warnings from: $*"
+    fi
+    rm -f "$err"
+}
+
+fresh_dir() {
+    rm -rf "$1"
+    mkdir -p "$1"
+}
+
+into_destdir() {
+    fresh_dir "$destdir"
+    DESTDIR=$destdir "$CMAKE" --install "$BUILD_DIR" --prefix "$prefix" >/dev/null
+    for f in bin/ruskel bin/ruskel-browser bin/ruskel-query bin/ruskel-demo-data \
+        share/ruskel-browser/jcc-jcg-ku.txt \
+        "share/applications/$APP_ID.desktop" "share/metainfo/$APP_ID.metainfo.xml" \
+        "share/icons/hicolor/scalable/apps/$APP_ID.svg" \
+        share/man/man1/ruskel.1 share/man/man1/ruskel-query.1 share/man/man1/ruskel-demo-data.1 \
+        share/man/man1/ruskel-browser.1; do
+        [ -f "$root/$f" ] || fail "not installed: $f"
+    done
+}
+
+installed_programs_run() {
+    local out
+    out=$("$root/bin/ruskel-query" --version)
+    expect_equal "ruskel-query --version" "ruskel-query $VERSION" "$out"
+    out=$("$root/bin/ruskel-demo-data" --version)
+    expect_equal "ruskel-demo-data --version" "ruskel-demo-data $VERSION" "$out"
+    "$root/bin/ruskel-query" --help | grep -q '^usage: ruskel-query' || fail "ruskel-query --help"
+
+    # The demo tool finds its place list in the installed tree, relative to itself.
+    local demo=$WORK/demo
+    rm -rf "$demo"
+    (cd "$WORK" && "$root/bin/ruskel-demo-data" "$demo" >/dev/null)
+    for f in HAMLOG.DBS HAMLOG.DBR HAMLOG.MAS; do
+        [ -s "$demo/$f" ] || fail "ruskel-demo-data did not write $f"
+    done
+    out=$(cd "$demo" && "$root/bin/ruskel-query" load | head -n 1)
+    expect_equal "installed ruskel-query load on the demo folder" "qso_count 400" "$out"
+}
+
+# The launcher is run from a copy beside a stand-in for the program that reports where and how
+# it was started.
+launcher_starts_in_the_user_folder() {
+    local t=$WORK/launcher
+    fresh_dir "$t"
+    mkdir -p "$t/bin" "$t/home"
+    cp "$root/bin/ruskel-browser" "$t/bin/"
+    cat >"$t/bin/ruskel" <<'STANDIN'
+#!/bin/sh
+printf '%s|%s|%s\n' "$(pwd)" "$#" "$*"
+STANDIN
+    chmod +x "$t/bin/ruskel"
+    local home=$t/home
+    local folder=$home/.config/ruskel-browser
+    local out
+
+    out=$(cd / && env -u XDG_CONFIG_HOME HOME="$home" "$t/bin/ruskel-browser")
+    expect_equal "default folder" "$folder|1|$folder/RUSKEL.CFG" "$out"
+    [ -f "$folder/RUSKEL.CFG" ] || fail "no RUSKEL.CFG written"
+    grep -q $'\r$' "$folder/RUSKEL.CFG" || fail "RUSKEL.CFG lines do not end in CR LF"
+    # No line of the starter file may set a key: a key line has a colon as its fourth character.
+    if cut -c4 "$folder/RUSKEL.CFG" | grep -q ':'; then
+        fail "a line of the starter RUSKEL.CFG sets a key"
+    fi
+
+    out=$(cd / && XDG_CONFIG_HOME=relative/dir HOME="$home" "$t/bin/ruskel-browser")
+    expect_equal "relative XDG_CONFIG_HOME is ignored" "$folder|1|$folder/RUSKEL.CFG" "$out"
+
+    out=$(cd / && XDG_CONFIG_HOME="$t/xdg" HOME="$home" "$t/bin/ruskel-browser")
+    expect_equal "XDG_CONFIG_HOME" "$t/xdg/ruskel-browser|1|$t/xdg/ruskel-browser/RUSKEL.CFG" "$out"
+
+    printf '#01:/somewhere/HAMLOG.DBS\r\n' >"$folder/RUSKEL.CFG"
+    out=$(cd / && env -u XDG_CONFIG_HOME HOME="$home" "$t/bin/ruskel-browser" "/my dir/my.cfg")
+    expect_equal "a named configuration file" "$folder|1|/my dir/my.cfg" "$out"
+    expect_equal "an existing RUSKEL.CFG is kept" "#01:/somewhere/HAMLOG.DBS" \
+        "$(tr -d '\r' <"$folder/RUSKEL.CFG")"
+
+    # The starter file leaves the program's defaults: the files of the folder itself load.
+    local user=$t/user
+    out=$(cd / && XDG_CONFIG_HOME="$user" HOME="$home" "$t/bin/ruskel-browser")
+    "$root/bin/ruskel-demo-data" "$user/ruskel-browser" >/dev/null
+    out=$(cd "$user/ruskel-browser" && "$root/bin/ruskel-query" --config RUSKEL.CFG load | head -n 1)
+    expect_equal "load with the starter RUSKEL.CFG" "qso_count 400" "$out"
+}
+
+desktop_entry_is_valid() {
+    local entry=$root/share/applications/$APP_ID.desktop
+    quietly_hints_allowed desktop-file-validate "$entry"
+    for key in "Name[ja]=" "Comment[ja]=" "Exec=ruskel-browser" "Icon=$APP_ID"; do
+        awk -v key="$key" 'index($0, key) == 1 { found = 1 } END { exit !found }' "$entry" ||
+            fail "desktop entry lacks $key"
+    done
+    grep -Eq '^Categories=(.*;)?HamRadio;' "$entry" || fail "not in the HamRadio category"
+    grep -Eq '^Categories=(.*;)?Utility;' "$entry" || fail "not in the Utility category"
+}
+
+# desktop-file-validate prints hints (suggestions) on standard output; errors and warnings fail.
+quietly_hints_allowed() {
+    local out
+    out=$("$@" 2>&1) || {
+        echo "$out" >&2
+        fail "failed: $*"
+    }
+    if echo "$out" | grep -v ': hint: ' | grep -q .; then
+        echo "$out" >&2
+        fail "warnings from: $*"
+    fi
+}
+
+metainfo_is_valid() {
+    quietly appstreamcli validate --no-net "$root/share/metainfo/$APP_ID.metainfo.xml"
+    # The tree check also finds the desktop entry and the icon the metadata names.
+    quietly appstreamcli validate-tree --no-net "$root"
+    grep -q "<release version=\"$VERSION\"" "$root/share/metainfo/$APP_ID.metainfo.xml" ||
+        fail "the metadata does not name release $VERSION"
+}
+
+man_pages_render_without_warnings() {
+    local page out
+    for page in ruskel ruskel-query ruskel-demo-data; do
+        local file=$root/share/man/man1/$page.1
+        quietly groff -ww -k -man -Tutf8 -z "$file"
+        out=$(MANWIDTH=80 man --warnings=w -l "$file" 2>"$WORK/man.err")
+        [ -s "$WORK/man.err" ] && {
+            cat "$WORK/man.err" >&2
+            fail "man -l $page.1 warned"
+        }
+        echo "$out" | grep -q "^NAME" || fail "$page.1 renders no NAME section"
+        echo "$out" | grep -q "EXIT STATUS" || fail "$page.1 has no exit statuses"
+        echo "$out" | grep -q "$VERSION" || fail "$page.1 does not name version $VERSION"
+    done
+    out=$(MANWIDTH=80 man -l "$root/share/man/man1/ruskel.1")
+    for section in "STARTING FROM THE DESKTOP MENU" FILES CONFIGURATION "STATE FILE"; do
+        echo "$out" | grep -q "^$section" || fail "ruskel.1 has no $section section"
+    done
+}
+
+debian_package() {
+    local out_dir=$WORK/package
+    fresh_dir "$out_dir"
+    (cd "$BUILD_DIR" && "$CPACK" -G DEB -B "$out_dir" >/dev/null)
+    local deb
+    deb=$(ls "$out_dir"/ruskel-browser_"$VERSION"_*.deb)
+    local depends
+    depends=$(dpkg-deb --field "$deb" Depends)
+    echo "Depends: $depends"
+    for dep in libqt6widgets6 libqt6gui6 libqt6core6 libicu fonts-ipafont-gothic fonts-ipafont-mincho \
+        libstdc++6; do
+        [[ $depends == *"$dep"* ]] || fail "the package does not depend on $dep"
+    done
+    expect_equal "package version" "$VERSION" "$(dpkg-deb --field "$deb" Version)"
+    dpkg-deb --info "$deb" | grep -q "^ Section: hamradio" || fail "section"
+    local contents
+    contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
+    for f in ./usr/bin/ruskel ./usr/bin/ruskel-browser ./usr/bin/ruskel-query \
+        ./usr/bin/ruskel-demo-data ./usr/share/ruskel-browser/jcc-jcg-ku.txt \
+        "./usr/share/applications/$APP_ID.desktop" "./usr/share/metainfo/$APP_ID.metainfo.xml" \
+        "./usr/share/icons/hicolor/scalable/apps/$APP_ID.svg" \
+        ./usr/share/man/man1/ruskel.1 ./usr/share/man/man1/ruskel-query.1 \
+        ./usr/share/man/man1/ruskel-demo-data.1; do
+        grep -qxF "$f" <<<"$contents" || fail "the package lacks $f"
+    done
+    if grep -Eq 'gtest|gmock|benchmark|_test' <<<"$contents"; then
+        fail "the package holds test files"
+    fi
+}
+
+# A configure with BUILD_TESTING=OFF must not look for GoogleTest or Google Benchmark; with
+# BUILD_TESTING=ON the same configure must fail, which shows the packages are really hidden.
+configure_without_test_packages() {
+    local hide=$SOURCE_DIR/tests/install/hide_test_packages.cmake
+    local off=$WORK/configure-off on=$WORK/configure-on
+    fresh_dir "$off"
+    fresh_dir "$on"
+    "$CMAKE" -S "$SOURCE_DIR" -B "$off" -G "$GENERATOR" -DBUILD_TESTING=OFF \
+        -DCMAKE_PROJECT_TOP_LEVEL_INCLUDES="$hide" >"$off.log" 2>&1 || {
+        cat "$off.log" >&2
+        fail "the configure without the test packages failed"
+    }
+    if grep -Eq '^(GTest|benchmark)_DIR:' "$off/CMakeCache.txt"; then
+        fail "the configure without tests recorded a test package"
+    fi
+    if "$CMAKE" -S "$SOURCE_DIR" -B "$on" -G "$GENERATOR" -DBUILD_TESTING=ON \
+        -DCMAKE_PROJECT_TOP_LEVEL_INCLUDES="$hide" >"$on.log" 2>&1; then
+        fail "the configure with tests succeeded although GoogleTest was hidden"
+    fi
+    grep -q "hidden test package looked for: GTest" "$on.log" || {
+        cat "$on.log" >&2
+        fail "the configure with tests failed for another reason"
+    }
+}
+
+mkdir -p "$WORK"
+"$1"

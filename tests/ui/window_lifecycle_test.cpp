@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: MIT
+// What the windows share: activation only between the program's own windows, no event
+// processing inside Qt's delivery of an activation, closing by the close box, Enter on buttons
+// and plain-text labels.
+#include "ui_test_session.h"
+
+#include "callsign/result_lines.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace ruskel::testing {
+namespace {
+
+std::vector<QsoRecord> three_contacts() {
+    return {
+        make_qso({u"JA1ABC"_s, QString(), u"02-06-15"_s, u"12:34J"_s, u"7.050"_s, u"CW"_s,
+                  u"100110"_s, u"PM95TQ"_s, u"J"_s, u"N"_s}),
+        make_qso({u"JH2XYZ"_s, QString(), u"03-01-02"_s, u"08:00J"_s, u"14.195"_s, u"SSB"_s,
+                  u"2001"_s, u"PM85KD"_s, u" "_s, u" "_s}),
+        make_qso({u"JA1ABC"_s, QString(), u"04-11-30"_s, u"21:05J"_s, u"21.200"_s, u"FM"_s,
+                  u"1001"_s, u"PM95RQ"_s, u"J"_s, u"J"_s}),
+    };
+}
+
+// Delivers an activation of `window` as the windowing system does when the focus comes from
+// `from` (null: from another program): Qt first sends the window its activation, then reports
+// the new focus window.
+void activate_from(QWidget* window, QWindow* from) {
+    Q_EMIT qGuiApp->focusWindowChanged(from);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(window, &activate);
+    Q_EMIT qGuiApp->focusWindowChanged(window->windowHandle());
+}
+
+class WindowLifecycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = make_data(three_contacts());
+        session = std::make_unique<TestSession>(*data);
+        session->load_window(1);
+        form1 = session->form1();
+        ASSERT_NE(form1, nullptr);
+    }
+    // Lets the activations that showing the windows caused run to their end.
+    static void settle() {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    void search(const QString& keyword) {
+        form1->Text2()->clear();
+        commit_text(form1->Text2(), keyword);
+        QTest::keyClick(form1->Text2(), Qt::Key_Return);
+    }
+    // Two hits, so that the callsign window's activation would move the focus to the list,
+    // and the user has gone back to the keyword box.
+    void two_hits_and_back_in_the_keyword_box() {
+        data->log_visible = 1;
+        search(u"JA1ABC"_s);
+        ASSERT_EQ(form1->List1()->count(), 2);
+        ASSERT_NE(session->form2(), nullptr);
+        settle();
+        form1->Text2()->clear();
+        form1->Text2()->setFocus();
+        ASSERT_EQ(form1->focusWidget(), form1->Text2());
+    }
+
+    std::unique_ptr<AppData> data;
+    std::unique_ptr<TestSession> session;
+    QPointer<Form1> form1;
+};
+
+TEST_F(WindowLifecycle, ActivationRunsAfterQtsDeliveryWithoutLettingEventsRun) {
+    two_hits_and_back_in_the_keyword_box();
+    data->conditions.call_search_item = 5; // the activation names the item in Label1
+    bool posted_event_ran = false;
+    QMetaObject::invokeMethod(
+        qApp, [&] { posted_event_ran = true; }, Qt::QueuedConnection);
+
+    activate_from(form1, session->form2()->windowHandle());
+    // Within the delivery nothing pending ran: a window closed meanwhile is still there for Qt
+    // to finish its delivery with.
+    EXPECT_FALSE(posted_event_ran);
+    EXPECT_EQ(form1->Label1()->text(), u"Keyword:CALL"_s);
+
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(posted_event_ran);
+    EXPECT_EQ(form1->Label1()->text(), u"Keyword:名前"_s);
+    EXPECT_EQ(form1->focusWidget(), form1->List1()); // focus1(0) with two hits
+}
+
+TEST_F(WindowLifecycle, OnlyAMoveBetweenTheProgramsWindowsIsAnActivation) {
+    two_hits_and_back_in_the_keyword_box();
+    QMessageBox box;
+    box.winId(); // gives the box its window
+    struct Case {
+        const char* from;
+        QWindow* window;
+        bool moves_the_focus;
+    };
+    const Case cases[] = {
+        {"a message box that closed", box.windowHandle(), false},
+        {"another program", nullptr, false},
+        {"the detail window", session->form2()->windowHandle(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        form1->Text2()->clear();
+        form1->Text2()->setFocus();
+        activate_from(form1, c.window);
+        QCoreApplication::processEvents();
+        if (c.moves_the_focus) {
+            EXPECT_EQ(form1->focusWidget(), form1->List1());
+            continue;
+        }
+        EXPECT_EQ(form1->focusWidget(), form1->Text2());
+        // What the user types next lands in the keyword box.
+        commit_text(form1->Text2(), u"JH2"_s);
+        EXPECT_EQ(form1->Text2()->text(), u"JH2"_s);
+    }
+}
+
+TEST_F(WindowLifecycle, CloseBoxClosesTheDetailWindowAndItIsDeletedFromTheEventLoop) {
+    data->log_visible = 1;
+    search(u"JH2XYZ"_s);
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        const QPointer<Form2> detail = session->form2();
+        ASSERT_NE(detail, nullptr);
+        // The close box: the window manager asks the window to close.
+        QCloseEvent close;
+        QApplication::sendEvent(detail->windowHandle(), &close);
+        EXPECT_FALSE(detail.isNull()); // not freed inside the close handling
+        EXPECT_FALSE(detail->isVisible());
+        EXPECT_EQ(data->windows.form_loaded(2), 0);
+        EXPECT_EQ(data->log_visible, 0);
+        EXPECT_EQ(form1->Command(6)->text(), u"LOG表示"_s);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(detail.isNull());
+        EXPECT_EQ(session->form2(), nullptr);
+        QTest::mouseClick(form1->Command(6), Qt::LeftButton); // LOG display on again
+    }
+}
+
+TEST_F(WindowLifecycle, TheProgressWindowRefusesTheCloseBox) {
+    session->load_window(5);
+    const QPointer<Form5> progress = session->form5();
+    ASSERT_NE(progress, nullptr);
+    QCloseEvent close;
+    QApplication::sendEvent(progress->windowHandle(), &close);
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_EQ(data->windows.form_loaded(5), 1);
+    session->close_window(5); // the program itself closes it
+    EXPECT_EQ(data->windows.form_loaded(5), 0);
+}
+
+TEST_F(WindowLifecycle, EnterOnAFocusedButtonPressesItAsSpaceDoes) {
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        const int16_t before = data->log_visible;
+        QPushButton* log_button = form1->Command(6);
+        log_button->setFocus();
+        QTest::keyClick(log_button, key);
+        EXPECT_NE(data->log_visible, before);
+    }
+}
+
+// Remarks that look like markup, as a user may have typed them.
+TEST_F(WindowLifecycle, LabelsShowTheFilesTextsAsStored) {
+    const QString remarks[] = {u"<b>bold</b>"_s, u"<font color=red>red</font>"_s, u"a<br>b"_s,
+                               u"&lt;tag&gt;"_s};
+    data->log_visible = 1;
+    for (const QString& remark : remarks) {
+        SCOPED_TRACE(remark.toStdString());
+        data->remarks.qso_remarks1[2] = remark;
+        data->remarks.qso_qth[2] = remark;
+        data->detail.detail_qso = 0;
+        search(u"JH2XYZ"_s);
+        Form2* detail = session->form2();
+        ASSERT_NE(detail, nullptr);
+        for (int index : {11, 13}) {
+            QLabel* label = detail->Label1(index);
+            EXPECT_EQ(label->text(), remark);
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            // Shown character by character: as wide as the text itself, on one line.
+            const QFontMetrics metrics(label->font());
+            EXPECT_GE(label->sizeHint().width(), metrics.horizontalAdvance(remark));
+            EXPECT_LT(label->sizeHint().height(), 2 * metrics.height());
+        }
+    }
+    // Every label of every window is plain text.
+    session->load_window(5);
+    for (int w : {1, 2, 5}) {
+        SCOPED_TRACE(w);
+        ASSERT_NE(session->window(w), nullptr);
+        for (const QLabel* label : session->window(w)->findChildren<QLabel*>())
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    }
+    session->close_window(5);
+}
+
+} // namespace
+} // namespace ruskel::testing
