@@ -11,7 +11,6 @@
 //   build/bench/windows_bench --benchmark_filter=Search
 
 #include "app/init_data.h"
-#include "app/program_hooks.h"
 #include "app/startup.h"
 #include "callsign/search_call.h"
 #include "conditions/date_rules.h"
@@ -22,6 +21,7 @@
 #include "ui/ui_session.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -98,11 +98,14 @@ double startup_after_notice(const bench::Folder& folder, int32_t contacts) {
     StartupEnvironment environment;
     environment.working_dir = folder.dir.path();
     environment.lock_dir = lock_dir.path();
-    environment.hooks = program_hooks();
-    environment.hooks.read_cfg = [contacts](AppData& d) {
-        d.capacities.qso_capacity = contacts;
-        return QString();
-    };
+    // The capacity comes from a configuration file named on the command line, as a user
+    // with a large log sets it.
+    QFile config(lock_dir.filePath(QStringLiteral("RUSKEL.CFG")));
+    if (!config.open(QIODevice::WriteOnly))
+        std::abort();
+    config.write("#90:" + QByteArray::number(contacts) + "\r\n");
+    config.close();
+    environment.arguments = QStringList{config.fileName()};
     run_startup(data, session, environment);
     QCoreApplication::processEvents();
     const auto shown = Clock::now();

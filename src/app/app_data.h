@@ -6,6 +6,8 @@
 #include "app/instance_lock.h"
 #include "app/reference_tables.h"
 #include "callsign/call_hits.h"
+#include "citycode/city_search.h"
+#include "citycode/work_table.h"
 #include "conditions/search_conditions.h"
 #include "hamlog/capacities.h"
 #include "hamlog/master_table.h"
@@ -90,10 +92,10 @@ struct AppData {
     ModeList modes;
     MasterTable master;
     OneBased<QString> city_status_text;
+    CityWorkTable city_work_table;
 
     CallHitList call_hits;
-    OneBased<int16_t> city_hit_index;
-    int16_t city_hit_count = 0;
+    CityHitList city_hits;
     DetailTexts detail;
 
     // Held from the single-instance check until the process ends.

@@ -2,6 +2,7 @@
 #include "app/check_files.h"
 
 #include "app/end_proc.h"
+#include "app/table_registry.h"
 #include "hamlog/loaders.h"
 #include "text/text_fit.h"
 
@@ -39,52 +40,6 @@ QString allocation_message(const AppData& data) {
            decimal(data.capacities.qso_capacity) + u", 都市 "_s +
            decimal(data.capacities.city_capacity) + u"]の"_s + data.crlf +
            u"テーブルを確保できませんでした。RUSKEL.CFGの最大処理個数を見直して下さい。(007)"_s;
-}
-
-void release_tables(AppData& data) {
-    data.qso_table.release();
-    data.remarks.qso_qth.release();
-    data.remarks.qso_remarks1.release();
-    data.remarks.qso_remarks2.release();
-    for (int k = 1; k <= kind_list_count; ++k)
-        data.master.kind_list(k).release();
-    MasterTable& m = data.master;
-    m.city_code.release();
-    m.city_pref.release();
-    m.city_name.release();
-    m.city_deleted.release();
-    m.city_kind.release();
-    m.city_reading.release();
-    m.city_area.release();
-    data.call_hits.call_hit_index.release();
-    data.call_hits.call_hit_call.release();
-    data.city_hit_index.release();
-    data.modes.mode_list.release();
-}
-
-void allocate_all(AppData& data) {
-    const Capacities& c = data.capacities;
-    data.qso_table.allocate(c.qso_capacity);
-    data.remarks.qso_qth.allocate(c.qso_capacity);
-    data.remarks.qso_remarks1.allocate(c.qso_capacity);
-    data.remarks.qso_remarks2.allocate(c.qso_capacity);
-    for (int k = 1; k <= kind_list_count; ++k)
-        data.master.kind_list(k).allocate(c.list_capacity(k));
-    MasterTable& m = data.master;
-    m.city_code.allocate(c.city_capacity);
-    m.city_pref.allocate(c.city_capacity);
-    m.city_name.allocate(c.city_capacity);
-    m.city_deleted.allocate(c.city_capacity);
-    m.city_kind.allocate(c.city_capacity);
-    m.city_reading.allocate(c.city_capacity);
-    m.city_area.allocate(c.city_capacity);
-    // The city-code work table (1..city_capacity) is allocated by its own module once the
-    // program has it.
-    data.call_hits.call_hit_capacity = c.call_hit_capacity;
-    data.call_hits.call_hit_index.allocate(c.call_hit_capacity);
-    data.call_hits.call_hit_call.allocate(c.call_hit_capacity);
-    data.city_hit_index.allocate(c.city_hit_capacity);
-    data.modes.mode_list.allocate(Capacities::mode_list_capacity);
 }
 
 // Only a regular file is a data file: a folder, a device, a FIFO or a socket at the path is
@@ -128,12 +83,12 @@ QString settle_capacities(Capacities& capacities, const QString& crlf) {
 
 bool allocate_tables(AppData& data) {
     try {
-        allocate_all(data);
+        allocate_capacity_tables(data);
         return true;
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
-    release_tables(data);
+    release_all_tables(data);
     return false;
 }
 

@@ -20,8 +20,10 @@ inline constexpr std::array<int16_t, 6> default_list_capacity{750, 650, 250, 270
 // value, or lists 1..4 summing beyond 32767), empty when all are usable.
 QString settle_capacities(Capacities& capacities, const QString& crlf);
 
-// Allocates every table at the settled capacities, every element empty. Returns false when the
-// memory is not available; the tables allocated so far are released again.
+// Allocates every table that the settled capacities size (the table registry says which),
+// every element empty; the tables sized by the number of records in a file are left to their
+// readers. Returns false when the memory is not available; the tables allocated so far are
+// released again.
 bool allocate_tables(AppData& data);
 
 // The report of the first of the three data files that does not exist (DBS, DBR, master in

@@ -3,11 +3,10 @@
 
 #include "app/progress.h"
 #include "app/settings_files.h"
+#include "app/table_registry.h"
 
 #include <QStringList>
 #include <cstdlib>
-#include <functional>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -16,38 +15,6 @@ namespace ruskel {
 namespace {
 
 constexpr int last_other_window = 4;
-
-// The tables in the order the countdown frees them, one per step from 22 down to 1.
-std::vector<std::function<void()>> tables_to_free(AppData& data) {
-    MasterTable& m = data.master;
-    return {
-        [&] { data.city_status_text.release(); }, // step 22
-        [&] { data.qso_table.release(); },        // step 21
-        [&] { m.kind_list(1).release(); },        // step 20 市
-        [&] { m.kind_list(2).release(); },        // step 19 郡
-        [&] { m.kind_list(3).release(); },        // step 18 区
-        [&] { m.kind_list(4).release(); },        // step 17 町村
-        [&] { m.kind_list(5).release(); },        // step 16 町
-        [&] { m.kind_list(6).release(); },        // step 15 村
-        [&] { m.city_code.release(); },           // step 14
-        [&] { m.city_pref.release(); },           // step 13
-        [&] { m.city_name.release(); },           // step 12
-        [&] { m.city_deleted.release(); },        // step 11
-        [&] { m.city_kind.release(); },           // step 10
-        [&] { m.city_reading.release(); },        // step 9
-        [&] { m.city_area.release(); },           // step 8
-        [] {
-            // step 7: the city-code work table; this program holds none yet, so nothing is
-            // freed, but the step is shown all the same.
-        },
-        [&] { data.call_hits.call_hit_index.release(); }, // step 6
-        [&] { data.call_hits.call_hit_call.release(); },  // step 5
-        [&] { data.city_hit_index.release(); },           // step 4
-        [&] { data.remarks.qso_qth.release(); },          // step 3
-        [&] { data.remarks.qso_remarks1.release(); },     // step 2
-        [&] { data.remarks.qso_remarks2.release(); },     // step 1
-    };
-}
 
 void close_main_windows(AppData& data, Toolkit& toolkit) {
     for (int w = 1; w <= last_other_window; ++w) {
@@ -78,13 +45,12 @@ void show_termination_window(AppData& data, Toolkit& toolkit) {
     close_main_windows(data, toolkit);
     show_termination_window(data, toolkit);
 
-    const auto steps = tables_to_free(data);
-    int step = static_cast<int>(steps.size());
-    for (const auto& free_table : steps) {
-        toolkit.set_progress_label(2, u"step "_s + QString::number(step));
+    for (const TableEntry& table : table_registry()) {
+        if (table.countdown_step == 0)
+            continue; // freed with the process
+        toolkit.set_progress_label(2, u"step "_s + QString::number(table.countdown_step));
         toolkit.yield();
-        free_table();
-        --step;
+        table.release(data);
     }
     toolkit.set_progress_label(2, u"step 0"_s);
     toolkit.yield();

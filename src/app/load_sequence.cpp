@@ -5,6 +5,7 @@
 #include "app/end_proc.h"
 #include "app/init_data.h"
 #include "app/settings_files.h"
+#include "app/work_table_step.h"
 #include "hamlog/loaders.h"
 
 namespace ruskel {
@@ -15,7 +16,7 @@ void reset_counters(AppData& data) {
     data.first_run_done = 0;
     data.state_file_read = false;
     data.call_hits.call_hit_count = 0;
-    data.city_hit_count = 0;
+    data.city_hits.city_hit_count = 0;
     data.app_stage = stage::starting;
     data.dialog.conditions_changed = 0;
 }
@@ -58,9 +59,7 @@ bool load_master_file(AppData& data, LoadSteps& steps) {
 
 void build_city_work_table(AppData& data, LoadSteps& steps) {
     steps.yield();
-    // The city-code module builds the table here (set_code_data) and sets app_stage to
-    // stage::work_table_built; until it does, the stage stays at the master's.
-    (void)data;
+    set_code_data(data, steps.feedback()); // sets app_stage to stage::work_table_built
 }
 
 bool run_load_sequence(AppData& data, const QString& working_dir, const QString& cfg_path,

@@ -18,6 +18,7 @@ public:
     void allocate(int32_t size) {
         m_items.assign(static_cast<size_t>(size > 0 ? size : 0), T{});
         m_allocated = true;
+        ++m_allocations;
     }
     // Releases the elements and the table itself.
     void release() {
@@ -25,6 +26,9 @@ public:
         m_allocated = false;
     }
     bool allocated() const { return m_allocated; }
+    // How often the table was allocated: each table is sized once per run, so more than one
+    // means memory was given out twice.
+    int allocations() const { return m_allocations; }
 
     int32_t size() const { return static_cast<int32_t>(m_items.size()); }
     // The index is checked in every build, not only with asserts on: an index outside the
@@ -50,6 +54,7 @@ private:
 
     std::vector<T> m_items;
     bool m_allocated = false;
+    int m_allocations = 0;
 };
 
 } // namespace ruskel

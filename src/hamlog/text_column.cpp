@@ -13,6 +13,7 @@ void TextColumn::allocate(int32_t size) {
     m_starts.assign(n, 0);
     m_lengths.assign(n, 0);
     m_allocated = true;
+    ++m_allocations;
 }
 
 void TextColumn::release() {

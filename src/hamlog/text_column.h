@@ -46,6 +46,10 @@ public:
     // Releases the rows and the texts.
     void release();
     bool allocated() const { return m_allocated; }
+    // How often the column was allocated (once per run).
+    int allocations() const { return m_allocations; }
+    // The memory of one row besides its text.
+    static constexpr size_t row_bytes = sizeof(uint32_t) + sizeof(uint16_t);
     int32_t size() const { return static_cast<int32_t>(m_starts.size()); }
 
     QStringView view(int32_t index) const {
@@ -70,6 +74,7 @@ private:
     std::vector<uint32_t> m_starts;
     std::vector<uint16_t> m_lengths;
     bool m_allocated = false;
+    int m_allocations = 0;
 };
 
 } // namespace ruskel

@@ -134,10 +134,6 @@ QString place_line(const FormLayoutRow& row) {
 
 } // namespace
 
-QString all_readings_text() {
-    return u"全読"_s;
-}
-
 void default_setting(const StateFileTargets& targets, QStringView today,
                      int16_t pref_index_default) {
     for (int w = 1; w <= window_count; ++w) {

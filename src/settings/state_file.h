@@ -39,9 +39,6 @@ struct StateFileSource {
     int16_t log_visible;
 };
 
-// The text of reading_initial that stands for every reading, "全読".
-QString all_readings_text();
-
 // The defaults of a missing, stale or broken file: window places and sizes, every search
 // condition (search_date = today), pref_index_default, "全読". first_run_done, log_visible and
 // the fonts are not touched.

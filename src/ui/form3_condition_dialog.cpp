@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/form3_condition_dialog.h"
 
+#include "app/progress.h"
+#include "app/work_table_step.h"
 #include "conditions/date_rules.h"
 #include "ui/twips.h"
 #include "ui/window_layout.h"
@@ -482,10 +484,10 @@ void Form3::Command2_Click() {
         form4_enable(g, 1);
     store_controls();
     if (needs_work_table_rebuild(d.dialog.snapshot_date, d.dialog.snapshot_relation,
-                                 d.conditions.search_date, d.conditions.date_relation) &&
-        d.hooks.set_code_data) {
+                                 d.conditions.search_date, d.conditions.date_relation)) {
         m_applying = true;
-        d.hooks.set_code_data(d, m_session);
+        ProgressFeedback feedback(d, m_session);
+        set_code_data(d, feedback);
         m_applying = false;
     }
     d.dialog.conditions_changed = 1;

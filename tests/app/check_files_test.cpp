@@ -108,22 +108,26 @@ TEST_F(CheckFilesTest, AllocatesEveryTableAtTheSettledCapacities) {
     EXPECT_TRUE(toolkit.boxes().empty());
     EXPECT_EQ(data.jump_pending, 0);
     EXPECT_EQ(data.qso_count, 0);
-    EXPECT_EQ(data.qso_table.size(), 10000);
-    EXPECT_EQ(data.remarks.qso_qth.size(), 10000);
-    EXPECT_EQ(data.remarks.qso_remarks1.size(), 10000);
-    EXPECT_EQ(data.remarks.qso_remarks2.size(), 10000);
+    // The contact rows, the remarks columns, the mode list and the status texts take the size
+    // their file gives: their readers allocate them, once.
+    for (bool allocated :
+         {data.qso_table.allocated(), data.remarks.qso_qth.allocated(),
+          data.remarks.qso_remarks1.allocated(), data.remarks.qso_remarks2.allocated(),
+          data.modes.mode_list.allocated(), data.city_status_text.allocated()})
+        EXPECT_FALSE(allocated);
     const std::array<int32_t, 6> lists{750, 650, 250, 2700, 2200, 600};
     for (int k = 1; k <= 6; ++k)
         EXPECT_EQ(data.master.kind_list(k).size(), lists[static_cast<size_t>(k - 1)]) << k;
-    for (int32_t size : {data.master.city_code.size(), data.master.city_pref.size(),
-                         data.master.city_name.size(), data.master.city_deleted.size(),
-                         data.master.city_kind.size(), data.master.city_reading.size(),
-                         data.master.city_area.size(), data.city_hit_index.size()})
+    for (int32_t size :
+         {data.master.city_code.size(), data.master.city_pref.size(), data.master.city_name.size(),
+          data.master.city_deleted.size(), data.master.city_kind.size(),
+          data.master.city_reading.size(), data.master.city_area.size(),
+          data.city_work_table.size(), data.city_hits.city_hit_index.size()})
         EXPECT_EQ(size, 4350);
+    EXPECT_EQ(data.city_hits.city_hit_capacity, 4350);
     EXPECT_EQ(data.call_hits.call_hit_index.size(), 10000);
     EXPECT_EQ(data.call_hits.call_hit_call.size(), 10000);
     EXPECT_EQ(data.call_hits.call_hit_capacity, 10000);
-    EXPECT_EQ(data.modes.mode_list.size(), 100);
 }
 
 TEST_F(CheckFilesTest, MissingFileEndsTheProgramWithoutWritingState) {

@@ -15,7 +15,12 @@ protected:
     EndProcTest() {
         EXPECT_TRUE(settle_capacities(data.capacities, data.crlf).isEmpty());
         EXPECT_TRUE(allocate_tables(data));
+        // The tables the readers size from their files.
         data.city_status_text.allocate(10);
+        data.qso_table.allocate(2);
+        data.remarks.qso_qth.allocate(2);
+        data.remarks.qso_remarks1.allocate(2);
+        data.remarks.qso_remarks2.allocate(2);
     }
     // Every table the countdown frees, with whether it still exists.
     std::vector<bool> tables_allocated() const {
@@ -26,10 +31,10 @@ protected:
         for (bool a :
              {m.city_code.allocated(), m.city_pref.allocated(), m.city_name.allocated(),
               m.city_deleted.allocated(), m.city_kind.allocated(), m.city_reading.allocated(),
-              m.city_area.allocated(), data.call_hits.call_hit_index.allocated(),
-              data.call_hits.call_hit_call.allocated(), data.city_hit_index.allocated(),
-              data.remarks.qso_qth.allocated(), data.remarks.qso_remarks1.allocated(),
-              data.remarks.qso_remarks2.allocated()})
+              m.city_area.allocated(), data.city_work_table.allocated(),
+              data.call_hits.call_hit_index.allocated(), data.call_hits.call_hit_call.allocated(),
+              data.city_hits.city_hit_index.allocated(), data.remarks.qso_qth.allocated(),
+              data.remarks.qso_remarks1.allocated(), data.remarks.qso_remarks2.allocated()})
             state.push_back(a);
         return state;
     }
@@ -120,12 +125,12 @@ TEST_F(EndProcTest, CountdownFreesTheTablesOneStepAtATimeInOrder) {
     expect_process_end([&] { end_proc(data, toolkit, u"x"_s, end_mode::fatal_no_save); });
     // At the yield after "step n" the tables of the steps above n are gone.
     ASSERT_EQ(seen.size(), 23u);
-    const size_t tables = 21; // the work-table step frees nothing here
+    const size_t tables = 22;
+    ASSERT_EQ(seen[0].size(), tables);
     for (size_t i = 0; i < seen.size(); ++i) {
         SCOPED_TRACE(i);
-        const size_t freed_before = i <= 15 ? i : i - 1; // step 7 holds no table
         for (size_t t = 0; t < tables; ++t)
-            EXPECT_EQ(seen[i][t], t >= freed_before) << "table " << t;
+            EXPECT_EQ(seen[i][t], t >= i) << "table " << t;
     }
 }
 

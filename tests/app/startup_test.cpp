@@ -5,6 +5,7 @@
 #include "app/init_data.h"
 #include "app/instance_lock.h"
 #include "app/settings_files.h"
+#include "app/table_registry.h"
 #include "app_test_support.h"
 #include "text/cp932.h"
 
@@ -106,14 +107,35 @@ TEST_F(StartupTest, LoadsTheThreeFilesAndOpensTheCallsignWindow) {
     EXPECT_EQ(data.qso_count, 2);
     EXPECT_EQ(data.remarks.qso_qth[1], u"Tokyo"_s);
     EXPECT_EQ(data.master.city_count, 1);
-    EXPECT_EQ(data.app_stage, stage::master_loaded); // no work table in the program yet
+    EXPECT_EQ(data.app_stage, stage::work_table_built);
     EXPECT_TRUE(toolkit.loaded(1));
     EXPECT_FALSE(toolkit.loaded(5));
     EXPECT_EQ(toolkit.focus_requests(), 1);
     EXPECT_EQ(toolkit.events().last(), u"load 1"_s);
-    EXPECT_EQ(toolkit.load_count(5), 3); // one progress window per file
+    EXPECT_EQ(toolkit.load_count(5), 4); // one progress window per file and the work table
     EXPECT_EQ(state_file_writes(), 0);
     EXPECT_EQ(folder_entries(), (QStringList{u"HAMLOG.DBR"_s, u"HAMLOG.DBS"_s, u"HAMLOG.MAS"_s}));
+}
+
+TEST_F(StartupTest, EveryTableIsAllocatedOnceAtTheSizeItNeeds) {
+    std::vector<fixture::QsoFixture> qsos = two_contacts();
+    qsos[0].code = u"0101"_s;
+    qsos[0].packed_freq = fixture::PackedFreq{141950, 2};
+    qsos[0].qsl_rcvd = u"*"_s;
+    write_data_files(qsos);
+    run();
+    for (const TableEntry& table : table_registry()) {
+        SCOPED_TRACE(table.name.toStdString());
+        EXPECT_TRUE(table.allocated(data));
+        EXPECT_EQ(table.allocations(data), 1);
+        EXPECT_EQ(table.rows(data), table.size(data));
+    }
+    EXPECT_EQ(data.qso_table.size(), 2);
+    EXPECT_EQ(data.city_work_table.size(), 4350);
+    // The work table was built from the contacts after the master file.
+    EXPECT_EQ(data.city_work_table[1].worked_marks.text(), u"    W          W"_s);
+    EXPECT_EQ(data.city_work_table[1].confirmed_marks.text(), u"    C          C"_s);
+    EXPECT_EQ(data.city_status_text[1], u"CW/"_s);
 }
 
 TEST_F(StartupTest, WithoutAStateFileTheConditionsStartFromTheirDefaults) {

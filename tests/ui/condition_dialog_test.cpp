@@ -31,7 +31,6 @@ public:
         data->modes.mode_count = 2;
         data->conditions.search_date = u"2002-06-15"_s;
         data->conditions.date_relation = date_relation::on_or_after;
-        data->hooks.set_code_data = [this](AppData&, Toolkit&) { ++rebuilds; };
         session = std::make_unique<TestSession>(*data);
         session->load_window(callsign_window);
         form1 = session->form1();
@@ -92,7 +91,6 @@ public:
     std::unique_ptr<TestSession> session;
     QPointer<Form1> form1;
     QPointer<Form3> form3;
-    int rebuilds = 0;
 };
 
 TEST_F(ConditionDialog, OpensWithTheStoredConditionsAndDisablesTheCallingWindow) {
@@ -272,11 +270,13 @@ TEST_F(ConditionDialog, OnlyAChangedDateConditionRebuildsTheWorkTable) {
         SCOPED_TRACE(c.change);
         data->conditions.search_date = u"2002-06-15"_s;
         data->conditions.date_relation = date_relation::on_or_after;
-        rebuilds = 0;
         open_from_city_window();
+        const size_t progress_before = session->progress_snapshots.size();
         c.edit(*this);
         apply();
-        EXPECT_EQ(rebuilds, c.rebuilds);
+        // The rebuild is the one step of the dialog that shows the progress window.
+        EXPECT_EQ(session->progress_snapshots.size() - progress_before,
+                  static_cast<size_t>(c.rebuilds));
         EXPECT_EQ(data->dialog.conditions_changed, 1);
     }
 }
@@ -309,7 +309,7 @@ TEST_F(ConditionDialog, CancelAndTheCloseBoxStoreNothing) {
         EXPECT_EQ(data->conditions.city_class, before.city_class);
         EXPECT_EQ(data->conditions.search_date, before.search_date);
         EXPECT_EQ(data->conditions.call_search_item, before.call_search_item);
-        EXPECT_EQ(rebuilds, 0);
+        EXPECT_TRUE(session->progress_snapshots.empty()); // no rebuild
         EXPECT_TRUE(form1->isEnabled());
     }
 }

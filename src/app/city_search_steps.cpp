@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+#include "app/city_search_steps.h"
+
+#include "app/progress.h"
+#include "citycode/city_search.h"
+
+namespace ruskel {
+
+namespace {
+
+void show_ok_box(AppData& data, Toolkit& toolkit, const QString& text) {
+    toolkit.message_box(text, BoxButtons::Ok, false, data.title_short);
+}
+
+// Runs scan inside the progress window and returns the display of its hits. The overflow
+// message is shown while the progress window is up, as the scan stops.
+template <typename Scan>
+CityResultDisplay search_in_progress_window(AppData& data, Toolkit& toolkit,
+                                            const QString& progress_text, Scan scan) {
+    disp_progress(data, toolkit, progress_mode::open, progress_text, QString(), QString());
+    const CityFilter filter = city_filter_of(data.conditions, data.reading_initial);
+    const CityScanResult result = scan(filter);
+    if (result.overflowed())
+        show_ok_box(data, toolkit, result.overflow_message);
+    CityResultDisplay display = city_display_of(data);
+    toolkit.yield();
+    disp_progress(data, toolkit, progress_mode::close, QString(), QString(), QString());
+    return display;
+}
+
+} // namespace
+
+CityResultDisplay city_display_of(const AppData& data) {
+    return adrs_disp_result(data.city_hits, data.master, data.city_work_table,
+                            data.city_status_text, data.conditions, data.marks.status_marks1,
+                            data.marks.status_marks2);
+}
+
+std::optional<CityResultDisplay> search_disp_code(AppData& data, Toolkit& toolkit,
+                                                  const QString& keyword) {
+    const QString pattern = city_code_pattern(keyword);
+    if (pattern.isEmpty()) {
+        show_ok_box(data, toolkit, empty_keyword_message());
+        return std::nullopt;
+    }
+    return search_in_progress_window(
+        data, toolkit, code_search_progress_text(), [&](const CityFilter& filter) {
+            return search_adrs_code(pattern, data.master, filter, data.city_hits,
+                                    data.paths.cfg_path);
+        });
+}
+
+std::optional<CityResultDisplay> search_adrs_pref(AppData& data, Toolkit& toolkit,
+                                                  std::optional<int> chosen) {
+    const int16_t pref = pref_to_search(chosen, data.pref_index, data.pref_index_default);
+    if (pref < 1 || pref > pref_count)
+        return std::nullopt;
+    return search_in_progress_window(
+        data, toolkit, pref_search_progress_text(), [&](const CityFilter& filter) {
+            return search_pref_entries(pref, data.master, filter, data.city_hits,
+                                       data.paths.cfg_path);
+        });
+}
+
+std::optional<CityResultDisplay> search_adrs_area(AppData& data, Toolkit& toolkit,
+                                                  const QString& keyword) {
+    data.city_hits.city_hit_count = 0;
+    const std::optional<int16_t> area = area_of_keyword(keyword);
+    if (!area) {
+        show_ok_box(data, toolkit, area_keyword_message());
+        return std::nullopt;
+    }
+    return search_in_progress_window(
+        data, toolkit, area_search_progress_text(), [&](const CityFilter& filter) {
+            return search_area_entries(*area, data.master, filter, data.city_hits,
+                                       data.paths.cfg_path);
+        });
+}
+
+} // namespace ruskel

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The city-code searches as the city-code window runs them: the keyword checks with their
+// messages, the progress window around the scan, and the result display.
+//
+// What the city-code window calls: set data.reading_initial from the reading box, then one of
+// these by city_search_method (0 code, 1 prefecture, 2 area). A returned display replaces the
+// result list (each line with its item value), the count label and the band header; no value
+// means the window keeps what it shows (a message was shown, or no prefecture to search).
+// data.city_hits holds the hits afterwards; jump_call reads city_code of a line's item value.
+
+#include "app/app_data.h"
+#include "app/toolkit.h"
+#include "citycode/city_result_lines.h"
+
+#include <QString>
+#include <optional>
+
+namespace ruskel {
+
+// search_disp_code: keyword as typed into the keyword box. An empty pattern shows (421) and
+// leaves the hit list as it was.
+std::optional<CityResultDisplay> search_disp_code(AppData& data, Toolkit& toolkit,
+                                                  const QString& keyword);
+
+// search_adrs_pref: chosen is the 0-based position of the prefecture box's chosen item, none
+// when no item is chosen (then pref_index, else pref_index_default).
+std::optional<CityResultDisplay> search_adrs_pref(AppData& data, Toolkit& toolkit,
+                                                  std::optional<int> chosen);
+
+// search_adrs_area: the first character of keyword must be a half-width digit, else (438); the
+// hit count is 0 afterwards either way until hits are found.
+std::optional<CityResultDisplay> search_adrs_area(AppData& data, Toolkit& toolkit,
+                                                  const QString& keyword);
+
+// The display of the current hit list under the current conditions and mark sets.
+CityResultDisplay city_display_of(const AppData& data);
+
+} // namespace ruskel

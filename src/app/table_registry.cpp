@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: MIT
+#include "app/table_registry.h"
+
+#include <algorithm>
+#include <type_traits>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace ruskel {
+
+namespace {
+
+// The memory of one row of a table, besides what its elements point to.
+template <typename Table> struct RowBytes;
+template <typename T> struct RowBytes<OneBased<T>> { static constexpr size_t value = sizeof(T); };
+template <> struct RowBytes<TextColumn> { static constexpr size_t value = TextColumn::row_bytes; };
+
+// An entry for the table that get gives, a OneBased of any element type.
+template <typename Get>
+TableEntry entry(QString name, int16_t step, SizedBy sized_by,
+                 std::function<int32_t(const AppData&)> size, Get get) {
+    TableEntry e;
+    e.name = std::move(name);
+    e.countdown_step = step;
+    e.sized_by = sized_by;
+    e.size = std::move(size);
+    e.element_bytes = RowBytes<std::remove_cvref_t<std::invoke_result_t<Get, AppData&>>>::value;
+    e.allocate = [get](AppData& d, int32_t n) { get(d).allocate(n); };
+    e.release = [get](AppData& d) { get(d).release(); };
+    e.allocated = [get](const AppData& d) { return get(d).allocated(); };
+    e.rows = [get](const AppData& d) { return get(d).size(); };
+    e.allocations = [get](const AppData& d) { return get(d).allocations(); };
+    return e;
+}
+
+int32_t qso_rows(const AppData& d) {
+    return d.qso_count;
+}
+
+int32_t city_rows(const AppData& d) {
+    return d.capacities.city_capacity;
+}
+
+std::vector<TableEntry> build_registry() {
+    using S = SizedBy;
+    std::vector<TableEntry> r;
+    r.push_back(entry(
+        u"city_status_text"_s, 22, S::reader,
+        [](const AppData& d) { return d.master.city_raw_count; },
+        [](auto& d) -> auto& { return d.city_status_text; }));
+    r.push_back(entry(
+        u"QsoTable"_s, 21, S::reader, qso_rows, [](auto& d) -> auto& { return d.qso_table; }));
+    static const std::array<QString, kind_list_count> list_names{
+        u"kind_list(1) 市"_s,   u"kind_list(2) 郡"_s, u"kind_list(3) 区"_s,
+        u"kind_list(4) 町村"_s, u"kind_list(5) 町"_s, u"kind_list(6) 村"_s};
+    for (int g = 1; g <= kind_list_count; ++g)
+        r.push_back(entry(
+            list_names[static_cast<size_t>(g - 1)], static_cast<int16_t>(21 - g), S::capacities,
+            [g](const AppData& d) { return int32_t{d.capacities.list_capacity(g)}; },
+            [g](auto& d) -> auto& { return d.master.kind_list(g); }));
+    r.push_back(entry(
+        u"city_code"_s, 14, S::capacities, city_rows,
+        [](auto& d) -> auto& { return d.master.city_code; }));
+    r.push_back(entry(
+        u"city_pref"_s, 13, S::capacities, city_rows,
+        [](auto& d) -> auto& { return d.master.city_pref; }));
+    r.push_back(entry(
+        u"city_name"_s, 12, S::capacities, city_rows,
+        [](auto& d) -> auto& { return d.master.city_name; }));
+    r.push_back(entry(
+        u"city_deleted"_s, 11, S::capacities, city_rows,
+        [](auto& d) -> auto& { return d.master.city_deleted; }));
+    r.push_back(entry(
+        u"city_kind"_s, 10, S::capacities, city_rows,
+        [](auto& d) -> auto& { return d.master.city_kind; }));
+    r.push_back(entry(
+        u"city_reading"_s, 9, S::capacities, city_rows,
+        [](auto& d) -> auto& { return d.master.city_reading; }));
+    r.push_back(entry(
+        u"city_area"_s, 8, S::capacities, city_rows,
+        [](auto& d) -> auto& { return d.master.city_area; }));
+    r.push_back(entry(
+        u"CityWorkTable"_s, 7, S::capacities, city_rows,
+        [](auto& d) -> auto& { return d.city_work_table; }));
+    r.push_back(entry(
+        u"call_hit_index"_s, 6, S::capacities,
+        [](const AppData& d) { return d.capacities.call_hit_capacity; },
+        [](auto& d) -> auto& { return d.call_hits.call_hit_index; }));
+    r.push_back(entry(
+        u"call_hit_call"_s, 5, S::capacities,
+        [](const AppData& d) { return d.capacities.call_hit_capacity; },
+        [](auto& d) -> auto& { return d.call_hits.call_hit_call; }));
+    r.push_back(entry(
+        u"city_hit_index"_s, 4, S::capacities,
+        [](const AppData& d) { return int32_t{d.capacities.city_hit_capacity}; },
+        [](auto& d) -> auto& { return d.city_hits.city_hit_index; }));
+    r.push_back(entry(
+        u"qso_qth"_s, 3, S::reader, qso_rows, [](auto& d) -> auto& { return d.remarks.qso_qth; }));
+    r.push_back(entry(
+        u"qso_remarks1"_s, 2, S::reader, qso_rows,
+        [](auto& d) -> auto& { return d.remarks.qso_remarks1; }));
+    r.push_back(entry(
+        u"qso_remarks2"_s, 1, S::reader, qso_rows,
+        [](auto& d) -> auto& { return d.remarks.qso_remarks2; }));
+    // The mode list holds at most 100 modes; the QSO reader sizes it when it collects them.
+    r.push_back(entry(
+        u"mode_list"_s, 0, S::reader, [](const AppData&) { return int32_t{ModeList::capacity}; },
+        [](auto& d) -> auto& { return d.modes.mode_list; }));
+    return r;
+}
+
+} // namespace
+
+const std::vector<TableEntry>& table_registry() {
+    static const std::vector<TableEntry> registry = build_registry();
+    return registry;
+}
+
+void allocate_capacity_tables(AppData& data) {
+    std::vector<const TableEntry*> tables;
+    for (const TableEntry& table : table_registry())
+        if (table.sized_by == SizedBy::capacities)
+            tables.push_back(&table);
+    const auto bytes = [&data](const TableEntry* t) {
+        return static_cast<double>(t->size(data)) * static_cast<double>(t->element_bytes);
+    };
+    std::stable_sort(tables.begin(), tables.end(),
+                     [&](const TableEntry* a, const TableEntry* b) { return bytes(a) > bytes(b); });
+    for (const TableEntry* table : tables)
+        table->allocate(data, table->size(data));
+    data.call_hits.call_hit_capacity = data.capacities.call_hit_capacity;
+    data.city_hits.city_hit_capacity = data.capacities.city_hit_capacity;
+}
+
+void release_all_tables(AppData& data) {
+    for (const TableEntry& table : table_registry())
+        table.release(data);
+}
+
+} // namespace ruskel

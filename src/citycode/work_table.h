@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The city-code work table: for every entry of the master list, on which bands a place has been
+// worked and confirmed, and the modes it was worked in. Rebuilt in one pass over the contacts.
+//
+// What the windows call: the program builds the table at start-up, and the search-condition
+// dialog rebuilds it after a change of the date condition, through set_code_data(AppData&,
+// LoadFeedback&) in app/work_table_step.h (progress window and app_stage 5). The city-code
+// window reads it only through the result lines of citycode/city_result_lines.h.
+
+#include "conditions/search_conditions.h"
+#include "hamlog/load_feedback.h"
+#include "hamlog/master_table.h"
+#include "hamlog/qso_table.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringView>
+#include <array>
+#include <cstdint>
+
+namespace ruskel {
+
+// Character position 16 of the marks stands for every band together; 1..15 are the band slots.
+inline constexpr int all_bands_position = 16;
+
+// Sixteen marks, one per band slot and one for all bands, blank where nothing is marked.
+class BandMarks {
+public:
+    static constexpr int width = 16;
+
+    BandMarks() { clear(); }
+    void clear() { m_chars.fill(u' '); }
+    // position 1..16.
+    QChar at(int position) const { return QChar(m_chars[static_cast<size_t>(position - 1)]); }
+    void put(int position, char16_t mark) { m_chars[static_cast<size_t>(position - 1)] = mark; }
+    QString text() const { return QString(reinterpret_cast<const QChar*>(m_chars.data()), width); }
+
+private:
+    std::array<char16_t, width> m_chars;
+};
+
+// One row per master index. Held inline, so the table is one block of memory that is cleared
+// and freed at once.
+struct CityWorkRow {
+    BandMarks confirmed_marks; // "C" where a counting contact has a QSL-received mark
+    BandMarks worked_marks;    // "W" where a counting contact is
+};
+
+// CityWorkTable(m) for master index m = 1..city_capacity; rows 1..city_count are used.
+using CityWorkTable = OneBased<CityWorkRow>;
+
+// CodeClass of a city code without its blanks: 1 city (4 characters), 2 county (5), 3 ward (6,
+// last a digit), 4 town or village (6, last a letter A..Z in either case), 0 anything else. The
+// class is also the kind list (市, 郡, 区, 町村) the code is looked up in.
+int16_t code_class_of(QStringView code);
+
+// Text of the progress window while the table is rebuilt.
+QString work_table_progress_text();
+
+// Rebuilds rows 1..city_count of work and city_status_text from contacts 1..qso_count under the
+// date condition of conditions, showing the progress window through feedback (the count every
+// 100 contacts, pending events run after each contact). Contacts whose code, date or band does
+// not count are skipped silently. Marks are only ever set during one rebuild, so a row holds
+// the union over every counting contact.
+void set_code_data(const QsoTable& table, int32_t qso_count, const MasterTable& master,
+                   const SearchConditions& conditions, CityWorkTable& work,
+                   OneBased<QString>& city_status_text, LoadFeedback& feedback);
+
+} // namespace ruskel

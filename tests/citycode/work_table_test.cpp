@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: MIT
+#include "citycode/work_table.h"
+
+#include "callsign/qso_builder.h"
+#include "city_test_master.h"
+#include "conditions/date_rules.h"
+
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace ruskel::testing {
+namespace {
+
+using test::Qso;
+
+// The marks text with "W" (or "C") at the given positions, blanks elsewhere.
+QString marks_at(std::initializer_list<int> positions, QChar mark) {
+    QString text(16, u' ');
+    for (int p : positions)
+        text[p - 1] = mark;
+    return text;
+}
+
+class WorkTableTest : public ::testing::Test {
+protected:
+    WorkTableTest() { work.allocate(master.capacities.city_capacity); }
+
+    void build(const std::vector<QsoRecord>& rows) {
+        table = test::make_table(rows);
+        set_code_data(table, table.size(), master.master, conditions, work, master.city_status_text,
+                      feedback);
+    }
+    const CityWorkRow& row(const QString& code) const { return work[master.index_of(code)]; }
+    QString worked(const QString& code) const { return row(code).worked_marks.text(); }
+    QString confirmed(const QString& code) const { return row(code).confirmed_marks.text(); }
+    QString modes(const QString& code) const {
+        return master.city_status_text[master.index_of(code)];
+    }
+    // Codes of every row with any mark.
+    QStringList marked_codes() const {
+        QStringList codes;
+        for (int32_t m = 1; m <= master.master.city_count; ++m)
+            if (work[m].worked_marks.text().trimmed().size() != 0 ||
+                work[m].confirmed_marks.text().trimmed().size() != 0)
+                codes.append(master.master.city_code[m]);
+        return codes;
+    }
+
+    TestMaster master;
+    SearchConditions conditions = default_search_conditions(u"2002-06-15");
+    CityWorkTable work;
+    QsoTable table;
+    RecordingFeedback feedback;
+};
+
+TEST(CodeClass, FollowsTheFormOfTheCode) {
+    const std::vector<std::pair<QString, int16_t>> cases{
+        {u"0101"_s, 1},   {u"01001"_s, 2}, {u"010110"_s, 3}, {u"01001A"_s, 4}, {u"01001a"_s, 4},
+        {u"01001-"_s, 0}, {u"010"_s, 0},   {u""_s, 0},       {u"0100101"_s, 0}};
+    for (const auto& [code, cls] : cases)
+        EXPECT_EQ(code_class_of(code), cls) << code.toStdString();
+}
+
+TEST_F(WorkTableTest, MarksTheCodeAndItsParentOnTheBandOfTheContact) {
+    struct Case {
+        const char* what;
+        QsoRecord qso;
+        // code -> positions of W, positions of C
+        std::map<QString, std::pair<std::vector<int>, std::vector<int>>> marked;
+    };
+    const std::vector<Case> cases{
+        {"city with QSL",
+         Qso().code(u"0101").freq(u"14.195").qsl_rcvd(u"*"),
+         {{u"0101"_s, {{5, 16}, {5, 16}}}}},
+        {"ward marks its city",
+         Qso().code(u"010110").freq(u"7.050").qsl_rcvd(u" "),
+         {{u"010110"_s, {{3, 16}, {}}}, {u"0101"_s, {{3, 16}, {}}}}},
+        {"other ward of the city",
+         Qso().code(u"010101").freq(u"7.050").qsl_rcvd(u" "),
+         {{u"010101"_s, {{3, 16}, {}}}, {u"0101"_s, {{3, 16}, {}}}}},
+        {"town marks its county",
+         Qso().code(u"01001A").freq(u"50.2").qsl_rcvd(u" "),
+         {{u"01001A"_s, {{10, 16}, {}}}, {u"01001"_s, {{10, 16}, {}}}}},
+        {"lower-case town letter",
+         Qso().code(u"01001b").freq(u"144.52").qsl_rcvd(u"J"),
+         {{u"01001B"_s, {{11, 16}, {11, 16}}}, {u"01001"_s, {{11, 16}, {11, 16}}}}},
+        {"code with blanks around",
+         Qso().code(u" 0102 ").freq(u"21.2"),
+         {{u"0102"_s, {{7, 16}, {7, 16}}}}},
+        {"unknown ward marks not even its city", Qso().code(u"010199").freq(u"7.050"), {}},
+        {"unknown town marks not even its county", Qso().code(u"01001Z").freq(u"7.050"), {}},
+        {"135 kHz is no band", Qso().code(u"0101").freq(u"135"), {}},
+        {"empty frequency", Qso().code(u"0101").freq(u""), {}},
+        {"prefecture 48", Qso().code(u"4801").freq(u"7.050"), {}},
+        {"prefecture 00", Qso().code(u"0001").freq(u"7.050"), {}},
+        {"no code", Qso().code(u"").freq(u"7.050"), {}},
+        {"seven-character form", Qso().code(u"01001A").freq(u"7.050").code(u"0101-1"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        build({c.qso});
+        QStringList expected_codes;
+        for (const auto& [code, marks] : c.marked) {
+            expected_codes.append(code);
+            QString w(16, u' ');
+            QString cf(16, u' ');
+            for (int p : marks.first)
+                w[p - 1] = u'W';
+            for (int p : marks.second)
+                cf[p - 1] = u'C';
+            EXPECT_EQ(worked(code), w) << code.toStdString();
+            EXPECT_EQ(confirmed(code), cf) << code.toStdString();
+        }
+        QStringList marked = marked_codes();
+        marked.sort();
+        expected_codes.sort();
+        EXPECT_EQ(marked, expected_codes);
+    }
+}
+
+TEST_F(WorkTableTest, CountsOnlyContactsThatPassTheDateCondition) {
+    struct Case {
+        int16_t relation;
+        QString qso_date;
+        bool counts;
+    };
+    const std::vector<Case> cases{
+        {date_relation::on_or_after, u"02-06-15"_s, true},
+        {date_relation::on_or_after, u"02-06-14"_s, false},
+        {date_relation::on_or_after, u"99-12-31"_s, false}, // 1999
+        {date_relation::on_or_after, u"39-01-01"_s, true},  // 2039
+        {date_relation::on_or_before, u"02-06-15"_s, true},
+        {date_relation::on_or_before, u"02-06-16"_s, false},
+        {date_relation::on_or_before, u"40-01-01"_s, true}, // 1940
+        {date_relation::on_day, u"02-06-15"_s, true},
+        {date_relation::on_day, u"02-06-14"_s, false},
+        {date_relation::any_date, u""_s, true},
+        {date_relation::any_date, u"99-12-31"_s, true},
+        {0, u"02-06-15"_s, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.relation);
+        SCOPED_TRACE(c.qso_date.toStdString());
+        conditions.date_relation = c.relation;
+        build({Qso().code(u"0101").freq(u"7.050").date(c.qso_date)});
+        EXPECT_EQ(worked(u"0101"_s), c.counts ? marks_at({3, 16}, u'W') : QString(16, u' '));
+    }
+}
+
+TEST_F(WorkTableTest, ModeListHoldsEachModeOnceInTheOrderFirstMet) {
+    build({Qso().code(u"0101").freq(u"7.050").mode(u"CW"),
+           Qso().code(u"0101").freq(u"14.2").mode(u"SSB"),
+           Qso().code(u"0101").freq(u"7.010").mode(u"cw"),
+           Qso().code(u"010110").freq(u"7.010").mode(u"FM"),
+           Qso().code(u"0102").freq(u"7.010").mode(u""),
+           Qso().code(u"0102").freq(u"135").mode(u"RTY")});
+    EXPECT_EQ(modes(u"0101"_s), u"CW/SSB/FM/"_s); // FM through its ward
+    EXPECT_EQ(modes(u"010110"_s), u"FM/"_s);
+    EXPECT_EQ(modes(u"0102"_s), QString()); // a blank mode adds nothing, no band counts nothing
+    EXPECT_EQ(worked(u"0102"_s), marks_at({3, 16}, u'W'));
+}
+
+TEST_F(WorkTableTest, EachRebuildStartsFromBlankRows) {
+    build({Qso().code(u"0101").freq(u"7.050").mode(u"CW")});
+    conditions.date_relation = date_relation::on_day;
+    conditions.search_date = u"1999-01-01"_s;
+    build({Qso().code(u"0101").freq(u"7.050").mode(u"CW")});
+    EXPECT_EQ(worked(u"0101"_s), QString(16, u' '));
+    EXPECT_EQ(confirmed(u"0101"_s), QString(16, u' '));
+    EXPECT_EQ(modes(u"0101"_s), QString());
+}
+
+TEST_F(WorkTableTest, ShowsProgressWithTheCountEveryHundredContacts) {
+    build(std::vector<QsoRecord>(250, Qso().code(u"0101")));
+    ASSERT_FALSE(feedback.events.isEmpty());
+    EXPECT_EQ(feedback.events.first(),
+              u"open:都市Code検索データ再構築中です。\r\n暫くお待ち下さい。|0| /  250"_s);
+    EXPECT_EQ(feedback.counts(), (QStringList{u"100"_s, u"200"_s, u"250"_s}));
+    EXPECT_EQ(feedback.events.last(), u"close"_s);
+    EXPECT_EQ(feedback.yields, 251);
+}
+
+TEST_F(WorkTableTest, EmptyLogLeavesEveryRowBlankAndClosesWithCountZero) {
+    build({});
+    EXPECT_TRUE(marked_codes().isEmpty());
+    EXPECT_EQ(feedback.events,
+              (QStringList{u"open:都市Code検索データ再構築中です。\r\n暫くお待ち下さい。|0| /  0"_s,
+                           u"count:0"_s, u"close"_s}));
+}
+
+// A kind list holding a code that the fast lookup cannot key (a full-width digit) is walked
+// instead, with the same results.
+TEST_F(WorkTableTest, CodesOutsideAsciiAreFoundByTheWalk) {
+    std::vector<fixture::CityFixture> cities = test_cities();
+    cities.push_back({u"01０5"_s, u"北海道某市"_s, {}, '4', u"ぼ"_s, '8'});
+    TestMaster wide(cities);
+    CityWorkTable rows;
+    rows.allocate(wide.capacities.city_capacity);
+    const QsoTable log =
+        test::make_table({Qso().code(u"010110").freq(u"7.050"), Qso().code(u"01０5").freq(u"14.1"),
+                          Qso().code(u"01001A").freq(u"21.1")});
+    set_code_data(log, log.size(), wide.master, conditions, rows, wide.city_status_text, feedback);
+    EXPECT_EQ(rows[wide.index_of(u"0101"_s)].worked_marks.text(), marks_at({3, 16}, u'W'));
+    EXPECT_EQ(rows[wide.index_of(u"010110"_s)].worked_marks.text(), marks_at({3, 16}, u'W'));
+    EXPECT_EQ(rows[wide.index_of(u"01０5"_s)].worked_marks.text(), marks_at({5, 16}, u'W'));
+    EXPECT_EQ(rows[wide.index_of(u"01001"_s)].worked_marks.text(), marks_at({7, 16}, u'W'));
+}
+
+} // namespace
+} // namespace ruskel::testing
