@@ -6,10 +6,12 @@
 #include "callsign/search_call.h"
 #include "conditions/date_rules.h"
 #include "support/bench_logs.h"
+#include "text/keyword.h"
 
 #include <QString>
 #include <array>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdint>
 #include <random>
 
@@ -68,6 +70,57 @@ void BM_AllConditions(benchmark::State& state) {
     run_search(state, u"J*"_s, conditions);
 }
 
+// What a keyword costs from the keyword box to the hit list: normalised, judged against the
+// field, compiled and scanned.
+double seconds_to_search(const QString& typed, const QsoTable& table, int32_t count,
+                         CallHitList& hits) {
+    const auto start = std::chrono::steady_clock::now();
+    const QString keyword = normalise_keyword(typed);
+    if (keyword_fits_field(keyword, search_item::call))
+        search_call(keyword, typed, table, count, defaults(), hits, {}, u"RUSKEL.CFG");
+    benchmark::DoNotOptimize(hits.call_hit_count);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Keywords built to be slow, each timed against the plain keyword JA1ABC in the same run; the
+// counter "ratio" is the pathological keyword's time over the plain one's (the goal: at most
+// 10). 0: "*[" + 130,000 characters + "]*"; 1: a keyword of 32,767 characters, a bracket list
+// of every callsign character; 2: 32,767 characters of "*A" and "?".
+QString pathological_keyword(int64_t which) {
+    QString list;
+    switch (which) {
+    case 0:
+        for (int i = 0; i < 130000; ++i)
+            list += QChar(u'!' + (i * 37) % 90);
+        return u"*["_s + list + u"]*"_s;
+    case 1:
+        for (int i = 0; list.size() < 32763; ++i)
+            list += QChar(u'0' + (i * 13) % 43);
+        return u"*["_s + list + u"]*"_s;
+    default:
+        while (list.size() < 32767)
+            list += u"*A?"_s;
+        return list.left(32767);
+    }
+}
+
+void BM_PathologicalKeywordOverPlain(benchmark::State& state) {
+    const int32_t count = 300000;
+    const QsoTable& table = log_of(count);
+    const QString keyword = pathological_keyword(state.range(0));
+    CallHitList hits;
+    hits.call_hit_capacity = count;
+    hits.call_hit_index.allocate(count);
+    double plain = 0;
+    double pathological = 0;
+    for (auto _ : state) {
+        plain += seconds_to_search(u"JA1ABC"_s, table, count, hits);
+        pathological += seconds_to_search(keyword, table, count, hits);
+    }
+    state.counters["ratio"] = pathological / plain;
+    state.counters["plain_ms"] = 1000 * plain / static_cast<double>(state.iterations());
+}
+
 // The floor under every search: reading the first character of each contact's call once.
 void BM_ReadOneFieldOfEachContact(benchmark::State& state) {
     const auto count = static_cast<int32_t>(state.range(0));
@@ -86,6 +139,7 @@ BENCHMARK(BM_PlainKeyword)->Arg(32767)->Arg(300000)->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_WildcardKeyword)->Arg(32767)->Arg(300000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CityCodeWithWards)->Arg(32767)->Arg(300000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AllConditions)->Arg(32767)->Arg(300000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PathologicalKeywordOverPlain)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace ruskel

@@ -56,6 +56,7 @@ bool Pattern::compile(QStringView pattern) {
                     ++j;
                 }
             }
+            merge_ranges(step.first);
             step.count = static_cast<uint32_t>(m_ranges.size()) - step.first;
             i = close;
             break;
@@ -117,6 +118,38 @@ void Pattern::describe_as_single_range(Step& step) const {
     }
 }
 
+// Sorts the ranges of the list that starts at first and joins those that overlap or touch, so
+// that a character is looked up among disjoint ranges in ascending order: a list of any length
+// ("[" and 130,000 characters) then costs a binary search per character, not a walk.
+void Pattern::merge_ranges(uint32_t first) {
+    const auto begin = m_ranges.begin() + first;
+    std::sort(begin, m_ranges.end(), [](const Range& a, const Range& b) { return a.low < b.low; });
+    auto out = begin;
+    for (auto it = begin; it != m_ranges.end(); ++it) {
+        if (out != begin &&
+            static_cast<uint32_t>(it->low) <= static_cast<uint32_t>((out - 1)->high) + 1)
+            (out - 1)->high = std::max((out - 1)->high, it->high);
+        else
+            *out++ = *it;
+    }
+    m_ranges.erase(out, m_ranges.end());
+}
+
+bool Pattern::in_list(const Step& step, char16_t c) const {
+    const Range* range = m_ranges.data() + step.first;
+    constexpr uint32_t walked = 8; // a short list is walked without branches
+    if (step.count <= walked) {
+        bool found = false;
+        for (uint32_t i = 0; i < step.count; ++i)
+            found |= (c >= range[i].low) & (c <= range[i].high);
+        return found;
+    }
+    // The last range that starts at or before c is the only one that can hold it.
+    const Range* after = std::upper_bound(
+        range, range + step.count, c, [](char16_t value, const Range& r) { return value < r.low; });
+    return after != range && c <= (after - 1)->high;
+}
+
 bool Pattern::step_accepts(const Step& step, char16_t c) const {
     if (step.single_range)
         return static_cast<char16_t>(c - step.low) <= static_cast<char16_t>(step.high - step.low);
@@ -128,13 +161,8 @@ bool Pattern::step_accepts(const Step& step, char16_t c) const {
     case Op::Digit:
         return c >= u'0' && c <= u'9';
     case Op::Set:
-    case Op::NotSet: {
-        const Range* range = m_ranges.data() + step.first;
-        bool in_list = false;
-        for (uint32_t i = 0; i < step.count; ++i)
-            in_list |= (c >= range[i].low) & (c <= range[i].high);
-        return in_list == (step.op == Op::Set);
-    }
+    case Op::NotSet:
+        return in_list(step, c) == (step.op == Op::Set);
     case Op::Star:
         break;
     }

@@ -12,9 +12,12 @@
 // Inside brackets "?", "*" and "#" stand for themselves.
 //
 // A pattern is compiled once per search into a short program and then tried against many
-// targets without allocating. A malformed pattern (a "[" without its "]", or a range whose first
-// character comes after its second, such as [Z-A]) compiles to a program that matches nothing:
-// the search then simply finds no contact by it, and nothing stops half-way.
+// targets without allocating. A bracket list becomes sorted, disjoint ranges, so testing a
+// character against it takes a binary search however long the list is written; a run of stars
+// is one star; matching then takes at most (target length) x (element count) steps. A malformed
+// pattern (a "[" without its "]", or a range whose first character comes after its second, such as
+// [Z-A]) compiles to a program that matches nothing: the search then simply finds no contact by it,
+// and nothing stops half-way.
 //
 // Characters are UTF-16 code units; the texts of the HAMLOG files come from code page 932,
 // which has no characters outside the Basic Multilingual Plane.
@@ -43,6 +46,8 @@ public:
     bool is_valid() const { return m_valid; }
     // True when the pattern holds no wildcard, so matching is a plain comparison.
     bool is_literal() const { return m_literal; }
+    // The fewest characters a text must have to match: every element but "*" takes one.
+    qsizetype min_length() const { return m_fixed_length; }
 
 private:
     enum class Op : uint8_t { Char, AnyChar, Digit, Set, NotSet, Star };
@@ -63,6 +68,8 @@ private:
     };
 
     bool compile(QStringView pattern);
+    void merge_ranges(uint32_t first);
+    bool in_list(const Step& step, char16_t c) const;
     void describe_as_single_range(Step& step) const;
     bool step_accepts(const Step& step, char16_t c) const;
     // Compares every character without stopping at the first difference: the texts are a few

@@ -56,6 +56,14 @@ QString no_match_message() {
     return u"検索条件を見直して下さい。"_s;
 }
 
+QString keyword_too_long_line(int field_width) {
+    return u"キーワードが長すぎます。この項目は"_s + decimal(field_width) + u"文字までです。"_s;
+}
+
+QString keyword_too_long_message() {
+    return u"キーワードを短くして下さい。"_s;
+}
+
 QString count_message_marker() {
     return u"件の交信データが見つかりました。"_s;
 }

@@ -35,6 +35,10 @@ QString column_header(int16_t call_search_item, int number_width = result_number
 QString no_match_line();
 // The message area after a search without hits.
 QString no_match_message();
+// The single line shown instead of a search when the keyword needs more characters than the
+// searched field holds (field_width), and the message area then.
+QString keyword_too_long_line(int field_width);
+QString keyword_too_long_message();
 // The message area after a search with hits; the second line only while the LOG display is on.
 QString count_message(int32_t call_hit_count, bool log_visible);
 // Marks the count message, whatever its second line.

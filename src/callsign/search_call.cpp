@@ -61,6 +61,14 @@ FullDate full_date_of(QStringView date_field) {
     return full;
 }
 
+} // namespace
+
+int16_t century_of(QStringView date_field) {
+    return in_twentieth_century(trim_blanks(date_field).left(8)) ? 19 : 20;
+}
+
+namespace {
+
 // The pattern test and the three condition tests, prepared once per search.
 class ContactFilter {
 public:
@@ -185,6 +193,30 @@ bool passes_mode_test(QStringView mode_field, QStringView mode_filter) {
         if (std::equal(mode_filter.utf16(), mode_filter.utf16() + m, mode_field.utf16() + at))
             return true;
     return false;
+}
+
+int searched_field_width(int16_t call_search_item) {
+    switch (call_search_item) {
+    case search_item::call:
+        return decltype(QsoRecord::call)::width;
+    case search_item::code:
+        return decltype(QsoRecord::code)::width;
+    case search_item::grid_locator:
+        return decltype(QsoRecord::grid_locator)::width;
+    case search_item::freq:
+        return decltype(QsoRecord::freq)::width;
+    case search_item::name:
+        return decltype(QsoRecord::name)::width;
+    default:
+        return 0;
+    }
+}
+
+bool keyword_fits_field(QStringView keyword, int16_t call_search_item) {
+    const int width = searched_field_width(call_search_item);
+    // A malformed pattern matches nothing and is searched as such; its length is not judged.
+    const Pattern pattern(keyword);
+    return width == 0 || !pattern.is_valid() || pattern.min_length() <= width;
 }
 
 void search_call(QStringView keyword, QStringView raw_keyword, const QsoTable& table,

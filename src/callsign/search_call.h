@@ -23,6 +23,10 @@ QString set_adrs_2nd(QStringView raw_keyword, int16_t call_search_item);
 // The text of the box shown when the hit list is full (101).
 QString call_hit_capacity_message(int32_t call_hit_capacity, QStringView cfg_path);
 
+// The century of a contact's yy-mm-dd date field, blanks around it removed: 19 when its first
+// two characters read as 40 or more, else 20 (a blank date is 20xx).
+int16_t century_of(QStringView date_field);
+
 // The single-contact tests of the scan, run in this order after the pattern test.
 // date_field: the 8-character yy-mm-dd field as stored; date_relation 4 always passes.
 bool passes_date_test(QStringView date_field, int16_t date_relation, QStringView search_date);
@@ -30,6 +34,16 @@ bool passes_date_test(QStringView date_field, int16_t date_relation, QStringView
 bool passes_band_test(QStringView freq_field, int16_t band_digit1, int16_t band_digit2);
 // mode_field: the 3-character field as stored, trailing blanks included.
 bool passes_mode_test(QStringView mode_field, QStringView mode_filter);
+
+// The width of the field a search by call_search_item reads: 7 CALL, 6 都市Code, 6 G.L.,
+// 7 周波数, 12 名前; 0 for an item that names no field.
+int searched_field_width(int16_t call_search_item);
+
+// False when the normalised keyword needs more characters than the searched field holds
+// (every pattern element but "*" takes one): no contact can match it, so the callers show
+// keyword_too_long_line instead of searching. A keyword of any length that fits, a bracket
+// list of thousands of characters among them, is searched in time bounded by the field.
+bool keyword_fits_field(QStringView keyword, int16_t call_search_item);
 
 // Fills hits.call_hit_count and hits.call_hit_index (1..count, ascending) with the contacts
 // 1..qso_count whose field selected by conditions.call_search_item matches keyword (or the

@@ -3,6 +3,7 @@
 
 #include "app/load_sequence.h"
 #include "app/startup.h"
+#include "app/work_table_step.h"
 
 namespace ruskel {
 namespace {
@@ -41,6 +42,11 @@ private:
 };
 
 } // namespace
+
+void rebuild_work_table(AppData& data, const QueryOutput& output) {
+    SilentFeedback feedback(output);
+    set_code_data(data, feedback);
+}
 
 QString load_for_query(AppData& data, const QString& working_dir, const QString& config_path,
                        const QueryOutput& output) {

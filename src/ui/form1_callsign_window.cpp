@@ -219,6 +219,16 @@ void Form1::show_no_match() {
     set_message(no_match_message());
 }
 
+// A keyword that no field can hold finds nothing: say so instead of searching.
+void Form1::show_keyword_too_long() {
+    data().call_hits.call_hit_count = 0;
+    m_List1->clear();
+    add_result_line(keyword_too_long_line(searched_field_width(data().conditions.call_search_item)),
+                    no_qso);
+    set_message(keyword_too_long_message());
+    set_list_tab_stop();
+}
+
 void Form1::set_list_tab_stop() {
     // Out of the tab order, but still focused by a click, as a list without hits is.
     m_List1->setFocusPolicy(data().call_hits.call_hit_count > 0 ? Qt::StrongFocus : Qt::ClickFocus);
@@ -233,6 +243,10 @@ void Form1::set_call() {
     AppData& d = data();
     const QString raw_keyword = m_Text2->text();
     const QString keyword = normalise_keyword(raw_keyword);
+    if (!keyword_fits_field(keyword, d.conditions.call_search_item)) {
+        show_keyword_too_long();
+        return;
+    }
     disp_progress(d, m_session, progress_mode::open,
                   u"コールサイン検索中です。"_s + d.crlf + u"暫くお待ち下さい。"_s, QString(),
                   QString());

@@ -79,6 +79,7 @@ private:
     void add_result_line(const QString& line, int32_t value);
     void fill_hit_lines();
     void show_no_match();
+    void show_keyword_too_long();
     void set_list_tab_stop();
     void refresh_count_message();
     void give_focus(QWidget* widget);

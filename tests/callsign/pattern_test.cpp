@@ -92,6 +92,45 @@ TEST(Pattern, BracketLists) {
     });
 }
 
+TEST(Pattern, ListsInAnyOrderWithOverlappingRanges) {
+    expect_cases({
+        {u"[ZYXA]"_s, u"Y"_s, true},
+        {u"[ZYXA]"_s, u"B"_s, false},
+        {u"[D-FA-CB-E]"_s, u"F"_s, true}, // overlapping ranges, out of order
+        {u"[D-FA-CB-E]"_s, u"G"_s, false},
+        {u"[!D-FA-CB-E]"_s, u"G"_s, true},
+        {u"[!D-FA-CB-E]"_s, u"A"_s, false},
+        {u"[A-BC-D]"_s, u"C"_s, true}, // touching ranges
+        {u"[0-13579]"_s, u"7"_s, true},
+        {u"[0-13579]"_s, u"2"_s, false},
+        {u"[0-13579]"_s, u"8"_s, false},
+        {u"[\u0000-\uFFFF]"_s, u"\uFFFF"_s, true},
+    });
+}
+
+// A list written with many thousands of characters holds exactly those characters.
+TEST(Pattern, AVeryLongListHoldsExactlyItsCharacters) {
+    QString list;
+    for (int i = 0; i < 130000; ++i)
+        list += QChar(u'A' + (i * 7) % 20); // A..T, in a scrambled order, many times over
+    list += u"ア-ン"_s;
+    const Pattern pattern(u"*["_s + list + u"]*"_s);
+    ASSERT_TRUE(pattern.is_valid());
+    EXPECT_EQ(pattern.min_length(), 1);
+    for (const auto& [target, matches] :
+         std::initializer_list<std::pair<QString, bool>>{{u"T"_s, true},
+                                                         {u"A"_s, true},
+                                                         {u"U"_s, false},
+                                                         {u"xxUxxMxx"_s, true},
+                                                         {u"カ"_s, true},
+                                                         {u"か"_s, false},
+                                                         {u"0123456"_s, false},
+                                                         {QString(), false}}) {
+        SCOPED_TRACE(target.toStdString());
+        EXPECT_EQ(pattern.matches(target), matches);
+    }
+}
+
 TEST(Pattern, MalformedPatternsMatchNothing) {
     for (const QString& malformed :
          {u"[A-Z"_s, u"JA1["_s, u"[!"_s, u"[Z-A]"_s, u"JA*[B-A]"_s, u"[9-0]##"_s}) {

@@ -318,6 +318,44 @@ TEST_F(SearchCallTest, LogsBeyond32767Contacts) {
     EXPECT_TRUE(m_messages.empty());
 }
 
+TEST(KeywordFitsField, AKeywordNeedingMoreCharactersThanTheFieldIsRefused) {
+    const QString long_list = u"*["_s + QString(130000, u'A') + u"]*"_s;
+    struct Case {
+        QString keyword;
+        int16_t item;
+        bool fits;
+    };
+    const Case cases[] = {
+        {u"JA1ABCD"_s, search_item::call, true}, // 7 characters, the width of the callsign
+        {u"JA1ABCDE"_s, search_item::call, false},
+        {u"*JA1ABCD*"_s, search_item::call, true}, // stars take no character
+        {u"[A-Z][A-Z]#[A-Z][A-Z][A-Z][A-Z]"_s, search_item::call, true},
+        {u"[A-Z][A-Z]#[A-Z][A-Z][A-Z][A-Z]?"_s, search_item::call, false},
+        {u"0101##"_s, search_item::code, true},
+        {u"0101###"_s, search_item::code, false},
+        {u"PM95AB?"_s, search_item::grid_locator, false},
+        {u"144.200"_s, search_item::freq, true},
+        {u"ABCDEFGHIJKL"_s, search_item::name, true}, // 12, the widest field
+        {u"ABCDEFGHIJKLM"_s, search_item::name, false},
+        {long_list, search_item::call, true}, // one character, however long the list
+        {u"[A-Z"_s + QString(40, u'A'), search_item::call, true}, // malformed: matches nothing
+        {QString(40, u'A'), 9, true}, // an item without field finds nothing anyway
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keyword.left(40).toStdString());
+        EXPECT_EQ(keyword_fits_field(c.keyword, c.item), c.fits);
+    }
+    EXPECT_EQ(searched_field_width(search_item::name), 12);
+}
+
+TEST_F(SearchCallTest, APathologicalBracketListFindsWhatItsCharactersMatch) {
+    QString list;
+    for (int i = 0; i < 130000; ++i)
+        list += QChar(u'0' + i % 10);
+    EXPECT_EQ(search(calls({u"JA1ABC"_s, u"JAAAAA"_s, u"JA9XYZ"_s}), u"*["_s + list + u"]*"_s),
+              (Hits{1, 3}));
+}
+
 TEST(CallHitCapacityMessage, Text) {
     EXPECT_EQ(call_hit_capacity_message(32767, u"RUSKEL.CFG"),
               u"検索一致ﾃﾞｰﾀ数が最大処理個数[32767]を超えています。(101)\r\n"

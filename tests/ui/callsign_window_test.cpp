@@ -170,6 +170,17 @@ TEST_F(CallsignWindow, SeveralHitsPutTheFocusInTheList) {
     EXPECT_TRUE(form1->windowTitle().endsWith(u"【全ﾓｰﾄﾞ】"_s));
 }
 
+TEST_F(CallsignWindow, AKeywordLongerThanTheFieldShowsWhyInsteadOfSearching) {
+    search(u"JA1*"_s);
+    ASSERT_GT(data->call_hits.call_hit_count, 0);
+    search(u"JA1ABCDE"_s);
+    EXPECT_EQ(lines(), QStringList{u"キーワードが長すぎます。この項目は7文字までです。"_s});
+    EXPECT_EQ(Form1::item_value(*form1->List1(), 0), -1);
+    EXPECT_EQ(data->call_hits.call_hit_count, 0);
+    EXPECT_EQ(form1->message(), u"キーワードを短くして下さい。"_s);
+    EXPECT_EQ(form1->List1()->focusPolicy(), Qt::ClickFocus);
+}
+
 TEST_F(CallsignWindow, NoHitShowsTheNotFoundLineAndKeepsTheHeader) {
     data->conditions.call_search_item = 3;
     search(u"PM95*"_s);
