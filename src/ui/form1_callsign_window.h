@@ -5,13 +5,13 @@
 // and events they serve.
 
 #include "ui/program_window.h"
+#include "ui/result_list.h"
 #include "ui/ui_session.h"
 
 #include <cstdint>
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 
 namespace ruskel {
@@ -62,11 +62,11 @@ public:
     const QString& message() const { return m_message; }
     QLabel* Label3() const { return m_Label3; }
     QLineEdit* Text2() const { return m_Text2; }
-    QListWidget* List1() const { return m_List1; }
+    ResultList* List1() const { return m_List1; }
     QPushButton* Command(int number) const;
 
     // The item value of a result line: a QSO index, or -1 for the not-found line.
-    static int32_t item_value(const QListWidget& list, int row);
+    static int32_t item_value(const ResultList& list, int row);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -76,7 +76,6 @@ private:
     void create_controls();
     void apply_form_layout();
     void set_caption();
-    void add_result_line(const QString& line, int32_t value);
     void fill_hit_lines();
     void show_no_match();
     void show_keyword_too_long();
@@ -91,7 +90,7 @@ private:
     QLabel* m_Label1 = nullptr;
     QLineEdit* m_Text2 = nullptr;
     QLabel* m_Label3 = nullptr;
-    QListWidget* m_List1 = nullptr;
+    ResultList* m_List1 = nullptr;
     QPushButton* m_Command1 = nullptr;
     QPushButton* m_Command3 = nullptr;
     QPushButton* m_Command5 = nullptr;

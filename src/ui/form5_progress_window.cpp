@@ -40,6 +40,9 @@ Form5::Form5(UiSession& session)
     // It shows while the other windows are disabled and must not take the focus away from the
     // window the user works in.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // Every search opens and closes it; creating and destroying a window each time costs more
+    // than a search of a few hundred hits.
+    keep_when_closed();
     setWindowTitle(data().title_long);
     create_controls();
 }

@@ -74,6 +74,13 @@ bool valid_window(int number) {
     return number >= 1 && number <= window_count;
 }
 
+// A window closed earlier that is loaded again instead of a new one. A window deleted on close
+// may still exist, waiting for its deletion, and is never used again.
+bool is_kept_window(const QWidget* form) {
+    const auto* window = dynamic_cast<const ProgramWindow*>(form);
+    return window != nullptr && window->kept_when_closed();
+}
+
 } // namespace
 
 UiSession::UiSession(AppData& data)
@@ -184,8 +191,11 @@ void UiSession::load_window(int window_number) {
     // The window is in its slot before its load handling runs, so that the handling (and what it
     // calls, such as the progress driver) finds it by number.
     const WindowType& type = window_types[slot(window_number)];
-    QWidget* form = type.create(*this);
-    m_windows[slot(window_number)] = form;
+    QWidget* form = window(window_number);
+    if (!is_kept_window(form)) {
+        form = type.create(*this);
+        m_windows[slot(window_number)] = form;
+    }
     type.load(*form);
 }
 

@@ -123,6 +123,27 @@ TEST_F(UiSessionTest, ProgressWindowOpensWhereItsLayoutRowSaysAndRemembersItsTex
     EXPECT_TRUE(form.isNull() || !form->isVisible());
 }
 
+TEST_F(UiSessionTest, TheProgressWindowIsHiddenWhenClosedAndShownAgainForTheNextOperation) {
+    disp_progress(data, session, progress_mode::open, u"first"_s, u"0"_s, u" /  12"_s);
+    const QPointer<Form5> first = session.form5();
+    ASSERT_NE(first, nullptr);
+    disp_progress(data, session, progress_mode::close, {}, {}, {});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(first.isNull()) << "kept for the next operation";
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(data.windows.form_loaded(5), 0);
+
+    disp_progress(data, session, progress_mode::open, u"second"_s, QString(), QString());
+    EXPECT_EQ(session.form5(), first.data());
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(data.windows.form_loaded(5), 1);
+    EXPECT_EQ(first->Label1()->text(), u"second"_s);
+    EXPECT_EQ(first->Label2()->text(), QString());
+    EXPECT_EQ(first->windowTitle(), data.title_long);
+    disp_progress(data, session, progress_mode::close, {}, {}, {});
+    EXPECT_EQ(data.windows.form_loaded(5), 0);
+}
+
 TEST_F(UiSessionTest, ProgressWindowTakesTheFontsOfItsLayoutRow) {
     FormLayoutRow& row = data.form_layout.row(5);
     row.group_font(1) = u"ＭＳ 明朝"_s;
