@@ -98,14 +98,7 @@ double startup_after_notice(const bench::Folder& folder, int32_t contacts) {
     StartupEnvironment environment;
     environment.working_dir = folder.dir.path();
     environment.lock_dir = lock_dir.path();
-    // The capacity comes from a configuration file named on the command line, as a user
-    // with a large log sets it.
-    QFile config(lock_dir.filePath(QStringLiteral("RUSKEL.CFG")));
-    if (!config.open(QIODevice::WriteOnly))
-        std::abort();
-    config.write("#90:" + QByteArray::number(contacts) + "\r\n");
-    config.close();
-    environment.arguments = QStringList{config.fileName()};
+    // The capacity comes from the RUSKEL.CFG of the folder (write_capacity_setting).
     run_startup(data, session, environment);
     QCoreApplication::processEvents();
     const auto shown = Clock::now();
@@ -114,9 +107,19 @@ double startup_after_notice(const bench::Folder& folder, int32_t contacts) {
     return seconds_between(session.answered(), shown);
 }
 
+// RUSKEL.CFG in the folder with the log's size as the contact capacity (key 90), as a user
+// with a large log sets it.
+void write_capacity_setting(const bench::Folder& folder, int32_t contacts) {
+    QFile cfg(folder.dir.filePath(u"RUSKEL.CFG"_s));
+    if (!cfg.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        cfg.write("#90:" + QByteArray::number(contacts) + "\r\n") < 0)
+        std::abort();
+}
+
 void BM_StartupToCallsignWindow(benchmark::State& state) {
     const auto contacts = static_cast<int32_t>(state.range(0));
     const bench::Folder& folder = bench::folder_of(contacts);
+    write_capacity_setting(folder, contacts);
     double program = 0;
     double floor = 0;
     for (auto _ : state) {
