@@ -5,6 +5,7 @@
 #include "ui/form1_callsign_window.h"
 #include "ui/form2_detail_window.h"
 #include "ui/form3_condition_dialog.h"
+#include "ui/form4_city_window.h"
 #include "ui/form5_progress_window.h"
 #include "ui/program_window.h"
 #include "ui/window_layout.h"
@@ -53,18 +54,19 @@ std::pair<BoxButton, std::optional<BoxButton>> buttons_of(BoxButtons buttons) {
 
 namespace {
 
-// How a window of the program is created and loaded; both null for a window it does not have.
+// How a window of the program is created and loaded.
 struct WindowType {
-    QWidget* (*create)(UiSession&) = nullptr;
-    void (*load)(QWidget&) = nullptr;
+    QWidget* (*create)(UiSession&);
+    void (*load)(QWidget&);
 };
 
 template <class Form>
 constexpr WindowType window_type{[](UiSession& session) -> QWidget* { return new Form(session); },
                                  [](QWidget& form) { static_cast<Form&>(form).form_load(); }};
 
-constexpr std::array<WindowType, window_count> window_types{
-    window_type<Form1>, window_type<Form2>, window_type<Form3>, WindowType{}, window_type<Form5>};
+constexpr std::array<WindowType, window_count> window_types{window_type<Form1>, window_type<Form2>,
+                                                            window_type<Form3>, window_type<Form4>,
+                                                            window_type<Form5>};
 
 size_t slot(int number) {
     return static_cast<size_t>(number - 1);
@@ -159,16 +161,15 @@ Form2* UiSession::form2() const {
 Form3* UiSession::form3() const {
     return static_cast<Form3*>(window(condition_window));
 }
+Form4* UiSession::form4() const {
+    return static_cast<Form4*>(window(city_window));
+}
 Form5* UiSession::form5() const {
     return static_cast<Form5*>(window(progress_window));
 }
 
 QWidget* UiSession::window(int number) const {
     return valid_window(number) ? m_windows[slot(number)].data() : nullptr;
-}
-
-bool UiSession::window_available(int number) {
-    return valid_window(number) && window_types[slot(number)].create != nullptr;
 }
 
 QWindow* UiSession::focus_before(const QWindow* window) const {
@@ -186,7 +187,7 @@ void UiSession::set_window_enabled(int window_number, bool enabled) {
 }
 
 void UiSession::load_window(int window_number) {
-    if (!window_available(window_number) || m_data.windows.form_loaded(window_number) == 1)
+    if (!valid_window(window_number) || m_data.windows.form_loaded(window_number) == 1)
         return;
     // The window is in its slot before its load handling runs, so that the handling (and what it
     // calls, such as the progress driver) finds it by number.
@@ -211,8 +212,6 @@ void UiSession::store_window_layout(int window_number) {
         return;
     if (auto* w = dynamic_cast<ProgramWindow*>(window(window_number)))
         w->store_form_layout();
-    else if (Form3* dialog = window_number == condition_window ? form3() : nullptr)
-        dialog->store_form_layout(); // the dialog is not a ProgramWindow yet
 }
 
 void UiSession::set_progress_caption(const QString& caption) {

@@ -5,6 +5,9 @@
 
 #include "app/progress.h"
 #include "app/startup.h"
+#include "ui/form1_callsign_window.h"
+#include "ui/form3_condition_dialog.h"
+#include "ui/form4_city_window.h"
 #include "ui/form5_progress_window.h"
 #include "ui/twips.h"
 
@@ -162,13 +165,29 @@ TEST_F(UiSessionTest, ProgressWindowTakesTheFontsOfItsLayoutRow) {
     EXPECT_EQ(data.windows.form_loaded(5), 0);
 }
 
-TEST_F(UiSessionTest, WindowsThatAreNotPartOfTheProgramYetStayUnloaded) {
-    for (int w : {4}) {
+TEST_F(UiSessionTest, WindowsAreLoadedAndFoundByTheirNumber) {
+    data.qso_table.allocate(0);
+    for (int w : {1, 4, 3}) {
         session.load_window(w);
-        EXPECT_EQ(session.window(w), nullptr);
-        EXPECT_EQ(data.windows.form_loaded(w), 0);
-        EXPECT_FALSE(session.window_enabled(w));
+        ASSERT_NE(session.window(w), nullptr) << w;
+        EXPECT_EQ(data.windows.form_loaded(w), 1) << w;
+        EXPECT_TRUE(session.window(w)->isVisible()) << w;
     }
+    EXPECT_EQ(session.window(1), session.form1());
+    EXPECT_EQ(session.window(3), session.form3());
+    EXPECT_EQ(session.window(4), session.form4());
+    EXPECT_EQ(session.window(2), nullptr);
+    // A second load of a loaded window keeps the one it has; numbers outside 1..5 name none.
+    QWidget* city = session.window(4);
+    session.load_window(4);
+    EXPECT_EQ(session.window(4), city);
+    for (int w : {0, 6}) {
+        session.load_window(w);
+        EXPECT_EQ(session.window(w), nullptr) << w;
+        EXPECT_FALSE(session.window_enabled(w)) << w;
+    }
+    session.close_window(3);
+    EXPECT_EQ(data.windows.form_loaded(3), 0);
 }
 
 } // namespace
