@@ -96,18 +96,23 @@ UiSession::~UiSession() {
 
 namespace {
 
+// Space a box has beside its text: its margins and the icon column.
+constexpr int box_frame_beside_text = 20;
+
 // QMessageBox wraps every line wider than about 500 pixels; the program's notices are laid out
 // line by line, so the box is made wide enough for its longest line (as far as the screen
-// allows).
-void keep_lines_whole(QMessageBox& box, const QString& text) {
+// allows). It is also wide enough for its caption, which the window manager would shorten
+// otherwise.
+void fit_box_width(QMessageBox& box, const QString& text, const QString& caption) {
     const QFontMetrics metrics(box.font());
     int widest = 0;
     for (const QString& line : text.split(u'\n'))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
+        widest = std::max(widest, metrics.horizontalAdvance(line) + 8);
+    widest = std::max(widest, caption_width_needed(caption, box) - box_frame_beside_text);
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen != nullptr)
         widest = std::min(widest, screen->availableGeometry().width() - 120);
-    box.setStyleSheet(u"QLabel#qt_msgbox_label { min-width: %1px; }"_s.arg(widest + 8));
+    box.setStyleSheet(u"QLabel#qt_msgbox_label { min-width: %1px; }"_s.arg(widest));
 }
 
 } // namespace
@@ -119,7 +124,7 @@ BoxAnswer UiSession::message_box(const QString& text, BoxButtons buttons, bool e
     box.setTextFormat(Qt::PlainText);
     const QString shown = label_shown_text(text);
     box.setText(shown);
-    keep_lines_whole(box, shown);
+    fit_box_width(box, shown, caption);
     box.setIcon(exclamation ? QMessageBox::Warning : QMessageBox::NoIcon);
 
     const auto [first, second] = buttons_of(buttons);

@@ -10,6 +10,7 @@
 #include "ui/form4_city_window.h"
 #include "ui/form5_progress_window.h"
 #include "ui/twips.h"
+#include "ui/window_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,31 @@ TEST_F(UiSessionTest, BoxShowsCaptionIconAndTextWithItsLineBreaks) {
     EXPECT_EQ(caption, data.title_long);
     EXPECT_EQ(text, u" Ruskel Browser はすでに開かれています。\n2"_s);
     EXPECT_EQ(icon, QMessageBox::Warning);
+}
+
+TEST_F(UiSessionTest, BoxIsWideEnoughForItsWholeCaption) {
+    struct Case {
+        QString text;
+        QString caption;
+    };
+    const Case cases[] = {
+        {u"終了しますか？(102)"_s, data.title_short},
+        {u"(5)"_s, data.title_long},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        int width = 0;
+        int needed = 0;
+        when_box_is_up(
+            [&](QMessageBox& box) {
+                width = box.width();
+                needed = caption_width_needed(c.caption, box);
+            },
+            Qt::Key_Return);
+        session.message_box(c.text, BoxButtons::YesNo, false, c.caption);
+        EXPECT_GT(needed, 0);
+        EXPECT_GE(width, needed);
+    }
 }
 
 TEST_F(UiSessionTest, ProgressWindowOpensWhereItsLayoutRowSaysAndRemembersItsTexts) {
