@@ -7,6 +7,7 @@
 #include "callsign/search_call.h"
 #include "text/keyword.h"
 #include "ui/form2_detail_window.h"
+#include "ui/form4_city_window.h"
 #include "ui/form5_progress_window.h"
 #include "ui/twips.h"
 #include "ui/window_layout.h"
@@ -164,9 +165,8 @@ void Form1::form_load() {
         set_city_window_call_button_enabled(false);
         m_Command3->setEnabled(false);
     } else {
-        m_Command3->setEnabled(UiSession::window_available(city_window));
+        m_Command3->setEnabled(true);
     }
-    m_Command2->setEnabled(UiSession::window_available(condition_window));
     set_message(start_hint());
     set_list_tab_stop();
     show();
@@ -403,9 +403,11 @@ bool Form1::Form_Unload() {
     return true;
 }
 
-// The city-code window's "CALL検索" button is disabled while both windows are open. That window
-// is not part of the program yet; its button is switched from here once it is.
-void Form1::set_city_window_call_button_enabled(bool) {}
+// The city-code window's "CALL検索" button is disabled while both windows are open.
+void Form1::set_city_window_call_button_enabled(bool enabled) {
+    if (Form4* city = m_session.form4())
+        city->Command(4)->setEnabled(enabled);
+}
 
 void Form1::Command1_Click() {
     end_proc(data(), m_session, u"終了しますか？(102)"_s, end_mode::ask_quit);

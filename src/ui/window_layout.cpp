@@ -4,6 +4,7 @@
 #include "ui/fonts.h"
 #include "ui/twips.h"
 
+#include <QFontMetrics>
 #include <QWidget>
 #include <algorithm>
 
@@ -36,6 +37,16 @@ QFont layout_window_font(const FormLayoutRow& row, const QString& design_name,
 QString label_shown_text(const QString& program_text) {
     QString text = program_text;
     return text.replace(u"\r\n"_s, u"\n"_s);
+}
+
+int caption_width_needed(const QString& caption, const QWidget& window) {
+    QFont title_font = window.font();
+    title_font.setBold(true);
+    const QFontMetrics metrics(title_font);
+    // The icon and three buttons (minimise, maximise, close), each about as wide as the title
+    // bar is high, and a margin of the same size.
+    const int title_bar_height = metrics.height() + 6;
+    return metrics.horizontalAdvance(caption) + 5 * title_bar_height;
 }
 
 void place_window_at_design(QWidget& window, const DesignPlace& design, QSize controls_extent) {

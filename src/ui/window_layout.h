@@ -34,6 +34,11 @@ QFont layout_window_font(const FormLayoutRow& row, const QString& design_name,
 // A text of the program as a label shows it: its CR LF line breaks as the label's line breaks.
 QString label_shown_text(const QString& program_text);
 
+// The width a window needs for the window manager to show its whole caption: the caption in a
+// bold title font as large as the window's own font, plus the window icon and the title bar's
+// buttons. Window managers shorten a caption that does not fit ("RUSK...r.1.4a").
+int caption_width_needed(const QString& caption, const QWidget& window);
+
 // Places a top-level window at its design place. The client area is the design outer size less
 // the usual frame, but never smaller than the extent of its controls (twips), so that a window
 // shown before its resize rule has run still shows every control.

@@ -87,10 +87,8 @@ TEST_F(CallsignWindow, LoadShowsTheStartState) {
     EXPECT_EQ(form1->List1()->font().family(), u"ＭＳ ゴシック"_s);
 }
 
-TEST_F(CallsignWindow, ButtonsOfWindowsTheProgramDoesNotHaveYetAreDisabled) {
-    // The city-code window: a click could open nothing.
-    EXPECT_FALSE(form1->Command(3)->isEnabled());
-    for (int n : {1, 2, 4, 5, 6})
+TEST_F(CallsignWindow, EveryButtonIsEnabledWhileTheWindowIsAlone) {
+    for (int n = 1; n <= 6; ++n)
         EXPECT_TRUE(form1->Command(n)->isEnabled()) << n;
 }
 

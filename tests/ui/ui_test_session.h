@@ -12,8 +12,10 @@
 #include "ui/form5_progress_window.h"
 #include "ui/ui_session.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <deque>
@@ -113,6 +115,16 @@ public:
 private:
     AppData& m_app;
 };
+
+// Delivers an activation of `window` as the windowing system does when the focus comes from
+// `from` (null: from another program): Qt first sends the window its activation, then reports
+// the new focus window.
+inline void activate_from(QWidget* window, QWindow* from) {
+    Q_EMIT qGuiApp->focusWindowChanged(from);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(window, &activate);
+    Q_EMIT qGuiApp->focusWindowChanged(window->windowHandle());
+}
 
 // Types text into a line edit the way an input method commits it (Japanese included).
 inline void commit_text(QLineEdit* edit, const QString& text) {
