@@ -11,7 +11,6 @@
 //   build/bench/windows_bench --benchmark_filter=Search
 
 #include "app/init_data.h"
-#include "app/program_hooks.h"
 #include "app/startup.h"
 #include "callsign/search_call.h"
 #include "conditions/date_rules.h"
@@ -90,21 +89,15 @@ double readers_alone(const bench::Folder& folder, int32_t contacts) {
     return seconds_between(start, end);
 }
 
-// The program's start-up on the folder, a log of `contacts` contacts held at that capacity;
+// The program's start-up on the folder, whose RUSKEL.CFG holds the log's size as the capacity;
 // the time from the notice's OK until the callsign window is shown and painted.
-double startup_after_notice(const bench::Folder& folder, int32_t contacts) {
+double startup_after_notice(const bench::Folder& folder) {
     QTemporaryDir lock_dir;
     AppData data;
     AnsweringSession session(data);
     StartupEnvironment environment;
     environment.working_dir = folder.dir.path();
     environment.lock_dir = lock_dir.path();
-    environment.hooks = program_hooks();
-    // Until the program reads RUSKEL.CFG (see write_capacity_setting), the capacity is set here.
-    environment.hooks.read_cfg = [contacts](AppData& d) {
-        d.capacities.qso_capacity = contacts;
-        return QString();
-    };
     run_startup(data, session, environment);
     QCoreApplication::processEvents();
     const auto shown = Clock::now();
@@ -130,7 +123,7 @@ void BM_StartupToCallsignWindow(benchmark::State& state) {
     double floor = 0;
     for (auto _ : state) {
         floor += readers_alone(folder, contacts);
-        const double t = startup_after_notice(folder, contacts);
+        const double t = startup_after_notice(folder);
         program += t;
         state.SetIterationTime(t);
     }

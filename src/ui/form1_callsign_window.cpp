@@ -36,11 +36,6 @@ constexpr int char_escape = 27;
 
 const QString gothic = u"ＭＳ ゴシック"_s;
 
-// Design places in twips (left, top, width, height).
-constexpr DesignPlace form1_design{60, 345, 7155, 3015};
-// Right and bottom edge of the controls plus their margin.
-constexpr QSize form1_controls_extent{7095 + 120, 2976 + 60};
-
 void place(QWidget* control, int left, int top, int width, int height) {
     control->setGeometry(twips_rect(left, top, width, height, logical_dpi(control)));
 }
@@ -133,11 +128,11 @@ int32_t Form1::item_value(const ResultList& list, int row) {
     return list.lines().value(row);
 }
 
-// Position, size and fonts of the window. The stored geometry of the layout table and the
-// window's resize rule take over here; until then the window opens at its design place.
+// form_setting(1): place, size and fonts from the window's row, then the resize rule.
 void Form1::apply_form_layout() {
     const FormLayoutRow& row = data().form_layout.row(this_window);
-    place_window_at_design(*this, form1_design, form1_controls_extent);
+    // The resize rule below settles the height; the width is the row's.
+    place_window_from_row(*this, row, QSize());
 
     setFont(layout_window_font(row, gothic, 10.5));
     const QFont buttons = layout_group_font(row, 1, gothic, 7.5);
@@ -149,6 +144,11 @@ void Form1::apply_form_layout() {
     m_Text2->setFont(layout_group_font(row, 3, gothic, 9.75));
     m_Label1->setFont(layout_group_font(row, 3, gothic, 10.5));
     m_Label2->setFont(layout_group_font(row, 4, gothic, 7.5));
+    resize_form1();
+}
+
+void Form1::store_form_layout() {
+    store_window_place(*this, data().form_layout.row(this_window));
 }
 
 void Form1::set_caption() {
@@ -379,10 +379,18 @@ void Form1::resizeEvent(QResizeEvent* event) {
     Form_Resize();
 }
 
-// The window's resize rule (the width kept, the list stretched, the button row moved, a
-// minimum height) runs from here; until it is part of the layout module the controls keep
-// their design places.
-void Form1::Form_Resize() {}
+void Form1::Form_Resize() {
+    resize_form1();
+}
+
+// The width stays the row's; the list takes the height, the button row follows it, and a client
+// area below the minimum snaps back to the last accepted height.
+void Form1::resize_form1() {
+    ResizableControls controls{m_List1, {}};
+    for (int n = 1; n <= 6; ++n)
+        controls.buttons.append(Command(n));
+    apply_resize_rule(*this, form1_resize_rule, data().form_layout.row(this_window), controls);
+}
 
 bool Form1::Form_Unload() {
     AppData& d = data();
@@ -399,7 +407,7 @@ bool Form1::Form_Unload() {
         set_city_window_call_button_enabled(true);
     if (d.windows.form_loaded(detail_window) == 1)
         m_session.close_window(detail_window);
-    // The window's position and size go back into the layout table here once it keeps them.
+    store_form_layout();
     return true;
 }
 

@@ -43,8 +43,7 @@ constexpr int16_t from_city_window = 4;
 
 const QString gothic = u"ＭＳ ゴシック"_s;
 
-// The window as designed: 5325 × 3300 twips, placed at the layout row's default place.
-constexpr DesignPlace form3_design{6120, 3390, 5325, 3300};
+// The extent of the controls in twips: the window is never smaller.
 constexpr QSize form3_controls_extent{5145 + 60, 2850 + 45};
 
 void place(QWidget* control, int left, int top, int width, int height) {
@@ -257,7 +256,7 @@ void Form3::create_buttons() {
 
 void Form3::apply_form_layout() {
     const FormLayoutRow& row = data().form_layout.row(this_window);
-    place_window_at_design(*this, form3_design, form3_controls_extent);
+    place_window_from_row(*this, row, form3_controls_extent);
     setFixedSize(size());
 
     setFont(layout_window_font(row, gothic, 9));
@@ -513,8 +512,12 @@ bool Form3::Form_Unload() {
     set_main_windows_enabled(true);
     d.dialog.condition_caller = 0;
     d.windows.form_loaded(this_window) = 0;
-    // The dialog's position and size go back into the layout table here once it keeps them.
+    store_form_layout();
     return true;
+}
+
+void Form3::store_form_layout() {
+    store_window_place(*this, data().form_layout.row(this_window));
 }
 
 } // namespace ruskel

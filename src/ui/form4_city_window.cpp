@@ -37,11 +37,6 @@ constexpr int char_escape = 27;
 const QString gothic = u"ＭＳ ゴシック"_s;
 const QString mincho = u"ＭＳ 明朝"_s;
 
-// Design places in twips (left, top, width, height).
-constexpr DesignPlace form4_design{1650, 2745, 6030, 3360};
-// Right and bottom edge of the controls plus their margin.
-constexpr QSize form4_controls_extent{5892 + 120, 3286 + 60};
-
 void place(QWidget* control, int left, int top, int width, int height) {
     control->setGeometry(twips_rect(left, top, width, height, logical_dpi(control)));
 }
@@ -183,9 +178,11 @@ int32_t Form4::item_value(const ResultList& list, int row) {
     return list.lines().value(row);
 }
 
+// form_setting(4): place, size and fonts from the window's row, then the resize rule.
 void Form4::apply_form_layout() {
     const FormLayoutRow& row = data().form_layout.row(this_window);
-    place_window_at_design(*this, form4_design, form4_controls_extent);
+    // The resize rule below settles the height; the width is the row's.
+    place_window_from_row(*this, row, QSize());
 
     setFont(layout_window_font(row, mincho, 8.25));
     const QFont buttons = layout_group_font(row, 1, gothic, 7.5);
@@ -199,6 +196,11 @@ void Form4::apply_form_layout() {
     m_Combo1->setFont(layout_group_font(row, 3, gothic, 9.75));
     m_Combo2->setFont(layout_group_font(row, 3, gothic, 10.5));
     m_Label1->setFont(layout_group_font(row, 4, gothic, 7.5));
+    resize_form4();
+}
+
+void Form4::store_form_layout() {
+    store_window_place(*this, data().form_layout.row(this_window));
 }
 
 void Form4::set_message(const QString& text) {
@@ -398,10 +400,18 @@ void Form4::resizeEvent(QResizeEvent* event) {
     Form_Resize();
 }
 
-// The window's resize rule (the width kept, the list stretched, the button row moved, a
-// minimum height) runs from here; until it is part of the layout module the controls keep
-// their design places.
-void Form4::Form_Resize() {}
+void Form4::Form_Resize() {
+    resize_form4();
+}
+
+// The width stays the row's; the list takes the height, the button row follows it, and a client
+// area below the minimum snaps back to the last accepted height.
+void Form4::resize_form4() {
+    ResizableControls controls{m_List1, {}};
+    for (int n = 1; n <= 5; ++n)
+        controls.buttons.append(Command(n));
+    apply_resize_rule(*this, form4_resize_rule, data().form_layout.row(this_window), controls);
+}
 
 bool Form4::Form_Unload() {
     AppData& d = data();
@@ -415,7 +425,7 @@ bool Form4::Form_Unload() {
     d.windows.form_loaded(this_window) = 0;
     if (d.windows.form_loaded(callsign_window) == 1)
         set_callsign_window_city_button_enabled(true);
-    // The window's position and size go back into the layout table here once it keeps them.
+    store_form_layout();
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "ui/form3_condition_dialog.h"
 #include "ui/form4_city_window.h"
 #include "ui/form5_progress_window.h"
+#include "ui/program_window.h"
 #include "ui/window_layout.h"
 
 #include <QAbstractButton>
@@ -209,6 +210,13 @@ void UiSession::close_window(int window_number) {
         return;
     if (QWidget* w = window(window_number))
         w->close();
+}
+
+void UiSession::store_window_layout(int window_number) {
+    if (m_data.windows.form_loaded(window_number) != 1)
+        return;
+    if (auto* w = dynamic_cast<ProgramWindow*>(window(window_number)))
+        w->store_form_layout();
 }
 
 void UiSession::set_progress_caption(const QString& caption) {

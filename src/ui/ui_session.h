@@ -39,6 +39,7 @@ public:
     void set_window_enabled(int window, bool enabled) override;
     void load_window(int window) override;
     void close_window(int window) override;
+    void store_window_layout(int window) override;
     void set_progress_caption(const QString& caption) override;
     void set_progress_label(int label, const QString& text) override;
     void focus_keyword_box() override;

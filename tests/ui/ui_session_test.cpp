@@ -115,7 +115,9 @@ TEST_F(UiSessionTest, BoxIsWideEnoughForItsWholeCaption) {
     }
 }
 
-TEST_F(UiSessionTest, ProgressWindowOpensAtItsDesignPlaceAndRemembersItsTexts) {
+TEST_F(UiSessionTest, ProgressWindowOpensWhereItsLayoutRowSaysAndRemembersItsTexts) {
+    data.form_layout.row(5).top = 2835;
+    data.form_layout.row(5).left = 2190;
     disp_progress(data, session, progress_mode::open, u"HAMLOG.DBS\r\nを読込中です。"_s, u"0"_s,
                   u" /  12"_s);
     const QPointer<Form5> form = session.form5();

@@ -6,6 +6,7 @@
 
 #include "app/app_data.h"
 #include "app/init_data.h"
+#include "app/settings_files.h"
 #include "support/fake_toolkit.h"
 #include "ui/form1_callsign_window.h"
 #include "ui/form2_detail_window.h"
@@ -64,7 +65,8 @@ inline std::unique_ptr<AppData> make_data(const std::vector<QsoRecord>& qsos) {
     data->title_long = QStringLiteral("Ruskel Browser / RUSKEL.EXE Ver.1.4a");
     data->title_short = QStringLiteral("RUSKEL Ver.1.4a");
     data->crlf = QStringLiteral("\r\n");
-    data->conditions.mode_filter = QStringLiteral("全ﾓｰﾄﾞ");
+    // The window places and conditions of a run without a state file.
+    default_setting(state_file_targets(*data), u"2024-05-01", data->pref_index_default);
     const auto n = static_cast<int32_t>(qsos.size());
     data->qso_table.allocate(n);
     data->remarks.qso_qth.allocate(n);
