@@ -110,19 +110,19 @@ TEST_F(CheckFilesTest, AllocatesEveryTableAtTheSettledCapacities) {
     EXPECT_EQ(data.qso_count, 0);
     // The contact rows, the remarks columns, the mode list and the status texts take the size
     // their file gives: their readers allocate them, once.
-    for (bool allocated : {data.qso_table.allocated(), data.remarks.qso_qth.allocated(),
-                           data.remarks.qso_remarks1.allocated(),
-                           data.remarks.qso_remarks2.allocated(), data.modes.mode_list.allocated(),
-                           data.city_status_text.allocated()})
+    for (bool allocated :
+         {data.qso_table.allocated(), data.remarks.qso_qth.allocated(),
+          data.remarks.qso_remarks1.allocated(), data.remarks.qso_remarks2.allocated(),
+          data.modes.mode_list.allocated(), data.city_status_text.allocated()})
         EXPECT_FALSE(allocated);
     const std::array<int32_t, 6> lists{750, 650, 250, 2700, 2200, 600};
     for (int k = 1; k <= 6; ++k)
         EXPECT_EQ(data.master.kind_list(k).size(), lists[static_cast<size_t>(k - 1)]) << k;
-    for (int32_t size : {data.master.city_code.size(), data.master.city_pref.size(),
-                         data.master.city_name.size(), data.master.city_deleted.size(),
-                         data.master.city_kind.size(), data.master.city_reading.size(),
-                         data.master.city_area.size(), data.city_work_table.size(),
-                         data.city_hits.city_hit_index.size()})
+    for (int32_t size :
+         {data.master.city_code.size(), data.master.city_pref.size(), data.master.city_name.size(),
+          data.master.city_deleted.size(), data.master.city_kind.size(),
+          data.master.city_reading.size(), data.master.city_area.size(),
+          data.city_work_table.size(), data.city_hits.city_hit_index.size()})
         EXPECT_EQ(size, 4350);
     EXPECT_EQ(data.city_hits.city_hit_capacity, 4350);
     EXPECT_EQ(data.call_hits.call_hit_index.size(), 10000);
@@ -159,11 +159,8 @@ TEST_F(CheckFilesTest, RefusedCapacityIsReportedBeforeAnythingIsAllocated) {
 }
 
 TEST_F(CheckFilesTest, TablesTooLargeForTheMemoryAreReportedNotCrashed) {
-    // About 300 GB of contact rows: more than this machine can give, so the allocation fails
-    // at once (unless the system promises any amount of memory, where it would be filled).
-    QFile overcommit(u"/proc/sys/vm/overcommit_memory"_s);
-    if (overcommit.open(QIODevice::ReadOnly) && overcommit.readAll().trimmed() == "1")
-        GTEST_SKIP() << "the system overcommits memory without limit";
+    // About 300 GB of contact rows: more than this machine has, so the tables are refused
+    // before they are tried, also where the system would promise any amount of memory.
     data.capacities.qso_capacity = std::numeric_limits<int32_t>::max();
     const int code = expect_process_end([&] { check_files(data, toolkit); });
     EXPECT_EQ(code, 1);
