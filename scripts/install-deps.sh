@@ -9,8 +9,9 @@ packages=(
   qt6-base-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
-  xvfb xauth
+  xvfb xauth openbox xdotool x11-utils x11-apps xclip imagemagick
   desktop-file-utils appstream man-db groff-base dpkg-dev file
+  nodejs python3
 )
 
 missing=()
@@ -19,6 +20,12 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+
+# npm installs the ADIF reader the export tests read their files with. A Node.js from another
+# source may bring its own npm, which Debian's npm package would conflict with.
+if ! command -v npm >/dev/null 2>&1; then
+  missing+=(npm)
+fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

@@ -61,6 +61,14 @@ FullDate full_date_of(QStringView date_field) {
     return full;
 }
 
+} // namespace
+
+int16_t century_of(QStringView date_field) {
+    return in_twentieth_century(trim_blanks(date_field).left(8)) ? 19 : 20;
+}
+
+namespace {
+
 // The pattern test and the three condition tests, prepared once per search.
 class ContactFilter {
 public:

@@ -23,6 +23,10 @@ QString set_adrs_2nd(QStringView raw_keyword, int16_t call_search_item);
 // The text of the box shown when the hit list is full (101).
 QString call_hit_capacity_message(int32_t call_hit_capacity, QStringView cfg_path);
 
+// The century of a contact's yy-mm-dd date field, blanks around it removed: 19 when its first
+// two characters read as 40 or more, else 20 (a blank date is 20xx).
+int16_t century_of(QStringView date_field);
+
 // The single-contact tests of the scan, run in this order after the pattern test.
 // date_field: the 8-character yy-mm-dd field as stored; date_relation 4 always passes.
 bool passes_date_test(QStringView date_field, int16_t date_relation, QStringView search_date);

@@ -3,6 +3,8 @@
 
 #include "callsign/result_lines.h"
 #include "callsign/search_call.h"
+#include "query/city_commands.h"
+#include "query/export_command.h"
 #include "query/query_run.h"
 #include "text/keyword.h"
 #include "text/text_fit.h"
@@ -34,14 +36,10 @@ int run_modes(const AppData& data, const QueryOutput& output) {
 
 // The callsign search as the callsign window runs it, printed as the window lists it.
 int run_calls(AppData& data, const QString& raw_keyword, const QueryOutput& output) {
-    const QString keyword = normalise_keyword(raw_keyword);
-    if (!keyword_fits_field(keyword, data.conditions.call_search_item)) {
+    if (!run_contact_search(data, raw_keyword, output)) {
         output.line(keyword_too_long_line(searched_field_width(data.conditions.call_search_item)));
         return query_exit::nothing_found;
     }
-    const auto show_capacity_message = [&output](const QString& message) { output.error(message); };
-    search_call(keyword, raw_keyword, data.qso_table, data.qso_count, data.conditions,
-                data.call_hits, show_capacity_message, data.paths.cfg_path);
     if (data.call_hits.call_hit_count == 0) {
         output.line(no_match_line());
         return query_exit::nothing_found;
@@ -73,6 +71,18 @@ int run_qso(const AppData& data, const QString& number, const QueryOutput& outpu
 
 } // namespace
 
+bool run_contact_search(AppData& data, const QString& raw_keyword, const QueryOutput& output) {
+    const QString keyword = normalise_keyword(raw_keyword);
+    if (!keyword_fits_field(keyword, data.conditions.call_search_item)) {
+        data.call_hits.call_hit_count = 0;
+        return false;
+    }
+    const auto show_capacity_message = [&output](const QString& message) { output.error(message); };
+    search_call(keyword, raw_keyword, data.qso_table, data.qso_count, data.conditions,
+                data.call_hits, show_capacity_message, data.paths.cfg_path);
+    return true;
+}
+
 void apply_condition_overrides(SearchConditions& conditions, const QueryOptions& options) {
     if (options.call_search_item)
         conditions.call_search_item = *options.call_search_item;
@@ -86,15 +96,23 @@ void apply_condition_overrides(SearchConditions& conditions, const QueryOptions&
         conditions.band_digit2 = *options.band_digit2;
     if (options.mode_filter)
         conditions.mode_filter = *options.mode_filter;
+    if (options.city_class)
+        conditions.city_class = *options.city_class;
+    if (options.deleted_city_select)
+        conditions.deleted_city_select = *options.deleted_city_select;
 }
 
 int run_query_command(AppData& data, const QueryOptions& options, const QueryOutput& output) {
+    if (is_city_command(options.command))
+        return run_city_command(data, options, output);
     if (options.command == u"load"_s)
         return run_load(data, output);
     if (options.command == u"modes"_s)
         return run_modes(data, output);
     if (options.command == u"calls"_s)
         return run_calls(data, options.arguments.at(0), output);
+    if (options.command == u"export"_s)
+        return run_export(data, options, output);
     return run_qso(data, options.arguments.at(0), output);
 }
 

@@ -11,6 +11,11 @@ namespace ruskel {
 // Replaces the members that the command line sets.
 void apply_condition_overrides(SearchConditions& conditions, const QueryOptions& options);
 
+// The callsign search with the keyword as typed, as the callsign window runs it: fills
+// data.call_hits; the hit-list capacity message goes to standard error. False, with no hits,
+// when the keyword is longer than the field it is matched against.
+bool run_contact_search(AppData& data, const QString& raw_keyword, const QueryOutput& output);
+
 // Runs options.command; returns the exit status.
 int run_query_command(AppData& data, const QueryOptions& options, const QueryOutput& output);
 

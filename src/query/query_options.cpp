@@ -25,6 +25,7 @@ constexpr std::array item_choices{
 constexpr std::array relation_choices{
     Choice{u"before", date_relation::on_or_before}, Choice{u"on", date_relation::on_day},
     Choice{u"after", date_relation::on_or_after}, Choice{u"any", date_relation::any_date}};
+constexpr std::array deleted_choices{Choice{u"all", 1}, Choice{u"valid", 2}, Choice{u"deleted", 3}};
 
 template <size_t N>
 std::optional<int16_t> choice_value(const std::array<Choice, N>& choices, const QString& text) {
@@ -47,16 +48,50 @@ bool is_date_text(const QString& text) {
     return pattern.match(text).hasMatch();
 }
 
-bool known_command(const QString& command) {
-    return command == u"load"_s || command == u"modes"_s || command == u"calls"_s ||
-           command == u"qso"_s;
+// Five flags of 0 and 1: 市, 郡, 区, 町, 村.
+std::optional<std::array<int16_t, 5>> class_flags(const QString& text) {
+    if (text.size() != 5)
+        return std::nullopt;
+    std::array<int16_t, 5> flags{};
+    for (qsizetype i = 0; i < 5; ++i) {
+        if (text[i] != u'0' && text[i] != u'1')
+            return std::nullopt;
+        flags[static_cast<size_t>(i)] = text[i] == u'1' ? 1 : 0;
+    }
+    return flags;
 }
 
-// Expected positional arguments per command.
-int argument_count(const QString& command) {
-    if (command == u"calls"_s || command == u"qso"_s)
-        return 1;
-    return 0;
+// The commands and the least and most positional arguments each takes.
+struct CommandShape {
+    QStringView name;
+    qsizetype least;
+    qsizetype most;
+};
+constexpr std::array command_shapes{CommandShape{u"load", 0, 0},   CommandShape{u"modes", 0, 0},
+                                    CommandShape{u"calls", 1, 1},  CommandShape{u"qso", 1, 1},
+                                    CommandShape{u"export", 0, 1}, // the keyword is optional
+                                    CommandShape{u"codes", 1, 1},  CommandShape{u"pref", 1, 1},
+                                    CommandShape{u"area", 1, 1},   CommandShape{u"work", 1, 1}};
+
+const CommandShape* shape_of(const QString& command) {
+    for (const CommandShape& shape : command_shapes)
+        if (shape.name == command)
+            return &shape;
+    return nullptr;
+}
+
+bool known_command(const QString& command) {
+    return shape_of(command) != nullptr;
+}
+
+// Whether a command takes this many positional arguments.
+bool argument_count_fits(const QString& command, qsizetype count) {
+    const CommandShape* shape = shape_of(command);
+    return shape && count >= shape->least && count <= shape->most;
+}
+
+bool is_export_format(const QString& text) {
+    return text == u"adi"_s || text == u"adx"_s || text == u"csv"_s;
 }
 
 ParsedQuery failure(QString why) {
@@ -71,8 +106,21 @@ ParsedQuery information(QString text) {
 
 ParsedQuery parse_query_arguments(const QStringList& arguments) {
     QueryOptions options;
+    QString export_only; // the last option given that only export takes
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
+        if (arg == u"--force"_s) {
+            options.force = true;
+            export_only = arg;
+            continue;
+        }
+        if (arg == u"-o"_s) {
+            if (i + 1 >= arguments.size())
+                return failure(arg + u" needs a value"_s);
+            options.output_path = arguments[++i];
+            export_only = arg;
+            continue;
+        }
         if (!arg.startsWith(u"--"_s) || arg == u"--"_s) {
             if (options.command.isEmpty())
                 options.command = arg;
@@ -106,6 +154,19 @@ ParsedQuery parse_query_arguments(const QStringList& arguments) {
             (arg == u"--band1"_s ? options.band_digit1 : options.band_digit2) = band;
         } else if (arg == u"--mode"_s) {
             options.mode_filter = value;
+        } else if (arg == u"--classes"_s) {
+            if (!(options.city_class = class_flags(value)))
+                return failure(u"--classes takes five digits 0 or 1 (市 郡 区 町 村)"_s);
+        } else if (arg == u"--deleted"_s) {
+            if (!(options.deleted_city_select = choice_value(deleted_choices, value)))
+                return failure(u"--deleted takes all, valid or deleted"_s);
+        } else if (arg == u"--reading"_s) {
+            options.reading_initial = value;
+        } else if (arg == u"--format"_s) {
+            if (!is_export_format(value))
+                return failure(u"--format takes adi, adx or csv"_s);
+            options.export_format = value;
+            export_only = arg;
         } else {
             return failure(u"unknown option "_s + arg);
         }
@@ -114,8 +175,10 @@ ParsedQuery parse_query_arguments(const QStringList& arguments) {
         return failure(u"no command given"_s);
     if (!known_command(options.command))
         return failure(u"unknown command "_s + options.command);
-    if (options.arguments.size() != argument_count(options.command))
+    if (!argument_count_fits(options.command, options.arguments.size()))
         return failure(options.command + u": wrong number of arguments"_s);
+    if (!export_only.isEmpty() && options.command != u"export"_s)
+        return failure(export_only + u" is an option of export only"_s);
     return ParsedQuery{options, {}, {}};
 }
 
@@ -124,7 +187,8 @@ QString query_usage() {
        ruskel-query --help | --version
 
 Reads HAMLOG.DBS, HAMLOG.DBR and HAMLOG.MAS (or the files RUSKEL.CFG names) in the
-current folder, read-only, and prints what Ruskel Browser would show. Writes no file.
+current folder, read-only, and prints what Ruskel Browser would show. Writes no file but
+the one that export -o names.
 
 commands:
   load              table counts: qso_count, mode_count, city_raw_count, city_count,
@@ -133,6 +197,19 @@ commands:
   calls KEYWORD     the callsign search: column header, then one line per hit
                     (exit status 1 when nothing matches)
   qso N             the sixteen detail texts of contact N, one per line
+  codes PATTERN     the city-code search by code pattern, as the city-code window lists
+                    it: the band header in two lines, then one line per hit (or the
+                    no-match line)
+  pref N            the same for the entries of prefecture N (1..47)
+  area DIGIT        the same for the entries of call area DIGIT (0..9)
+  work CODE         the work-table row of CODE: its confirmed and worked marks (16
+                    characters each, in double quotes) and the modes worked with it
+  export [KEYWORD]  the contacts that calls would list (every contact without a keyword),
+                    in log order, as ADIF or CSV (exit status 1 when nothing matches; the
+                    export is written all the same)
+    --format adi|adx|csv   ADIF (ADI, the default, or ADX) or CSV
+    -o FILE                write FILE, whole or not at all, instead of standard output
+    --force                let -o replace an existing file (never a HAMLOG data file)
 
 search conditions (default: those saved in RUSKEL.INI, else the program's defaults):
   --item call|code|gl|freq|name        what the keyword is matched against
@@ -140,11 +217,17 @@ search conditions (default: those saved in RUSKEL.INI, else the program's defaul
   --date YYYY-MM-DD
   --band1 N, --band2 N                 band choices 1..18 (16 = all bands)
   --mode TEXT                          mode condition ("全ﾓｰﾄﾞ" = all modes)
+  --classes 11111                      city classes 市 郡 区 町 村 searched (1 = on)
+  --deleted all|valid|deleted          all places, valid ones only, deleted ones only
+  --reading KANA                       the reading initial ("全読" = every reading)
+  A date condition rebuilds the work table before a city-code command.
 
   --help                               this text, on standard output
   --version                            the version
 
-exit status: 0 success, 1 nothing found, 2 the files cannot be loaded, 64 bad command line
+exit status: 0 success (for codes, pref and area also the no-match line), 1 nothing found
+or a message such as (421) or (438) on standard error, 2 the files cannot be loaded, 3 the
+export file cannot be written, 64 bad command line
 )"_s;
 }
 

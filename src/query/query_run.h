@@ -12,6 +12,7 @@ namespace query_exit {
 inline constexpr int found = 0;
 inline constexpr int nothing_found = 1;
 inline constexpr int load_failed = 2;
+inline constexpr int write_failed = 3; // the export file is refused or cannot be written
 inline constexpr int usage = 64;
 } // namespace query_exit
 

@@ -142,7 +142,7 @@ TEST_F(CheckFilesTest, MissingFileEndsTheProgramWithoutWritingState) {
                                            u"強制終了します。"_s);
     EXPECT_EQ(toolkit.boxes()[0].caption, u"RUSKEL Ver.1.4a"_s);
     EXPECT_EQ(toolkit.label2_history().mid(1), countdown_texts());
-    EXPECT_EQ(state_file_writes, 0);
+    EXPECT_EQ(state_file_writes(), 0);
     EXPECT_FALSE(folder.exists(u"RUSKEL.INI"_s));
 }
 
@@ -155,7 +155,7 @@ TEST_F(CheckFilesTest, RefusedCapacityIsReportedBeforeAnythingIsAllocated) {
               u"RUSKEL.CFGで設定された郡の最大処理個数[-5]が負の値です。(004)"_s + crlf + crlf +
                   u"強制終了します。"_s);
     EXPECT_FALSE(data.qso_table.allocated());
-    EXPECT_EQ(state_file_writes, 0);
+    EXPECT_EQ(state_file_writes(), 0);
 }
 
 TEST_F(CheckFilesTest, TablesTooLargeForTheMemoryAreReportedNotCrashed) {

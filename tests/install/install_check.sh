@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # install_check.sh CHECK: one check of the installed program (see CMakeLists.txt beside it).
+# Output is taken into variables before it is searched: with pipefail, a grep -q or head that
+# stops reading early would fail the check through the writer's broken pipe.
 # BUILD_DIR, SOURCE_DIR, WORK, VERSION, APP_ID, CMAKE, CPACK and GENERATOR come from CTest.
 set -euo pipefail
 
@@ -45,7 +47,7 @@ into_destdir() {
         "share/applications/$APP_ID.desktop" "share/metainfo/$APP_ID.metainfo.xml" \
         "share/icons/hicolor/scalable/apps/$APP_ID.svg" \
         share/man/man1/ruskel.1 share/man/man1/ruskel-query.1 share/man/man1/ruskel-demo-data.1 \
-        share/man/man1/ruskel-browser.1; do
+        share/man/man1/ruskel-browser.1 share/man/ja/man1/ruskel.1; do
         [ -f "$root/$f" ] || fail "not installed: $f"
     done
 }
@@ -56,7 +58,8 @@ installed_programs_run() {
     expect_equal "ruskel-query --version" "ruskel-query $VERSION" "$out"
     out=$("$root/bin/ruskel-demo-data" --version)
     expect_equal "ruskel-demo-data --version" "ruskel-demo-data $VERSION" "$out"
-    "$root/bin/ruskel-query" --help | grep -q '^usage: ruskel-query' || fail "ruskel-query --help"
+    out=$("$root/bin/ruskel-query" --help)
+    grep -q '^usage: ruskel-query' <<<"$out" || fail "ruskel-query --help"
 
     # The demo tool finds its place list in the installed tree, relative to itself.
     local demo=$WORK/demo
@@ -65,7 +68,8 @@ installed_programs_run() {
     for f in HAMLOG.DBS HAMLOG.DBR HAMLOG.MAS; do
         [ -s "$demo/$f" ] || fail "ruskel-demo-data did not write $f"
     done
-    out=$(cd "$demo" && "$root/bin/ruskel-query" load | head -n 1)
+    out=$(cd "$demo" && "$root/bin/ruskel-query" load)
+    out=${out%%$'\n'*}
     expect_equal "installed ruskel-query load on the demo folder" "qso_count 400" "$out"
 }
 
@@ -90,7 +94,7 @@ STANDIN
     [ -f "$folder/RUSKEL.CFG" ] || fail "no RUSKEL.CFG written"
     grep -q $'\r$' "$folder/RUSKEL.CFG" || fail "RUSKEL.CFG lines do not end in CR LF"
     # No line of the starter file may set a key: a key line has a colon as its fourth character.
-    if cut -c4 "$folder/RUSKEL.CFG" | grep -q ':'; then
+    if [[ $(cut -c4 "$folder/RUSKEL.CFG") == *:* ]]; then
         fail "a line of the starter RUSKEL.CFG sets a key"
     fi
 
@@ -110,7 +114,8 @@ STANDIN
     local user=$t/user
     out=$(cd / && XDG_CONFIG_HOME="$user" HOME="$home" "$t/bin/ruskel-browser")
     "$root/bin/ruskel-demo-data" "$user/ruskel-browser" >/dev/null
-    out=$(cd "$user/ruskel-browser" && "$root/bin/ruskel-query" --config RUSKEL.CFG load | head -n 1)
+    out=$(cd "$user/ruskel-browser" && "$root/bin/ruskel-query" --config RUSKEL.CFG load)
+    out=${out%%$'\n'*}
     expect_equal "load with the starter RUSKEL.CFG" "qso_count 400" "$out"
 }
 
@@ -132,7 +137,7 @@ quietly_hints_allowed() {
         echo "$out" >&2
         fail "failed: $*"
     }
-    if echo "$out" | grep -v ': hint: ' | grep -q .; then
+    if [ -n "$(grep -v ': hint: ' <<<"$out")" ]; then
         echo "$out" >&2
         fail "warnings from: $*"
     fi
@@ -146,24 +151,30 @@ metainfo_is_valid() {
         fail "the metadata does not name release $VERSION"
 }
 
+# The pages are read in a UTF-8 locale, as the marks and the Japanese text need.
 man_pages_render_without_warnings() {
-    local page out
-    for page in ruskel ruskel-query ruskel-demo-data; do
-        local file=$root/share/man/man1/$page.1
-        quietly groff -ww -k -man -Tutf8 -z "$file"
-        out=$(MANWIDTH=80 man --warnings=w -l "$file" 2>"$WORK/man.err")
-        [ -s "$WORK/man.err" ] && {
-            cat "$WORK/man.err" >&2
-            fail "man -l $page.1 warned"
-        }
-        echo "$out" | grep -q "^NAME" || fail "$page.1 renders no NAME section"
-        echo "$out" | grep -q "EXIT STATUS" || fail "$page.1 has no exit statuses"
-        echo "$out" | grep -q "$VERSION" || fail "$page.1 does not name version $VERSION"
+    local man_dir=$root/share/man
+    render_page_without_warnings "$man_dir/man1/ruskel.1" "EXIT STATUS" \
+        NAME "STARTING FROM THE DESKTOP MENU" FILES CONFIGURATION "STATE FILE"
+    render_page_without_warnings "$man_dir/man1/ruskel-query.1" "EXIT STATUS" NAME COMMANDS OPTIONS
+    render_page_without_warnings "$man_dir/man1/ruskel-demo-data.1" "EXIT STATUS" NAME OPTIONS
+    render_page_without_warnings "$man_dir/ja/man1/ruskel.1" "終了ステータス" \
+        "名前" "デスクトップのメニューからの起動" "ファイル" "環境設定ファイル" "状態ファイル"
+}
+
+render_page_without_warnings() { # file section...
+    local file=$1 out section
+    shift
+    quietly groff -ww -k -man -Tutf8 -z "$file"
+    out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$file" 2>"$WORK/man.err")
+    if [ -s "$WORK/man.err" ]; then
+        cat "$WORK/man.err" >&2
+        fail "man -l $file warned"
+    fi
+    for section in "$@"; do
+        grep -qx "$section" <<<"$out" || fail "$file renders no section $section"
     done
-    out=$(MANWIDTH=80 man -l "$root/share/man/man1/ruskel.1")
-    for section in "STARTING FROM THE DESKTOP MENU" FILES CONFIGURATION "STATE FILE"; do
-        echo "$out" | grep -q "^$section" || fail "ruskel.1 has no $section section"
-    done
+    grep -q "Ruskel Browser $VERSION" <<<"$out" || fail "$file does not name version $VERSION"
 }
 
 debian_package() {
@@ -180,7 +191,7 @@ debian_package() {
         [[ $depends == *"$dep"* ]] || fail "the package does not depend on $dep"
     done
     expect_equal "package version" "$VERSION" "$(dpkg-deb --field "$deb" Version)"
-    dpkg-deb --info "$deb" | grep -q "^ Section: hamradio" || fail "section"
+    expect_equal "package section" hamradio "$(dpkg-deb --field "$deb" Section)"
     local contents
     contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
     for f in ./usr/bin/ruskel ./usr/bin/ruskel-browser ./usr/bin/ruskel-query \
@@ -188,7 +199,7 @@ debian_package() {
         "./usr/share/applications/$APP_ID.desktop" "./usr/share/metainfo/$APP_ID.metainfo.xml" \
         "./usr/share/icons/hicolor/scalable/apps/$APP_ID.svg" \
         ./usr/share/man/man1/ruskel.1 ./usr/share/man/man1/ruskel-query.1 \
-        ./usr/share/man/man1/ruskel-demo-data.1; do
+        ./usr/share/man/man1/ruskel-demo-data.1 ./usr/share/man/ja/man1/ruskel.1; do
         grep -qxF "$f" <<<"$contents" || fail "the package lacks $f"
     done
     if grep -Eq 'gtest|gmock|benchmark|_test' <<<"$contents"; then

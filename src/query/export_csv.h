@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// CSV export of contacts (RFC 4180, UTF-8, CR LF line ends): a header row, then one row per
+// contact with the sixteen texts of the detail window and the contact's UTC date and time.
+
+#include "query/export_fields.h"
+
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+
+namespace ruskel {
+
+// The header row's column names, in column order.
+QStringList csv_columns();
+
+// One field as RFC 4180 writes it: in double quotes, with its quotes doubled, when it holds a
+// comma, a double quote or a line break; else as it is.
+QString csv_field(const QString& text);
+
+// Writes the whole export to out; false when a write fails.
+[[nodiscard]] bool write_csv(QIODevice& out, const ExportContacts& contacts);
+
+} // namespace ruskel

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// What one contact becomes when the log is taken to another program: the ADIF fields (ADIF
+// 3.1.6) and the program's own application-defined fields that keep whatever ADIF has no field
+// for, so that nothing of the contact and its remarks is lost. The mappings are plain functions
+// of the stored fields.
+
+#include "hamlog/qso_table.h"
+
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <vector>
+
+namespace ruskel {
+
+// The ADIF version the export follows and the program's ADIF program id, which also names its
+// application-defined fields (APP_RUSKEL_CODE, ...).
+inline constexpr QStringView adif_version = u"3.1.6";
+inline constexpr QStringView adif_program_id = u"RUSKEL";
+
+// A contact's start in UTC, as ADIF writes it.
+struct UtcDateTime {
+    QString date; // YYYYMMDD
+    QString time; // HHMM
+    bool valid() const { return !date.isEmpty(); }
+};
+
+// From the yy-mm-dd date field and the hh:mmJ / hh:mmU time field. A time marked J is Japan
+// time, nine hours ahead of UTC, so before 09:00 the UTC date is the day before. The year takes
+// its century as the search does (40 and later are 19xx). Empty when the fields hold no real
+// date and time (month 13, 25:00, a time without its J or U).
+UtcDateTime utc_date_time(QStringView date_field, QStringView time_field);
+
+// ADIF band name of the band the program's band table gives the frequency field ("40m",
+// "70cm"); empty for a frequency on none of its bands.
+QString adif_band(QStringView freq_field);
+
+// The frequency in MHz as an ADIF number, the logged text itself; empty when the text is no
+// plain decimal number.
+QString adif_freq(QStringView freq_field);
+
+// The logged mode in ADIF's mode enumeration: MODE, and SUBMODE where ADIF puts the mode under
+// a parent (USB and LSB under SSB, FT4 under MFSK). Letter case does not matter. An empty mode
+// when ADIF has no equivalent.
+struct AdifMode {
+    QString mode;
+    QString submode;
+};
+AdifMode adif_mode(QStringView mode_field);
+
+// The ADIF STATE (primary administrative subdivision of Japan, DXCC 339, codes 01..47) of a
+// city, county, ward, town or village code: its first two digits, which are the prefecture
+// number; empty for any text not shaped like such a code.
+QString adif_state(QStringView code_field);
+
+// QSL_SENT from the SEND mark: Y when a mark is set; empty (the field left out) when blank.
+QString adif_qsl_sent(QStringView mark);
+// QSL_RCVD from the RCV mark: Y when a mark is set (the program counts such a contact as
+// confirmed), N when blank.
+QString adif_qsl_rcvd(QStringView mark);
+
+// A Maidenhead locator of 2, 4, 6 or 8 characters, as ADIF's GridSquare type takes it.
+bool is_gridsquare(QStringView text);
+
+bool is_ascii(QStringView text);
+
+// One field of an exported contact.
+struct ExportField {
+    QStringView name;  // the ADIF field name, or the program's own name after APP_RUSKEL_
+    QString value;     // never empty
+    bool app = false;  // an application-defined field of this program
+    bool intl = false; // ADIF has an _INTL twin of the field for text beyond ASCII (ADX only)
+};
+
+// The fields of a contact and its QTH and remarks, in a fixed order; empty values are left out.
+// fields is cleared first, so that one vector serves a whole export.
+void export_fields(const QsoRecord& qso, QStringView qth, QStringView remarks1,
+                   QStringView remarks2, std::vector<ExportField>& fields);
+
+// The contacts of one export: QSO indexes 1..count of index, in log order, into the table and
+// its remarks columns.
+struct ExportContacts {
+    const QsoTable& table;
+    const QsoRemarks& remarks;
+    const OneBased<int32_t>& index;
+    int32_t count = 0;
+
+    // The three remarks texts of contact k; empty where the columns hold none.
+    static QStringView column(const TextColumn& texts, int32_t k) {
+        return k >= 1 && k <= texts.size() ? texts.view(k) : QStringView();
+    }
+    QStringView qth(int32_t k) const { return column(remarks.qso_qth, k); }
+    QStringView remarks1(int32_t k) const { return column(remarks.qso_remarks1, k); }
+    QStringView remarks2(int32_t k) const { return column(remarks.qso_remarks2, k); }
+};
+
+// A stored text as exported: control characters (the U+0000 of an empty report byte among
+// them) removed, then the blanks around it.
+QString export_text(QStringView text);
+
+} // namespace ruskel

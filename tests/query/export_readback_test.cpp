@@ -1,0 +1,278 @@
+// SPDX-License-Identifier: MIT
+// ruskel-query export read back by readers the project does not write: the ADI file by the
+// adif-parser-ts package from the npm registry, the ADX file by Qt's XML reader record for
+// record against the ADI file, the CSV file by Python's csv module. Every contact's fields
+// must come back as the program meant to write them.
+#include "callsign/result_lines.h"
+#include "fixture/hamlog_fixture.h"
+#include "query/export_csv.h"
+#include "query/export_fields.h"
+#include "query/query_load.h"
+#include "support/temp_folder.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+#include <map>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using ruskel::fixture::PackedFreq;
+using ruskel::fixture::QsoFixture;
+
+namespace {
+
+using Record = std::map<QString, QString>; // field name in lower case -> value
+
+struct ProcessRun {
+    int exit_code = -1;
+    QByteArray out;
+    QString err;
+};
+
+ProcessRun run(const QString& program, const QStringList& arguments, const QString& folder = {}) {
+    QProcess process;
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    process.waitForFinished(120000);
+    ProcessRun result;
+    result.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+ProcessRun run_query(const QString& folder, const QStringList& arguments) {
+    return run(QString::fromUtf8(RUSKEL_QUERY_BINARY), arguments, folder);
+}
+
+QString reader(const char* name) {
+    return QString::fromUtf8(RUSKEL_READERS_DIR) + u'/' + QString::fromUtf8(name);
+}
+
+QsoFixture contact(const QString& call, PackedFreq freq, const QString& mode) {
+    QsoFixture q;
+    q.call = call;
+    q.packed_freq = freq;
+    q.mode = mode;
+    return q;
+}
+
+std::vector<QsoFixture> sample_log() {
+    std::vector<QsoFixture> qsos{
+        contact(u"JA1ABC"_s, {705000, 1}, u"CW"_s),  contact(u"K1ABC"_s, {141950, 2}, u"USB"_s),
+        contact(u"JH8AAA"_s, {144200, 3}, u"FT4"_s), contact(u"JR6XYZ"_s, {435000, 3}, u"XYZ"_s),
+        contact(u"JE1DEF"_s, {212000, 2}, u"RTY"_s),
+    };
+    qsos[0].portable = u"1"_s;
+    qsos[0].code = u"100101"_s;
+    qsos[0].grid_locator = u"PM95AW"_s;
+    qsos[0].name = u"太郎"_s;
+    qsos[0].qsl_via = u"J"_s;
+    qsos[0].qsl_sent = u"*"_s;
+    qsos[0].qsl_rcvd = u"*"_s;
+    qsos[0].has_remarks = true;
+    qsos[0].qth = u"東京都千代田区"_s;
+    qsos[0].remarks1 = u"TNX QSO, 73"_s;
+    qsos[0].remarks2 = u"QSLは\"JARL\"経由"_s;
+    qsos[0].on(2000, 1, 1).at(5, 30, false); // Japan time: 1999-12-31 20:30 UTC
+    qsos[1].name = u"JOHN"_s;
+    qsos[1].grid_locator = u"FN42"_s;
+    qsos[1].on(2004, 3, 1).at(3, 0, false); // 2004-02-29 18:00 UTC
+    qsos[2].code = u"01001A"_s;
+    qsos[2].on(2039, 1, 1).at(12, 0, true);
+    qsos[3].on(1940, 6, 1).at(9, 0, false);
+    qsos[3].his_rst_char = 0; // an empty report byte
+    qsos[4].name = u"ﾐﾂｵ"_s;
+    qsos[4].has_remarks = true;
+    qsos[4].remarks1 = u"ﾘｸﾞ: IC-7300 <100W> & ANT"_s;
+    return qsos;
+}
+
+std::vector<ruskel::fixture::CityFixture> master() {
+    return {{u"100101"_s, u"東京都千代田区"_s, {}, '6', u"ち"_s, '1'}};
+}
+
+QString app_field(QStringView name) {
+    return u"app_"_s + ruskel::adif_program_id.toString().toLower() + u'_' +
+           name.toString().toLower();
+}
+
+class ExportReadback : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ruskel::fixture::write_folder(m_folder.path(), sample_log(), master()));
+        const ruskel::QueryOutput output{stdout, stderr};
+        ASSERT_EQ(ruskel::load_for_query(m_data, m_folder.path(), {}, output), QString());
+    }
+
+    // What the program means to write for contact k, as the ADI reader names the fields.
+    Record intended(int32_t k) const {
+        std::vector<ruskel::ExportField> fields;
+        ruskel::export_fields(m_data.qso_table[k], m_data.remarks.qso_qth[k],
+                              m_data.remarks.qso_remarks1[k], m_data.remarks.qso_remarks2[k],
+                              fields);
+        Record record;
+        for (const ruskel::ExportField& f : fields)
+            record[f.app ? app_field(f.name) : f.name.toString().toLower()] = f.value;
+        return record;
+    }
+
+    QJsonObject read_adi(const QStringList& export_arguments) {
+        const QString file = m_folder.file(u"export.adi"_s);
+        QFile::remove(file);
+        QStringList arguments{u"export"_s};
+        arguments << export_arguments << u"-o"_s << file;
+        const ProcessRun exported = run_query(m_folder.path(), arguments);
+        EXPECT_LE(exported.exit_code, 1) << exported.err.toStdString();
+        const ProcessRun read = run(
+            u"node"_s, {reader("read_adi.js"), QString::fromUtf8(RUSKEL_ADIF_READER_DIR), file});
+        EXPECT_EQ(read.exit_code, 0) << read.err.toStdString();
+        return QJsonDocument::fromJson(read.out).object();
+    }
+
+    static std::vector<Record> records_of(const QJsonObject& adi) {
+        std::vector<Record> records;
+        for (const QJsonValue& value : adi.value(u"records"_s).toArray()) {
+            Record& record = records.emplace_back();
+            const QJsonObject fields = value.toObject();
+            for (auto it = fields.begin(); it != fields.end(); ++it)
+                record[it.key()] = it.value().toString();
+        }
+        return records;
+    }
+
+    ruskel::testing::TempFolder m_folder;
+    ruskel::AppData m_data;
+};
+
+TEST_F(ExportReadback, AnIndependentAdifReaderReadsBackEveryField) {
+    const QJsonObject adi = read_adi({});
+    const QJsonObject header = adi.value(u"header"_s).toObject();
+    EXPECT_EQ(header.value(u"adif_ver"_s).toString(), u"3.1.6"_s);
+    EXPECT_EQ(header.value(u"programid"_s).toString(), u"RUSKEL"_s);
+    EXPECT_EQ(header.value(u"programversion"_s).toString(), u"1.4a"_s);
+    EXPECT_EQ(header.value(u"created_timestamp"_s).toString().size(), 15);
+
+    const std::vector<Record> records = records_of(adi);
+    ASSERT_EQ(records.size(), 5u);
+    for (int32_t k = 1; k <= 5; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(records[static_cast<size_t>(k - 1)], intended(k));
+    }
+    // And what they hold, where the mapping matters most.
+    EXPECT_EQ(records[0].at(u"call"_s), u"JA1ABC/1"_s);
+    EXPECT_EQ(records[0].at(u"qso_date"_s), u"19991231"_s);
+    EXPECT_EQ(records[0].at(u"time_on"_s), u"2030"_s);
+    EXPECT_EQ(records[0].at(u"name"_s), u"太郎"_s);
+    EXPECT_EQ(records[0].at(u"notes"_s), u"QSLは\"JARL\"経由"_s);
+    EXPECT_EQ(records[0].at(u"state"_s), u"10"_s);
+    EXPECT_EQ(records[1].at(u"qso_date"_s), u"20040229"_s);
+    EXPECT_EQ(records[1].at(u"submode"_s), u"USB"_s);
+    EXPECT_EQ(records[2].at(u"qso_date"_s), u"20390101"_s);
+    EXPECT_EQ(records[2].at(u"mode"_s), u"MFSK"_s);
+    EXPECT_EQ(records[3].at(u"qso_date"_s), u"19400601"_s);
+    EXPECT_EQ(records[3].count(u"mode"_s), 0u);
+    EXPECT_EQ(records[3].at(app_field(u"MODE")), u"XYZ"_s);
+    EXPECT_EQ(records[3].at(u"rst_sent"_s), u"59"_s);
+    EXPECT_EQ(records[4].at(u"comment"_s), u"ﾘｸﾞ: IC-7300 <100W> & ANT"_s);
+}
+
+// An ADX record with its _INTL fields and APP elements named as their ADI twins.
+std::vector<Record> adx_records(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    std::vector<Record> records;
+    QXmlStreamReader xml(&file);
+    while (xml.readNextStartElement()) {
+        if (xml.name() == u"ADX"_s || xml.name() == u"RECORDS"_s)
+            continue;
+        if (xml.name() != u"RECORD"_s) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        Record& record = records.emplace_back();
+        while (xml.readNextStartElement()) {
+            QString name = xml.name().toString().toLower();
+            if (name == u"app"_s) {
+                EXPECT_EQ(xml.attributes().value(u"PROGRAMID"_s), ruskel::adif_program_id);
+                name = app_field(xml.attributes().value(u"FIELDNAME"_s));
+            } else if (name.endsWith(u"_intl"_s)) {
+                name.chop(5);
+            }
+            record[name] = xml.readElementText();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return records;
+}
+
+TEST_F(ExportReadback, TheAdxFileHoldsTheSameRecordsAsTheAdiFile) {
+    const std::vector<Record> adi = records_of(read_adi({}));
+    const QString adx = m_folder.file(u"export.adx"_s);
+    const ProcessRun exported =
+        run_query(m_folder.path(), {u"export"_s, u"--format"_s, u"adx"_s, u"-o"_s, adx});
+    ASSERT_EQ(exported.exit_code, 0) << exported.err.toStdString();
+    const std::vector<Record> records = adx_records(adx);
+    ASSERT_EQ(records.size(), adi.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        EXPECT_EQ(records[i], adi[i]) << "record " << i + 1;
+}
+
+TEST_F(ExportReadback, PythonsCsvModuleReadsBackTheDetailTextsAndUtc) {
+    const QString csv = m_folder.file(u"export.csv"_s);
+    const ProcessRun exported =
+        run_query(m_folder.path(), {u"export"_s, u"--format"_s, u"csv"_s, u"-o"_s, csv});
+    ASSERT_EQ(exported.exit_code, 0) << exported.err.toStdString();
+    const ProcessRun read = run(u"python3"_s, {reader("read_csv.py"), csv});
+    ASSERT_EQ(read.exit_code, 0) << read.err.toStdString();
+    const QJsonArray rows = QJsonDocument::fromJson(read.out).array();
+    ASSERT_EQ(rows.size(), 6);
+    EXPECT_EQ(rows[0].toVariant().toStringList(), ruskel::csv_columns());
+    for (int32_t k = 1; k <= 5; ++k) {
+        SCOPED_TRACE(k);
+        QStringList expected;
+        for (const QString& text :
+             ruskel::detail_texts(m_data.qso_table[k], m_data.remarks.qso_qth[k],
+                                  m_data.remarks.qso_remarks1[k], m_data.remarks.qso_remarks2[k]))
+            expected.append(ruskel::export_text(text));
+        const ruskel::UtcDateTime utc =
+            ruskel::utc_date_time(m_data.qso_table[k].date.view(), m_data.qso_table[k].time.view());
+        expected.append(utc.date.left(4) + u'-' + utc.date.mid(4, 2) + u'-' + utc.date.mid(6));
+        expected.append(utc.time.left(2) + u':' + utc.time.mid(2));
+        EXPECT_EQ(rows[k].toVariant().toStringList(), expected);
+    }
+    EXPECT_EQ(rows[1].toArray()[0].toString(), u"JA1ABC /1"_s);
+    EXPECT_EQ(rows[1].toArray()[12].toString(), u"TNX QSO, 73"_s);
+    EXPECT_EQ(rows[1].toArray()[16].toString(), u"1999-12-31"_s);
+}
+
+TEST_F(ExportReadback, TheKeywordAndConditionsChooseTheContactsAsCallsDoes) {
+    struct Case {
+        QStringList arguments;
+        QStringList calls;
+    };
+    const std::vector<Case> cases{
+        {{u"J*"_s}, {u"JA1ABC/1"_s, u"JH8AAA"_s, u"JR6XYZ"_s, u"JE1DEF"_s}},
+        {{u"--band1"_s, u"3"_s, u"--band2"_s, u"3"_s}, {u"JA1ABC/1"_s}},
+        {{u"*"_s, u"--date-relation"_s, u"after"_s, u"--date"_s, u"2000-01-01"_s},
+         {u"JA1ABC/1"_s, u"K1ABC"_s, u"JH8AAA"_s, u"JE1DEF"_s}}, // the last dated 02-01-01
+        {{u"--mode"_s, u"FT4"_s}, {u"JH8AAA"_s}},
+        {{u"W1*"_s}, {}}, // an empty export
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        QStringList calls;
+        for (const Record& record : records_of(read_adi(c.arguments)))
+            calls.append(record.at(u"call"_s));
+        EXPECT_EQ(calls, c.calls);
+    }
+    EXPECT_EQ(run_query(m_folder.path(), {u"export"_s, u"W1*"_s}).exit_code, 1);
+}
+
+} // namespace
