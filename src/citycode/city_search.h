@@ -98,8 +98,8 @@ int16_t pref_to_search(std::optional<int> chosen, int16_t pref_index, int16_t pr
 std::optional<int16_t> area_of_keyword(QStringView keyword);
 
 // Messages and progress texts of the searches.
-QString empty_keyword_message();  // (421)
-QString area_keyword_message();   // (438)
+QString empty_keyword_message(); // (421)
+QString area_keyword_message();  // (438)
 QString code_search_progress_text();
 QString pref_search_progress_text();
 QString area_search_progress_text();
