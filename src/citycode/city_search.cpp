@@ -105,10 +105,6 @@ CityFilter city_filter_of(const SearchConditions& conditions, const QString& rea
     return CityFilter{conditions.city_class, conditions.deleted_city_select, reading_initial};
 }
 
-QString all_readings_text() {
-    return u"全読"_s;
-}
-
 bool match_check1(int16_t k, QStringView number_text, const MasterTable& master,
                   const CityFilter& filter, CityHitList& hits, QStringView cfg_path,
                   QString& overflow_message_out) {

@@ -160,10 +160,6 @@ private:
     std::array<bool, class_lists> m_keyed{true, true, true, true};
 };
 
-// Which modes a row's mode list already holds. The list is searched without regard to case
-// once per row and spelling; later contacts in a spelling met before skip the search. Up to 64
-// spellings are remembered (a log rarely has more than a handful); beyond that every contact
-// searches.
 // A field as stored, blanks included, as one number when every character is below 256 (0
 // otherwise): the memories below recognise a spelling met before from it without trimming or
 // comparing texts.

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // ruskel-query run as a separate process on folders written by the fixture writer.
 #include "fixture/hamlog_fixture.h"
+#include "settings/state_file.h"
 #include "support/temp_folder.h"
+#include "text/cp932.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,6 +153,43 @@ TEST_F(QueryFolder, ConditionOptionsOverrideTheSavedConditions) {
             calls.append(line.mid(6, 7));
         EXPECT_EQ(calls, c.first_calls);
     }
+}
+
+TEST_F(QueryFolder, ConditionsComeFromTheStateFileAndNothingIsWritten) {
+    // A state file whose search item is the city code, as the dialog leaves it.
+    ruskel::FormLayout layout;
+    ruskel::SearchConditions conditions;
+    conditions.call_search_item = 2;
+    conditions.search_date = u"2024-01-01"_s;
+    conditions.mode_filter = u"全ﾓｰﾄﾞ"_s;
+    const QString readings = u"全読"_s;
+    const QString title = u"Ruskel Browser / RUSKEL.EXE Ver.1.4a"_s;
+    m_folder.write(u"RUSKEL.INI"_s,
+                   ruskel::state_file_bytes(title, {layout, conditions, 10, readings, 0}));
+    const QStringList before = folder_listing();
+    QFile ini(m_folder.file(u"RUSKEL.INI"_s));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray ini_bytes = ini.readAll();
+    ini.close();
+
+    const QueryRun run = run_query(m_folder.path(), {u"calls"_s, u"0101"_s});
+    EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+    QStringList calls;
+    for (const QString& line : run.out_lines().mid(1))
+        calls.append(line.mid(6, 7));
+    EXPECT_EQ(calls, (QStringList{u"JA1XYZ "_s, u"JH8AAA "_s}));
+    EXPECT_EQ(folder_listing(), before);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), ini_bytes);
+}
+
+TEST_F(QueryFolder, ConfigurationErrorsAreTheProgramsMessages) {
+    m_folder.write(u"RUSKEL.CFG"_s, "#12:Courier\r\n#21:7\r\n");
+    const QueryRun run = run_query(m_folder.path(), {u"load"_s});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_TRUE(
+        run.err.contains(u"ﾌｫﾝﾄ番号最大 [6]に対してﾌｫﾝﾄ番号 [7]\nが設定されました。(030)"_s))
+        << run.err.toStdString();
 }
 
 TEST_F(QueryFolder, QsoPrintsTheSixteenDetailTexts) {
@@ -429,3 +468,51 @@ TEST(QueryUsage, HelpAndVersionPrintOnStandardOutputAndExitZero) {
     }
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
+
+namespace {
+
+// A log of 50,000 contacts in a folder of its own, written by the demo tool.
+class LargeLogElsewhere : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QProcess demo;
+        demo.start(QString::fromUtf8(RUSKEL_DEMO_BINARY),
+                   {u"--contacts"_s, u"50000"_s, m_log.path()});
+        ASSERT_TRUE(demo.waitForFinished(120000));
+        ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
+    }
+    QByteArray config(const QString& capacity_line) const {
+        QString text;
+        for (const QString& name : {u"HAMLOG.DBS"_s, u"HAMLOG.DBR"_s, u"HAMLOG.MAS"_s})
+            text += u"#0"_s + QString::number(text.count(u'\n') + 1) + u':' + m_log.file(name) +
+                    u"\r\n"_s;
+        return ruskel::to_cp932(text + capacity_line);
+    }
+    ruskel::testing::TempFolder m_log;
+    ruskel::testing::TempFolder m_start; // where the command is started
+};
+
+TEST_F(LargeLogElsewhere, LoadsWithKeyNinetyInTheConfiguration) {
+    m_start.write(u"RUSKEL.CFG"_s, config(u"#90:50000\r\n"_s));
+    const QueryRun run = run_query(m_start.path(), {u"load"_s});
+    EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+    ASSERT_FALSE(run.out_lines().isEmpty());
+    EXPECT_EQ(run.out_lines()[0], u"qso_count 50000"_s);
+    EXPECT_EQ(QDir(m_start.path()).entryList(QDir::Files), QStringList{u"RUSKEL.CFG"_s});
+}
+
+TEST_F(LargeLogElsewhere, ConfigurationNamedByTheOptionAndWithoutKeyNinety) {
+    m_log.write(u"other.cfg"_s, config(u"#90:50000\r\n"_s));
+    const QueryRun named =
+        run_query(m_start.path(), {u"--config"_s, m_log.file(u"other.cfg"_s), u"load"_s});
+    EXPECT_EQ(named.exit_code, 0) << named.err.toStdString();
+    EXPECT_EQ(named.out_lines().value(0), u"qso_count 50000"_s);
+
+    m_start.write(u"RUSKEL.CFG"_s, config(QString()));
+    const QueryRun too_small = run_query(m_start.path(), {u"load"_s});
+    EXPECT_EQ(too_small.exit_code, 2);
+    EXPECT_TRUE(too_small.err.contains(u"最大処理個数[10000]を超えています。(012)"_s))
+        << too_small.err.toStdString();
+}
+
+} // namespace
