@@ -95,6 +95,28 @@ TEST_F(WindowLayout, ListBottomAndButtonRowAreSixtyApartAndTheWindowEndsBelowThe
     }
 }
 
+TEST_F(WindowLayout, CityCodeWindowKeepsToItsOwnRule) {
+    session->load_window(4);
+    settle();
+    QWidget* form4 = session->window(4);
+    ASSERT_NE(form4, nullptr);
+    EXPECT_EQ(form4->pos(), QPoint(0, 3390 / twips_per_pixel)); // below the callsign window
+    const int width = (6120 - 120) / twips_per_pixel;
+    EXPECT_EQ(form4->width(), width);
+    // 134 pixels are 2010 twips, accepted; 133 pixels (1995) are below 2000 and snap back.
+    struct Step {
+        int client_pixels;
+        int shown_pixels;
+    };
+    for (const Step step : {Step{134, 134}, Step{133, 134}, Step{300, 300}}) {
+        SCOPED_TRACE(step.client_pixels);
+        resize_client(form4, width + 40, step.client_pixels);
+        EXPECT_EQ(form4->width(), width);
+        EXPECT_EQ(form4->height(), step.shown_pixels);
+        EXPECT_EQ(row(4).height, step.shown_pixels * twips_per_pixel + 405);
+    }
+}
+
 TEST_F(WindowLayout, DefaultFontsWithoutAConfigurationFile) {
     Form1* form1 = open_form1();
     session->load_window(2);
