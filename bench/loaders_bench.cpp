@@ -5,9 +5,12 @@
 //
 //   build/bench/loaders_bench
 // The loaders are timed without the freeing of the tables they fill (see release_untimed).
+// Two more at 300,000 contacts: the heap bytes held per contact once loaded, and the freeing
+// of every table at the end against the loading.
 
 #include "app/app_data.h"
 #include "app/check_files.h"
+#include "app/table_registry.h"
 #include "hamlog/loaders.h"
 #include "support/bench_logs.h"
 #include "text/cp932.h"
@@ -16,6 +19,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <malloc.h>
 #include <map>
 #include <memory>
@@ -178,6 +182,20 @@ double heap_in_use() {
     return static_cast<double>(info.uordblks + info.hblkhd);
 }
 
+// The tables of a run as start-up leaves them: allocated at the capacities, filled by the
+// three readers. The time to allocate and fill them is returned.
+double load_run(AppData& data, const Folder& folder, int n, LoadFeedback& feedback) {
+    const auto start = std::chrono::steady_clock::now();
+    data.capacities.qso_capacity = n;
+    bool ok = settle_capacities(data.capacities, u"\r\n"_s).isEmpty() && allocate_tables(data);
+    ok = ok && read_dbs(folder.dbs(), n, data.qso_table, data.modes, feedback).ok() &&
+         read_dbr(folder.dbr(), data.qso_table, data.remarks, feedback).ok() &&
+         read_mas(folder.mas(), data.capacities, data.master, data.city_status_text, feedback).ok();
+    if (!ok)
+        std::abort();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // What the program holds for each contact once the three files are loaded: the tables
 // allocated as start-up allocates them at the log's size, then filled by the readers, with a
 // remarks entry for every contact. The floor is what the contact and remarks files take on
@@ -191,16 +209,7 @@ void BM_BytesHeldPerContact(benchmark::State& state) {
         const double before = heap_in_use();
         {
             AppData data;
-            data.capacities.qso_capacity = n;
-            if (!settle_capacities(data.capacities, u"\r\n"_s).isEmpty() || !allocate_tables(data))
-                state.SkipWithError("the tables cannot be allocated");
-            const bool ok = read_dbs(folder.dbs(), n, data.qso_table, data.modes, feedback).ok() &&
-                            read_dbr(folder.dbr(), data.qso_table, data.remarks, feedback).ok() &&
-                            read_mas(folder.mas(), data.capacities, data.master,
-                                     data.city_status_text, feedback)
-                                .ok();
-            if (!ok)
-                state.SkipWithError("a reader failed");
+            load_run(data, folder, n, feedback);
             held = heap_in_use() - before;
             state.PauseTiming(); // the freeing is not part of loading
         }
@@ -215,12 +224,36 @@ void BM_BytesHeldPerContact(benchmark::State& state) {
     state.counters["goal_bytes"] = 250;
 }
 
+// The end of the program frees every table (the termination countdown walks the same list);
+// against the floor of loading them.
+void BM_FreeEveryTable(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const Folder& folder = folder_of(n);
+    SilentFeedback feedback;
+    double loading = 0;
+    double freeing = 0;
+    for (auto _ : state) {
+        AppData data;
+        loading += load_run(data, folder, n, feedback);
+        const auto start = std::chrono::steady_clock::now();
+        release_all_tables(data);
+        const double t =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        freeing += t;
+        state.SetIterationTime(t);
+    }
+    state.counters["contacts"] = n;
+    state.counters["load_ms"] = loading / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["ratio"] = freeing / loading;
+}
+
 #define RUSKEL_SIZES ->Arg(1000)->Arg(32767)->Arg(300000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_floor) RUSKEL_SIZES;
 BENCHMARK(BM_all_loaders) RUSKEL_SIZES;
 BENCHMARK(BM_read_dbs) RUSKEL_SIZES;
 BENCHMARK(BM_read_dbr) RUSKEL_SIZES;
 BENCHMARK(BM_BytesHeldPerContact)->Arg(300000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreeEveryTable)->Arg(300000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_read_mas)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 } // namespace

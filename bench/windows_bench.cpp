@@ -11,7 +11,6 @@
 //   build/bench/windows_bench --benchmark_filter=Search
 
 #include "app/init_data.h"
-#include "app/program_hooks.h"
 #include "app/startup.h"
 #include "callsign/search_call.h"
 #include "conditions/date_rules.h"
@@ -22,6 +21,7 @@
 #include "ui/ui_session.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -89,20 +89,15 @@ double readers_alone(const bench::Folder& folder, int32_t contacts) {
     return seconds_between(start, end);
 }
 
-// The program's start-up on the folder, a log of `contacts` contacts held at that capacity;
+// The program's start-up on the folder, whose RUSKEL.CFG holds the log's size as the capacity;
 // the time from the notice's OK until the callsign window is shown and painted.
-double startup_after_notice(const bench::Folder& folder, int32_t contacts) {
+double startup_after_notice(const bench::Folder& folder) {
     QTemporaryDir lock_dir;
     AppData data;
     AnsweringSession session(data);
     StartupEnvironment environment;
     environment.working_dir = folder.dir.path();
     environment.lock_dir = lock_dir.path();
-    environment.hooks = program_hooks();
-    environment.hooks.read_cfg = [contacts](AppData& d) {
-        d.capacities.qso_capacity = contacts;
-        return QString();
-    };
     run_startup(data, session, environment);
     QCoreApplication::processEvents();
     const auto shown = Clock::now();
@@ -111,14 +106,24 @@ double startup_after_notice(const bench::Folder& folder, int32_t contacts) {
     return seconds_between(session.answered(), shown);
 }
 
+// RUSKEL.CFG in the folder with the log's size as the contact capacity (key 90), as a user
+// with a large log sets it.
+void write_capacity_setting(const bench::Folder& folder, int32_t contacts) {
+    QFile cfg(folder.dir.filePath(u"RUSKEL.CFG"_s));
+    if (!cfg.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        cfg.write("#90:" + QByteArray::number(contacts) + "\r\n") < 0)
+        std::abort();
+}
+
 void BM_StartupToCallsignWindow(benchmark::State& state) {
     const auto contacts = static_cast<int32_t>(state.range(0));
     const bench::Folder& folder = bench::folder_of(contacts);
+    write_capacity_setting(folder, contacts);
     double program = 0;
     double floor = 0;
     for (auto _ : state) {
         floor += readers_alone(folder, contacts);
-        const double t = startup_after_notice(folder, contacts);
+        const double t = startup_after_notice(folder);
         program += t;
         state.SetIterationTime(t);
     }

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
-  xvfb xauth
+  xvfb xauth openbox xdotool x11-utils x11-apps xclip imagemagick
   desktop-file-utils appstream man-db groff-base dpkg-dev file
   nodejs python3
 )

@@ -4,7 +4,6 @@
 // from here as arguments; nothing reaches for a global.
 
 #include "app/instance_lock.h"
-#include "app/program_hooks.h"
 #include "app/reference_tables.h"
 #include "callsign/call_hits.h"
 #include "citycode/city_search.h"
@@ -13,6 +12,8 @@
 #include "hamlog/capacities.h"
 #include "hamlog/master_table.h"
 #include "hamlog/qso_table.h"
+#include "settings/data_paths.h"
+#include "settings/fonts_and_marks.h"
 #include "settings/form_layout.h"
 
 #include <QString>
@@ -57,19 +58,30 @@ struct AppData {
     QString title_short;
     QString crlf;
 
+    // What the configuration file may change (and the state file, for the window places).
     DataPaths paths;
-    ReferenceTables refs;
+    FontList font_list;
+    StatusMarks marks;
     FormLayout form_layout;
+    int16_t detail_label_offset = 0;
+
+    ReferenceTables refs;
     WindowFlags windows;
     ProgressState progress;
 
     int16_t first_run_done = 0;
+    // Set once start-up has read the state file (or taken its defaults): an ending before that
+    // would write unset values over a good file from the last run, so it writes nothing.
+    bool state_file_read = false;
     int16_t app_stage = stage::starting;
     int16_t jump_pending = 0;
     int16_t log_visible = 0;
-    int16_t detail_label_offset = 0;
     int16_t pref_index_default = 10;
 
+    // Kept by the state file with the search conditions: the city-code window's prefecture
+    // (1..47) and reading-initial choices.
+    int16_t pref_index = 10;
+    QString reading_initial;
     SearchConditions conditions;
     ConditionDialogState dialog;
 
@@ -86,14 +98,6 @@ struct AppData {
     CityHitList city_hits;
     DetailTexts detail;
 
-    // The city-code window's choices, kept between runs: the prefecture (1..47) and the text
-    // of the reading box at the last search.
-    int16_t pref_index = 0;
-    QString reading_initial;
-
-    // The steps other modules provide to start-up and shutdown (configuration, state file);
-    // unset hooks are skipped.
-    ProgramHooks hooks;
     // Held from the single-instance check until the process ends.
     std::shared_ptr<InstanceLock> instance_lock;
 };

@@ -105,17 +105,21 @@ QString missing_file_message(const DataPaths& paths, const QString& crlf) {
     return QString();
 }
 
-void check_files(AppData& data, Toolkit& toolkit) {
+QString check_files_report(AppData& data) {
     data.jump_pending = 0;
     data.qso_count = 0;
     const QString capacity_problem = settle_capacities(data.capacities, data.crlf);
     if (!capacity_problem.isEmpty())
-        end_proc_fatal(data, toolkit, capacity_problem, end_mode::fatal_no_save);
+        return capacity_problem;
     if (!allocate_tables(data))
-        end_proc_fatal(data, toolkit, allocation_message(data), end_mode::fatal_no_save);
-    const QString missing = missing_file_message(data.paths, data.crlf);
-    if (!missing.isEmpty())
-        end_proc_fatal(data, toolkit, missing, end_mode::fatal_no_save);
+        return allocation_message(data);
+    return missing_file_message(data.paths, data.crlf);
+}
+
+void check_files(AppData& data, Toolkit& toolkit) {
+    const QString report = check_files_report(data);
+    if (!report.isEmpty())
+        end_proc_fatal(data, toolkit, report, end_mode::fatal_no_save);
 }
 
 } // namespace ruskel

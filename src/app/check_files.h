@@ -4,7 +4,6 @@
 // exist. A capacity the program cannot hold and a missing file end the program.
 
 #include "app/app_data.h"
-#include "app/reference_tables.h"
 #include "app/toolkit.h"
 #include "hamlog/capacities.h"
 
@@ -31,8 +30,13 @@ bool allocate_tables(AppData& data);
 // that order), empty when all three exist.
 QString missing_file_message(const DataPaths& paths, const QString& crlf);
 
-// The whole check: jump_pending and qso_count reset, capacities, tables, files. Returns only
-// when everything is in place; otherwise end_proc ends the program (mode -2).
+// The whole check: jump_pending and qso_count reset, capacities, tables, files. Returns the
+// report of the first condition the program cannot go on with, empty when everything is in
+// place.
+[[nodiscard]] QString check_files_report(AppData& data);
+
+// check_files_report, and end_proc (mode -2) with its report. Returns only when everything is
+// in place.
 void check_files(AppData& data, Toolkit& toolkit);
 
 } // namespace ruskel

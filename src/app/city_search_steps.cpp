@@ -32,8 +32,8 @@ CityResultDisplay search_in_progress_window(AppData& data, Toolkit& toolkit,
 
 CityResultDisplay city_display_of(const AppData& data) {
     return adrs_disp_result(data.city_hits, data.master, data.city_work_table,
-                            data.city_status_text, data.conditions, data.refs.status_marks1,
-                            data.refs.status_marks2);
+                            data.city_status_text, data.conditions, data.marks.status_marks1,
+                            data.marks.status_marks2);
 }
 
 std::optional<CityResultDisplay> search_disp_code(AppData& data, Toolkit& toolkit,

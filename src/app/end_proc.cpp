@@ -2,6 +2,7 @@
 #include "app/end_proc.h"
 
 #include "app/progress.h"
+#include "app/settings_files.h"
 #include "app/table_registry.h"
 
 #include <QStringList>
@@ -14,11 +15,6 @@ namespace ruskel {
 namespace {
 
 constexpr int last_other_window = 4;
-
-void write_state_file(AppData& data) {
-    if (data.hooks.write_state_file)
-        data.hooks.write_state_file(data);
-}
 
 void close_main_windows(AppData& data, Toolkit& toolkit) {
     for (int w = 1; w <= last_other_window; ++w) {
@@ -77,7 +73,7 @@ void release_instance_lock(AppData& data) {
 void end_proc_fatal(AppData& data, Toolkit& toolkit, const QString& message, int16_t mode) {
     toolkit.message_box(fatal_box_text(data, message), BoxButtons::Ok, false, data.title_short);
     if (mode == end_mode::fatal)
-        write_state_file(data);
+        write_state(data, toolkit);
     run_termination(data, toolkit, exit_fatal);
 }
 
@@ -86,7 +82,7 @@ void end_proc(AppData& data, Toolkit& toolkit, const QString& message, int16_t m
         end_proc_fatal(data, toolkit, message, mode);
     if (toolkit.message_box(message, BoxButtons::YesNo, false, data.title_short) != BoxAnswer::Yes)
         return;
-    write_state_file(data);
+    write_state(data, toolkit);
     run_termination(data, toolkit, exit_user_quit);
 }
 

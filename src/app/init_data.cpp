@@ -1,29 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "app/init_data.h"
 
-#include <array>
-
 namespace ruskel {
 
 namespace {
 
-// Rows are windows 1..5, columns font groups 1..5.
-constexpr std::array<std::array<int16_t, font_group_count>, window_count> default_sizes{{
-    {8, 11, 11, 8, 0}, // Form1, callsign search
-    {8, 11, 0, 0, 0},  // Form2, QSO detail
-    {8, 8, 11, 0, 0},  // Form3, search conditions
-    {8, 11, 11, 8, 0}, // Form4, city-code search
-    {11, 11, 0, 0, 0}, // Form5, progress
-}};
-
-// The font every window starts with, "ＭＳ ゴシック".
-constexpr int16_t default_font_index = 4;
-
-void reset_windows(AppData& data) {
+void reset_window_flags(AppData& data) {
     for (int w = 1; w <= window_count; ++w) {
         data.windows.form_loaded(w) = 0;
         data.windows.form_activating(w) = 0;
-        data.form_layout.row(w) = FormLayoutRow{};
     }
 }
 
@@ -40,34 +25,16 @@ void reset_other_values(AppData& data) {
     data.detail_label_offset = 0;
 }
 
-void set_default_fonts(AppData& data) {
-    const QString& font = data.refs.font_list[default_font_index];
-    for (int w = 1; w <= window_count; ++w) {
-        FormLayoutRow& row = data.form_layout.row(w);
-        for (int g = 1; g <= font_group_count; ++g) {
-            const int16_t size = default_font_size(w, g);
-            if (size == 0)
-                continue;
-            row.group_font(g) = font;
-            row.group_size(g) = size;
-        }
-    }
-}
-
 } // namespace
-
-int16_t default_font_size(int window, int group) {
-    if (window < 1 || window > window_count || group < 1 || group > font_group_count)
-        return 0;
-    return default_sizes[static_cast<size_t>(window - 1)][static_cast<size_t>(group - 1)];
-}
 
 void init_data(AppData& data, const QString& working_dir) {
     data.paths = default_paths(working_dir);
-    reset_windows(data);
+    reset_window_flags(data);
     reset_other_values(data);
     fill_reference_tables(data.refs);
-    set_default_fonts(data);
+    data.font_list = built_in_fonts();
+    data.marks = default_status_marks();
+    reset_form_layout(data.form_layout, data.font_list[default_font_number]);
 }
 
 } // namespace ruskel

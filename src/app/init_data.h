@@ -9,10 +9,6 @@
 
 namespace ruskel {
 
-// Font group sizes in points of each window before the configuration and state files are read;
-// 0 marks a group without a default font.
-int16_t default_font_size(int window, int group);
-
 // working_dir is the current working directory at start-up; the data, configuration and state
 // files are looked for there.
 void init_data(AppData& data, const QString& working_dir);

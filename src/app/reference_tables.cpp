@@ -29,14 +29,6 @@ const std::array pref_names = {
     u"熊本県"_s, u"大分県"_s, u"宮崎県"_s, u"鹿児島県"_s, u"沖縄県"_s,
 };
 
-// Full-width ＭＳ followed by one half-width blank.
-const std::array built_in_fonts = {
-    u"Terminal"_s, u"ＭＳ Ｐゴシック"_s, u"ＭＳ Ｐ明朝"_s, u"ＭＳ ゴシック"_s, u"ＭＳ 明朝"_s,
-};
-
-const QString marks1 = u"×□■◇"_s;
-const QString marks2 = u"×○●◇"_s;
-
 template <size_t N>
 void fill(OneBased<QString>& table, int32_t size, const std::array<QString, N>& items) {
     table.allocate(size);
@@ -46,27 +38,9 @@ void fill(OneBased<QString>& table, int32_t size, const std::array<QString, N>& 
 
 } // namespace
 
-DataPaths default_paths(const QString& working_dir) {
-    // An empty directory leaves the names relative to the current directory.
-    QString dir = working_dir;
-    if (!dir.isEmpty() && !dir.endsWith(u'/'))
-        dir.append(u'/');
-    DataPaths paths;
-    paths.dbs_path = dir + u"HAMLOG.DBS"_s;
-    paths.dbr_path = dir + u"HAMLOG.DBR"_s;
-    paths.mas_path = dir + u"HAMLOG.MAS"_s;
-    paths.ini_path = dir + u"RUSKEL.INI"_s;
-    paths.cfg_path = dir + u"RUSKEL.CFG"_s;
-    return paths;
-}
-
 void fill_reference_tables(ReferenceTables& tables) {
     fill(tables.band_label, static_cast<int32_t>(band_labels.size()), band_labels);
     fill(tables.pref_name, static_cast<int32_t>(pref_names.size()), pref_names);
-    fill(tables.font_list, ReferenceTables::font_capacity, built_in_fonts);
-    tables.font_count = static_cast<int16_t>(built_in_fonts.size());
-    tables.status_marks1 = marks1;
-    tables.status_marks2 = marks2;
 }
 
 } // namespace ruskel

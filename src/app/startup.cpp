@@ -1,17 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "app/startup.h"
 
-#include "app/check_files.h"
 #include "app/end_proc.h"
-#include "app/init_data.h"
+#include "app/load_sequence.h"
 #include "app/progress.h"
-#include "app/work_table_step.h"
-#include "conditions/date_rules.h"
-#include "hamlog/loaders.h"
 #include "ruskel_version.h"
 #include "text/line_break.h"
 
-#include <QDate>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -85,32 +80,6 @@ void take_instance_lock(AppData& data, Toolkit& toolkit, const QString& lock_dir
     }
 }
 
-void reset_counters(AppData& data) {
-    data.first_run_done = 0;
-    data.call_hits.call_hit_count = 0;
-    data.city_hits.city_hit_count = 0;
-    data.app_stage = stage::starting;
-    data.dialog.conditions_changed = 0;
-}
-
-void read_configuration(AppData& data, Toolkit& toolkit) {
-    if (!data.hooks.read_cfg)
-        return;
-    const QString failure = data.hooks.read_cfg(data);
-    // The state file has not been read yet: writing now would replace a good file from the
-    // last run with unset values, so this ending leaves it as it is.
-    if (!failure.isEmpty())
-        end_proc_fatal(data, toolkit, failure, end_mode::fatal_no_save);
-}
-
-void read_state_file(AppData& data) {
-    // The conditions start from their defaults, as with a missing RUSKEL.INI; the state file,
-    // once it is read, replaces them.
-    data.conditions = default_search_conditions(today_text(QDate::currentDate()));
-    if (data.hooks.read_state_file)
-        data.hooks.read_state_file(data);
-}
-
 void show_first_run_notice(AppData& data, Toolkit& toolkit) {
     if (data.first_run_done != 0)
         return;
@@ -118,44 +87,32 @@ void show_first_run_notice(AppData& data, Toolkit& toolkit) {
         toolkit.message_box(first_run_notice(data), BoxButtons::OkCancel, false, data.title_long);
     if (answer != BoxAnswer::Ok) {
         release_instance_lock(data);
-        toolkit.end_process(exit_user_quit);
+        toolkit.end_process(exit_user_quit); // nothing is written
     }
 }
 
-void finish_load(AppData& data, Toolkit& toolkit, const LoadResult& result, int16_t stage_done) {
-    if (!result.ok())
-        end_proc_fatal(data, toolkit, result.failure, end_mode::fatal);
-    data.app_stage = stage_done;
-}
+// The program's side of the shared load sequence: a fatal condition ends the process, the
+// readers show the progress window.
+class StartupSteps : public LoadSteps {
+public:
+    StartupSteps(AppData& data, Toolkit& toolkit)
+        : m_data(data), m_toolkit(toolkit), m_feedback(data, toolkit) {}
 
-void load_qso_file(AppData& data, Toolkit& toolkit, LoadFeedback& feedback) {
-    toolkit.yield();
-    const LoadResult result = read_dbs(data.paths.dbs_path, data.capacities.qso_capacity,
-                                       data.qso_table, data.modes, feedback);
-    if (result.ok())
-        data.qso_count = data.qso_table.size();
-    finish_load(data, toolkit, result, stage::dbs_loaded);
-}
+    void fail(const QString& message, int16_t mode) override {
+        end_proc_fatal(m_data, m_toolkit, message, mode);
+    }
+    bool may_load(AppData& data) override {
+        show_first_run_notice(data, m_toolkit);
+        return true;
+    }
+    void yield() override { m_toolkit.yield(); }
+    LoadFeedback& feedback() override { return m_feedback; }
 
-void load_remarks_file(AppData& data, Toolkit& toolkit, LoadFeedback& feedback) {
-    toolkit.yield();
-    finish_load(data, toolkit,
-                read_dbr(data.paths.dbr_path, data.qso_table, data.remarks, feedback),
-                stage::dbr_loaded);
-}
-
-void load_master_file(AppData& data, Toolkit& toolkit, LoadFeedback& feedback) {
-    toolkit.yield();
-    finish_load(data, toolkit,
-                read_mas(data.paths.mas_path, data.capacities, data.master, data.city_status_text,
-                         feedback),
-                stage::master_loaded);
-}
-
-void build_work_table(AppData& data, Toolkit& toolkit, LoadFeedback& feedback) {
-    toolkit.yield();
-    set_code_data(data, feedback);
-}
+private:
+    AppData& m_data;
+    Toolkit& m_toolkit;
+    ProgressFeedback m_feedback;
+};
 
 void open_callsign_window(Toolkit& toolkit) {
     toolkit.yield();
@@ -190,21 +147,9 @@ QString first_run_notice(const AppData& data) {
 void run_startup(AppData& data, Toolkit& toolkit, const StartupEnvironment& environment) {
     set_titles(data);
     take_instance_lock(data, toolkit, environment.lock_dir);
-    reset_counters(data);
-    init_data(data, environment.working_dir);
-    data.hooks = environment.hooks;
-    if (const QString cfg = cfg_path_from_arguments(environment.arguments); !cfg.isEmpty())
-        data.paths.cfg_path = cfg;
-    read_configuration(data, toolkit);
-    read_state_file(data);
-    check_files(data, toolkit);
-    show_first_run_notice(data, toolkit);
-
-    ProgressFeedback feedback(data, toolkit);
-    load_qso_file(data, toolkit, feedback);
-    load_remarks_file(data, toolkit, feedback);
-    load_master_file(data, toolkit, feedback);
-    build_work_table(data, toolkit, feedback);
+    StartupSteps steps(data, toolkit);
+    run_load_sequence(data, environment.working_dir, cfg_path_from_arguments(environment.arguments),
+                      steps);
     open_callsign_window(toolkit);
 }
 

@@ -4,7 +4,6 @@
 // keyword box focused. The program and the tests run this same function.
 
 #include "app/app_data.h"
-#include "app/program_hooks.h"
 #include "app/toolkit.h"
 
 #include <QString>
@@ -16,7 +15,6 @@ struct StartupEnvironment {
     QString working_dir;   // the current folder at start-up
     QStringList arguments; // the command-line arguments after the program name
     QString lock_dir;      // folder of the single-instance lock
-    ProgramHooks hooks;    // the steps of the settings and city-code modules
 };
 
 // version_text, title_long, title_short and crlf.

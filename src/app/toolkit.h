@@ -3,7 +3,7 @@
 // Everything the core needs from the window system. ui/ implements it with Qt; tests replace
 // it with a scripted fake that records every box and answers it.
 
-#include "app/window_numbers.h"
+#include "settings/window_numbers.h"
 
 #include <QString>
 
@@ -33,6 +33,9 @@ public:
     virtual void load_window(int window) = 0;
     // Closes the window; its close handling runs. Nothing when it is not loaded.
     virtual void close_window(int window) = 0;
+    // Stores the loaded window's place and size into its row of the layout table, as its close
+    // handling does. Nothing when it is not loaded.
+    virtual void store_window_layout(int window) = 0;
 
     // The progress window's caption and labels 1..3.
     virtual void set_progress_caption(const QString& caption) = 0;

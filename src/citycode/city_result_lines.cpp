@@ -17,7 +17,7 @@ constexpr int16_t last_band_slot = 15;
 
 const std::array<QString, last_band_slot>& band_titles() {
     static const std::array<QString, last_band_slot> titles{
-        u"1.9M"_s, u"3.5M"_s, u"7M"_s,   u"10M"_s,  u"14M"_s,  u"18M"_s,  u"21M"_s,  u"24M"_s,
+        u"1.9M"_s, u"3.5M"_s, u"7M"_s,   u"10M"_s,  u"14M"_s,  u"18M"_s,  u"21M"_s, u"24M"_s,
         u"28M"_s,  u"50M"_s,  u"144M"_s, u"430M"_s, u"1.2G"_s, u"2.4G"_s, u"5.6G"_s};
     return titles;
 }
@@ -59,8 +59,7 @@ QString city_result_line(int32_t k, const MasterTable& master, const CityWorkRow
                          QStringView status_text, const SearchConditions& conditions,
                          QStringView marks1, QStringView marks2) {
     QString line =
-        city_status_mark(conditions.band_digit1, row, status_text, conditions.mode_filter,
-                         marks1) +
+        city_status_mark(conditions.band_digit1, row, status_text, conditions.mode_filter, marks1) +
         city_status_mark(conditions.band_digit2, row, status_text, conditions.mode_filter, marks2);
     line += u' ';
     line += fix_width(master.city_code[k], 6);

@@ -83,8 +83,8 @@ CityScanResult scan_lists(int search, const MasterTable& master, const CityFilte
     for (int g = 1; g <= scan_steps; ++g) {
         if (!list_scanned(filter, g))
             continue;
-        const QStringView number_text(number_texts[static_cast<size_t>(search)]
-                                                  [static_cast<size_t>(g - 1)]);
+        const QStringView number_text(
+            number_texts[static_cast<size_t>(search)][static_cast<size_t>(g - 1)]);
         const OneBased<int16_t>& list = master.kind_list(g);
         const int32_t count = std::min<int32_t>(master.kind_count(g), list.size());
         for (int32_t position = 1; position <= count; ++position) {
@@ -105,19 +105,14 @@ CityFilter city_filter_of(const SearchConditions& conditions, const QString& rea
     return CityFilter{conditions.city_class, conditions.deleted_city_select, reading_initial};
 }
 
-QString all_readings_text() {
-    return u"全読"_s;
-}
-
 bool match_check1(int16_t k, QStringView number_text, const MasterTable& master,
                   const CityFilter& filter, CityHitList& hits, QStringView cfg_path,
                   QString& overflow_message_out) {
     if (!passes_deleted_filter(filter.deleted_city_select, master.city_deleted[k]) ||
         !passes_reading_filter(filter.reading_initial, master.city_reading[k]))
         return true;
-    const int16_t capacity =
-        static_cast<int16_t>(std::max(0, std::min<int32_t>(hits.city_hit_capacity,
-                                                           hits.city_hit_index.size())));
+    const int16_t capacity = static_cast<int16_t>(
+        std::max(0, std::min<int32_t>(hits.city_hit_capacity, hits.city_hit_index.size())));
     if (hits.city_hit_count >= capacity) {
         overflow_message_out = overflow_message(hits.city_hit_capacity, number_text, cfg_path);
         hits.city_hit_count = capacity;
@@ -129,8 +124,7 @@ bool match_check1(int16_t k, QStringView number_text, const MasterTable& master,
 }
 
 CityScanResult search_adrs_code(QStringView pattern, const MasterTable& master,
-                                const CityFilter& filter, CityHitList& hits,
-                                QStringView cfg_path) {
+                                const CityFilter& filter, CityHitList& hits, QStringView cfg_path) {
     hits.city_hit_count = 0;
     const Pattern compiled(pattern);
     return scan_lists(city_search::by_code, master, filter, hits, cfg_path,

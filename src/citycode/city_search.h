@@ -10,6 +10,7 @@
 // app/city_search_steps.h, which run these scans inside the progress window and return the
 // lines of citycode/city_result_lines.h.
 
+#include "conditions/date_rules.h"
 #include "conditions/search_conditions.h"
 #include "hamlog/master_table.h"
 #include "hamlog/one_based.h"
@@ -50,9 +51,6 @@ struct CityFilter {
     QString reading_initial; // the reading box; "全読" or empty lets every reading pass
 };
 CityFilter city_filter_of(const SearchConditions& conditions, const QString& reading_initial);
-
-// The reading box's item that stands for every reading.
-QString all_readings_text();
 
 // How a scan ended: every list scanned, or stopped at the capacity of the hit list with the
 // message to show (the hits found so far stay and are displayed).
@@ -98,8 +96,8 @@ int16_t pref_to_search(std::optional<int> chosen, int16_t pref_index, int16_t pr
 std::optional<int16_t> area_of_keyword(QStringView keyword);
 
 // Messages and progress texts of the searches.
-QString empty_keyword_message();  // (421)
-QString area_keyword_message();   // (438)
+QString empty_keyword_message(); // (421)
+QString area_keyword_message();  // (438)
 QString code_search_progress_text();
 QString pref_search_progress_text();
 QString area_search_progress_text();

@@ -110,7 +110,9 @@ private:
         int16_t position = 0;
     };
 
-    static size_t hash(uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 40); }
+    static size_t hash(uint64_t key) {
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 40);
+    }
 
     // The slot that holds key, or the empty slot where it would go.
     size_t slot_of(uint64_t key) const {
@@ -181,7 +183,9 @@ public:
         m_last_bit = id < 64 ? uint64_t{1} << id : 0;
         return m_last_bit;
     }
-    bool known(int32_t m, uint64_t bit) const { return (m_known[static_cast<size_t>(m)] & bit) != 0; }
+    bool known(int32_t m, uint64_t bit) const {
+        return (m_known[static_cast<size_t>(m)] & bit) != 0;
+    }
     void remember(int32_t m, uint64_t bit) { m_known[static_cast<size_t>(m)] |= bit; }
 
 private:
@@ -264,8 +268,8 @@ QString work_table_progress_text() {
 void set_code_data(const QsoTable& table, int32_t qso_count, const MasterTable& master,
                    const SearchConditions& conditions, CityWorkTable& work,
                    OneBased<QString>& city_status_text, LoadFeedback& feedback) {
-    const int32_t rows = std::max(
-        0, std::min({master.city_count, work.size(), city_status_text.size()}));
+    const int32_t rows =
+        std::max(0, std::min({master.city_count, work.size(), city_status_text.size()}));
     clear_rows(work, city_status_text, rows);
     feedback.progress_open(work_table_progress_text(), u"0"_s, u" /  "_s + decimal(qso_count));
 
@@ -280,9 +284,9 @@ void set_code_data(const QsoTable& table, int32_t qso_count, const MasterTable& 
         const int16_t p = cls != 0 ? prefecture_of(q) : int16_t{0};
         const BandSlot s = p != 0 ? band_slot_of(qso->freq.view()) : no_band;
         const bool counts =
-            s != no_band && (!test_date || passes_date_test(qso->date.view(),
-                                                            conditions.date_relation,
-                                                            conditions.search_date));
+            s != no_band &&
+            (!test_date ||
+             passes_date_test(qso->date.view(), conditions.date_relation, conditions.search_date));
         if (const int32_t m = counts ? finder.find(cls, p, q) : 0; m != 0) {
             marker.mark(m, s, *qso);
             // A ward also marks its city, a town or village its county.

@@ -142,6 +142,10 @@ QString all_modes_text() {
     return u"全ﾓｰﾄﾞ"_s;
 }
 
+QString all_readings_text() {
+    return u"全読"_s;
+}
+
 SearchConditions default_search_conditions(QStringView today) {
     SearchConditions conditions;
     conditions.search_date = today.toString();

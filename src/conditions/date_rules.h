@@ -56,4 +56,7 @@ SearchConditions default_search_conditions(QStringView today);
 // The mode_filter text that stands for every mode.
 QString all_modes_text();
 
+// The reading-initial choice of the city-code window that stands for every reading, "全読".
+QString all_readings_text();
+
 } // namespace ruskel

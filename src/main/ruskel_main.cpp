@@ -1,16 +1,32 @@
 // SPDX-License-Identifier: MIT
 // Ruskel Browser: views the files of Turbo HAMLOG read-only.
 #include "app/instance_lock.h"
-#include "app/program_hooks.h"
 #include "app/startup.h"
 #include "ui/fonts.h"
 #include "ui/ui_session.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QStringList>
+
+namespace {
+
+// The whole command line names the configuration file, so it is taken as typed, before the
+// toolkit could read options of its own out of it ("-reverse my.cfg", "-style x").
+QStringList command_line_arguments(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    const QStringList arguments = command_line_arguments(argc, argv);
+    // The toolkit sees the program name only: none of the arguments is an option for it.
+    int toolkit_argc = 1;
+    QApplication app(toolkit_argc, argv);
     ruskel::install_font_substitutions();
 
     ruskel::AppData data;
@@ -18,9 +34,8 @@ int main(int argc, char** argv) {
 
     ruskel::StartupEnvironment environment;
     environment.working_dir = QDir::currentPath();
-    environment.arguments = QCoreApplication::arguments().mid(1);
+    environment.arguments = arguments;
     environment.lock_dir = ruskel::InstanceLock::default_lock_dir();
-    environment.hooks = ruskel::program_hooks();
 
     ruskel::run_startup(data, session, environment);
     return QApplication::exec();

@@ -3,6 +3,7 @@
 
 #include "callsign/result_lines.h"
 #include "callsign/search_call.h"
+#include "query/city_commands.h"
 #include "query/export_command.h"
 #include "query/query_run.h"
 #include "text/keyword.h"
@@ -95,9 +96,15 @@ void apply_condition_overrides(SearchConditions& conditions, const QueryOptions&
         conditions.band_digit2 = *options.band_digit2;
     if (options.mode_filter)
         conditions.mode_filter = *options.mode_filter;
+    if (options.city_class)
+        conditions.city_class = *options.city_class;
+    if (options.deleted_city_select)
+        conditions.deleted_city_select = *options.deleted_city_select;
 }
 
 int run_query_command(AppData& data, const QueryOptions& options, const QueryOutput& output) {
+    if (is_city_command(options.command))
+        return run_city_command(data, options, output);
     if (options.command == u"load"_s)
         return run_load(data, output);
     if (options.command == u"modes"_s)

@@ -15,4 +15,7 @@ namespace ruskel {
 QString load_for_query(AppData& data, const QString& working_dir, const QString& config_path,
                        const QueryOutput& output);
 
+// Rebuilds the city-code work table under data.conditions, without progress output.
+void rebuild_work_table(AppData& data, const QueryOutput& output);
+
 } // namespace ruskel

@@ -25,6 +25,7 @@ constexpr std::array item_choices{
 constexpr std::array relation_choices{
     Choice{u"before", date_relation::on_or_before}, Choice{u"on", date_relation::on_day},
     Choice{u"after", date_relation::on_or_after}, Choice{u"any", date_relation::any_date}};
+constexpr std::array deleted_choices{Choice{u"all", 1}, Choice{u"valid", 2}, Choice{u"deleted", 3}};
 
 template <size_t N>
 std::optional<int16_t> choice_value(const std::array<Choice, N>& choices, const QString& text) {
@@ -47,18 +48,46 @@ bool is_date_text(const QString& text) {
     return pattern.match(text).hasMatch();
 }
 
+// Five flags of 0 and 1: 市, 郡, 区, 町, 村.
+std::optional<std::array<int16_t, 5>> class_flags(const QString& text) {
+    if (text.size() != 5)
+        return std::nullopt;
+    std::array<int16_t, 5> flags{};
+    for (qsizetype i = 0; i < 5; ++i) {
+        if (text[i] != u'0' && text[i] != u'1')
+            return std::nullopt;
+        flags[static_cast<size_t>(i)] = text[i] == u'1' ? 1 : 0;
+    }
+    return flags;
+}
+
+// The commands and the least and most positional arguments each takes.
+struct CommandShape {
+    QStringView name;
+    qsizetype least;
+    qsizetype most;
+};
+constexpr std::array command_shapes{CommandShape{u"load", 0, 0},   CommandShape{u"modes", 0, 0},
+                                    CommandShape{u"calls", 1, 1},  CommandShape{u"qso", 1, 1},
+                                    CommandShape{u"export", 0, 1}, // the keyword is optional
+                                    CommandShape{u"codes", 1, 1},  CommandShape{u"pref", 1, 1},
+                                    CommandShape{u"area", 1, 1},   CommandShape{u"work", 1, 1}};
+
+const CommandShape* shape_of(const QString& command) {
+    for (const CommandShape& shape : command_shapes)
+        if (shape.name == command)
+            return &shape;
+    return nullptr;
+}
+
 bool known_command(const QString& command) {
-    return command == u"load"_s || command == u"modes"_s || command == u"calls"_s ||
-           command == u"qso"_s || command == u"export"_s;
+    return shape_of(command) != nullptr;
 }
 
 // Whether a command takes this many positional arguments.
 bool argument_count_fits(const QString& command, qsizetype count) {
-    if (command == u"export"_s)
-        return count <= 1; // the keyword is optional
-    if (command == u"calls"_s || command == u"qso"_s)
-        return count == 1;
-    return count == 0;
+    const CommandShape* shape = shape_of(command);
+    return shape && count >= shape->least && count <= shape->most;
 }
 
 bool is_export_format(const QString& text) {
@@ -125,6 +154,14 @@ ParsedQuery parse_query_arguments(const QStringList& arguments) {
             (arg == u"--band1"_s ? options.band_digit1 : options.band_digit2) = band;
         } else if (arg == u"--mode"_s) {
             options.mode_filter = value;
+        } else if (arg == u"--classes"_s) {
+            if (!(options.city_class = class_flags(value)))
+                return failure(u"--classes takes five digits 0 or 1 (市 郡 区 町 村)"_s);
+        } else if (arg == u"--deleted"_s) {
+            if (!(options.deleted_city_select = choice_value(deleted_choices, value)))
+                return failure(u"--deleted takes all, valid or deleted"_s);
+        } else if (arg == u"--reading"_s) {
+            options.reading_initial = value;
         } else if (arg == u"--format"_s) {
             if (!is_export_format(value))
                 return failure(u"--format takes adi, adx or csv"_s);
@@ -160,6 +197,13 @@ commands:
   calls KEYWORD     the callsign search: column header, then one line per hit
                     (exit status 1 when nothing matches)
   qso N             the sixteen detail texts of contact N, one per line
+  codes PATTERN     the city-code search by code pattern, as the city-code window lists
+                    it: the band header in two lines, then one line per hit (or the
+                    no-match line)
+  pref N            the same for the entries of prefecture N (1..47)
+  area DIGIT        the same for the entries of call area DIGIT (0..9)
+  work CODE         the work-table row of CODE: its confirmed and worked marks (16
+                    characters each, in double quotes) and the modes worked with it
   export [KEYWORD]  the contacts that calls would list (every contact without a keyword),
                     in log order, as ADIF or CSV (exit status 1 when nothing matches; the
                     export is written all the same)
@@ -173,12 +217,17 @@ search conditions (default: those saved in RUSKEL.INI, else the program's defaul
   --date YYYY-MM-DD
   --band1 N, --band2 N                 band choices 1..18 (16 = all bands)
   --mode TEXT                          mode condition ("全ﾓｰﾄﾞ" = all modes)
+  --classes 11111                      city classes 市 郡 区 町 村 searched (1 = on)
+  --deleted all|valid|deleted          all places, valid ones only, deleted ones only
+  --reading KANA                       the reading initial ("全読" = every reading)
+  A date condition rebuilds the work table before a city-code command.
 
   --help                               this text, on standard output
   --version                            the version
 
-exit status: 0 success, 1 nothing found, 2 the files cannot be loaded, 3 the export file
-cannot be written, 64 bad command line
+exit status: 0 success (for codes, pref and area also the no-match line), 1 nothing found
+or a message such as (421) or (438) on standard error, 2 the files cannot be loaded, 3 the
+export file cannot be written, 64 bad command line
 )"_s;
 }
 

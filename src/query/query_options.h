@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -11,7 +12,7 @@ namespace ruskel {
 
 struct QueryOptions {
     QString config_path; // --config FILE; empty = RUSKEL.CFG in the current folder
-    QString command;     // load, modes, calls, qso, export
+    QString command;     // load, modes, calls, qso, export, codes, pref, area, work
     QStringList arguments;
 
     // export only.
@@ -26,6 +27,10 @@ struct QueryOptions {
     std::optional<int16_t> band_digit1;      // --band1 N (1..18)
     std::optional<int16_t> band_digit2;      // --band2 N (1..18)
     std::optional<QString> mode_filter;      // --mode TEXT
+    // City-code search overrides.
+    std::optional<std::array<int16_t, 5>> city_class; // --classes 11111 (市 郡 区 町 村)
+    std::optional<int16_t> deleted_city_select;       // --deleted all|valid|deleted
+    std::optional<QString> reading_initial;           // --reading KANA
 };
 
 struct ParsedQuery {

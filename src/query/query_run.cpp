@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "query/query_run.h"
 
+#include "conditions/date_rules.h"
 #include "query/query_commands.h"
 #include "query/query_load.h"
 #include "query/query_options.h"
@@ -29,7 +30,15 @@ int run_query(const QStringList& arguments, const QString& working_dir, FILE* ou
         output.error(failure);
         return query_exit::load_failed;
     }
+    const SearchConditions saved = data.conditions;
     apply_condition_overrides(data.conditions, options);
+    if (options.reading_initial)
+        data.reading_initial = *options.reading_initial;
+    // The work table counts the contacts under the date condition, as the condition dialog
+    // rebuilds it.
+    if (needs_work_table_rebuild(saved.search_date, saved.date_relation,
+                                 data.conditions.search_date, data.conditions.date_relation))
+        rebuild_work_table(data, output);
     return run_query_command(data, options, output);
 }
 

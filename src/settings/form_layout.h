@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Position, size and fonts of the five windows: 1 callsign search, 2 QSO detail, 3 search
-// conditions, 4 city-code search, 5 progress. Places and sizes in 1/1440 inch.
+// conditions, 4 city-code search, 5 progress. Places and sizes in 1/1440 inch (twips), outer
+// edges of the window. Positions and sizes come from the state file (or its defaults), fonts
+// from the built-in defaults and the configuration file.
+
+#include "settings/window_numbers.h"
 
 #include <QString>
 #include <array>
 #include <cstdint>
 
 namespace ruskel {
-
-inline constexpr int window_count = 5;
-inline constexpr int font_group_count = 5;
 
 struct FormLayoutRow {
     int16_t top = 0;
@@ -31,5 +32,12 @@ struct FormLayout {
     FormLayoutRow& row(int w) { return rows[static_cast<size_t>(w - 1)]; }
     const FormLayoutRow& row(int w) const { return rows[static_cast<size_t>(w - 1)]; }
 };
+
+// Built-in size in points of font group g of window w; 0 for a group without a default font.
+int16_t default_font_size(int window, int group);
+
+// Every row to zero places and sizes, and every group that has a default to font_name at its
+// default size (the other groups keep an empty name and size 0).
+void reset_form_layout(FormLayout& layout, const QString& font_name);
 
 } // namespace ruskel

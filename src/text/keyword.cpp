@@ -34,8 +34,8 @@ char16_t half_mark_of(char32_t combining) {
 
 // Built from the Unicode character data: every half-width katakana U+FF66..U+FF9D names its
 // full-width letter in its <narrow> decomposition, and a voiced kana decomposes canonically
-// into its base letter and a combining mark. The half-width punctuation and the prolonged
-// sound mark (｡ ｢ ｣ ､ ･ ｰ) are left out on purpose: the keyword keeps ー, ・ and 「」.
+// into its base letter and a combining mark. The prolonged sound mark ｰ is taken from the
+// punctuation table below, with the other marks that lie outside the katakana letters.
 KanaTable build_kana_table() {
     KanaTable table{};
     std::array<char16_t, katakana_last - katakana_first + 1> half_of{};
@@ -75,6 +75,32 @@ const KanaTable& kana_table() {
     return table;
 }
 
+// Japanese punctuation and marks with a half-width form in code page 932: 、。「」・ー and the
+// spacing voiced and semi-voiced marks ゛゜. (Other full-width signs such as ￥ have
+// half-width forms that code page 932 text never holds; they stay.)
+char16_t half_punctuation_of(char32_t c) {
+    switch (c) {
+    case 0x3001: // 、
+        return 0xFF64;
+    case 0x3002: // 。
+        return 0xFF61;
+    case 0x300C: // 「
+        return 0xFF62;
+    case 0x300D: // 」
+        return 0xFF63;
+    case 0x30FB: // ・
+        return 0xFF65;
+    case 0x30FC: // ー
+        return 0xFF70;
+    case 0x309B: // ゛
+        return half_voiced_mark;
+    case 0x309C: // ゜
+        return half_semi_voiced_mark;
+    default:
+        return 0;
+    }
+}
+
 void append_code_point(QString& out, char32_t c) {
     if (QChar::requiresSurrogates(c)) {
         out.append(QChar(QChar::highSurrogate(c)));
@@ -106,6 +132,11 @@ void append_normalised(QString& out, char32_t c) {
     const char16_t mark = half_mark_of(c);
     if (mark != 0) {
         out.append(QChar(mark));
+        return;
+    }
+    const char16_t punctuation = half_punctuation_of(c);
+    if (punctuation != 0) {
+        out.append(QChar(punctuation));
         return;
     }
     append_code_point(out, QChar::toUpper(c));

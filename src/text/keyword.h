@@ -11,9 +11,10 @@ namespace ruskel {
 // katakana (voiced and semi-voiced marks as separate U+FF9E / U+FF9F), everything else (hiragana,
 // kanji, ...) unchanged; then lower-case letters to upper case. Blanks are kept.
 // Upper-casing uses the simple one-to-one mapping of every script (Greek and Cyrillic letters of
-// code page 932 included), so the length never changes and "ß" stays as it is. ー, ・, 「」, ￥,
-// ゛ and ゜ have half-width look-alikes but are not converted, and neither are the katakana
-// without a half-width form (ヮ, ヰ, ヱ, ヵ, ヶ, ヸ, ヹ).
+// code page 932 included), so the length never changes and "ß" stays as it is. The punctuation
+// and marks 、。「」・ー゛゜ become ､｡｢｣･ｰﾞﾟ, as a name stored in half-width katakana has them;
+// ￥ and the other signs whose half-width form code page 932 cannot hold stay, and so do the
+// katakana without a half-width form (ヮ, ヰ, ヱ, ヵ, ヶ, ヸ, ヹ).
 QString normalise_keyword(QStringView text);
 
 // Character-by-character comparison by character code; upper and lower case differ.

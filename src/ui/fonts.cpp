@@ -49,8 +49,10 @@ void install_font_substitutions() {
 QFont program_font(const QString& name, double points) {
     install_font_substitutions();
     // A name the configuration added and this system lacks still gets a font that keeps the
-    // columns: the mincho for mincho names, the fixed-pitch gothic otherwise.
-    if (!name.isEmpty() && !QFontDatabase::hasFamily(name) && QFont::substitutes(name).isEmpty())
+    // columns: the mincho for mincho names, the fixed-pitch gothic otherwise. The substitutes
+    // are asked first: asking the font database goes to fontconfig every time, which costs more
+    // than a small window's whole load.
+    if (!name.isEmpty() && QFont::substitutes(name).isEmpty() && !QFontDatabase::hasFamily(name))
         QFont::insertSubstitution(name, is_mincho_name(name) ? mincho_family : gothic_family);
     QFont font(name.isEmpty() ? gothic_family : name);
     if (points > 0.0)

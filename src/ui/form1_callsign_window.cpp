@@ -7,14 +7,15 @@
 #include "callsign/search_call.h"
 #include "text/keyword.h"
 #include "ui/form2_detail_window.h"
+#include "ui/form4_city_window.h"
 #include "ui/form5_progress_window.h"
 #include "ui/twips.h"
 #include "ui/window_layout.h"
 
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -25,7 +26,6 @@ namespace {
 
 constexpr int this_window = callsign_window;
 
-constexpr int item_value_role = Qt::UserRole;
 constexpr int32_t no_qso = -1;
 
 // Virtual key and character codes the keyword box reacts to.
@@ -35,11 +35,6 @@ constexpr int char_enter = 13;
 constexpr int char_escape = 27;
 
 const QString gothic = u"ＭＳ ゴシック"_s;
-
-// Design places in twips (left, top, width, height).
-constexpr DesignPlace form1_design{60, 345, 7155, 3015};
-// Right and bottom edge of the controls plus their margin.
-constexpr QSize form1_controls_extent{7095 + 120, 2976 + 60};
 
 void place(QWidget* control, int left, int top, int width, int height) {
     control->setGeometry(twips_rect(left, top, width, height, logical_dpi(control)));
@@ -75,15 +70,15 @@ void Form1::create_controls() {
     m_Label3->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     place(m_Label3, 120, 612, 6975, 255);
 
-    m_List1 = new QListWidget(this);
-    m_List1->setSortingEnabled(true);
-    m_List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_List1->setUniformItemSizes(true);
+    // Kept in text order: the lines come in the order of the hit list, which their
+    // right-aligned QSO numbers make the text order.
+    m_List1 = new ResultList(this);
     QPalette list_palette = m_List1->palette();
     list_palette.setColor(QPalette::Base, list_palette.color(QPalette::Button));
     m_List1->setPalette(list_palette);
     place(m_List1, 120, 867, 6975, 1530);
-    connect(m_List1, &QListWidget::itemSelectionChanged, this, [this] { List1_Click(); });
+    connect(m_List1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { List1_Click(); });
 
     struct ButtonDesign {
         QPushButton** button;
@@ -129,16 +124,15 @@ QPushButton* Form1::Command(int number) const {
     }
 }
 
-int32_t Form1::item_value(const QListWidget& list, int row) {
-    const QListWidgetItem* item = list.item(row);
-    return item != nullptr ? item->data(item_value_role).toInt() : no_qso;
+int32_t Form1::item_value(const ResultList& list, int row) {
+    return list.lines().value(row);
 }
 
-// Position, size and fonts of the window. The stored geometry of the layout table and the
-// window's resize rule take over here; until then the window opens at its design place.
+// form_setting(1): place, size and fonts from the window's row, then the resize rule.
 void Form1::apply_form_layout() {
     const FormLayoutRow& row = data().form_layout.row(this_window);
-    place_window_at_design(*this, form1_design, form1_controls_extent);
+    // The resize rule below settles the height; the width is the row's.
+    place_window_from_row(*this, row, QSize());
 
     setFont(layout_window_font(row, gothic, 10.5));
     const QFont buttons = layout_group_font(row, 1, gothic, 7.5);
@@ -150,6 +144,11 @@ void Form1::apply_form_layout() {
     m_Text2->setFont(layout_group_font(row, 3, gothic, 9.75));
     m_Label1->setFont(layout_group_font(row, 3, gothic, 10.5));
     m_Label2->setFont(layout_group_font(row, 4, gothic, 7.5));
+    resize_form1();
+}
+
+void Form1::store_form_layout() {
+    store_window_place(*this, data().form_layout.row(this_window));
 }
 
 void Form1::set_caption() {
@@ -166,9 +165,8 @@ void Form1::form_load() {
         set_city_window_call_button_enabled(false);
         m_Command3->setEnabled(false);
     } else {
-        m_Command3->setEnabled(UiSession::window_available(city_window));
+        m_Command3->setEnabled(true);
     }
-    m_Command2->setEnabled(UiSession::window_available(condition_window));
     set_message(start_hint());
     set_list_tab_stop();
     show();
@@ -193,29 +191,35 @@ void Form1::set_call_header() {
                                     result_number_width_for(data().qso_count)));
 }
 
-void Form1::add_result_line(const QString& line, int32_t value) {
-    auto* item = new QListWidgetItem(line);
-    item->setData(item_value_role, value);
-    m_List1->addItem(item);
-}
-
 void Form1::fill_hit_lines() {
     const AppData& d = data();
     const int16_t item = d.conditions.call_search_item;
-    // The list keeps its lines in text order; a number column wide enough for every index of
-    // the log keeps that the QSO order.
+    // A number column wide enough for every index of the log keeps the text order the QSO
+    // order.
     const int width = result_number_width_for(d.qso_count);
-    m_List1->setUpdatesEnabled(false);
-    for (int32_t j = 1; j <= d.call_hits.call_hit_count; ++j) {
-        const int32_t k = d.call_hits.call_hit_index[j];
-        add_result_line(result_line(k, d.qso_table[k], item, width), k);
-    }
-    m_List1->setUpdatesEnabled(true);
+    const CallHitList& hits = d.call_hits;
+    const QsoTable& table = d.qso_table;
+    // Each line is built when it is shown, from the hit list of this search; the next search
+    // sets new lines before it shows any.
+    const auto qso_of = [&hits, &table](int32_t row) -> int32_t {
+        const int32_t j = row + 1;
+        if (j > hits.call_hit_count || j > hits.call_hit_index.size())
+            return no_qso;
+        const int32_t k = hits.call_hit_index[j];
+        return k >= 1 && k <= table.size() ? k : no_qso;
+    };
+    m_List1->lines().show_lines(
+        hits.call_hit_count,
+        [qso_of, &table, item, width](int32_t row) {
+            const int32_t k = qso_of(row);
+            return k == no_qso ? QString() : result_line(k, table[k], item, width);
+        },
+        qso_of);
 }
 
 void Form1::show_no_match() {
     m_List1->clear();
-    add_result_line(no_match_line(), no_qso);
+    m_List1->lines().show_single(no_match_line(), no_qso);
     set_message(no_match_message());
 }
 
@@ -223,8 +227,8 @@ void Form1::show_no_match() {
 void Form1::show_keyword_too_long() {
     data().call_hits.call_hit_count = 0;
     m_List1->clear();
-    add_result_line(keyword_too_long_line(searched_field_width(data().conditions.call_search_item)),
-                    no_qso);
+    m_List1->lines().show_single(
+        keyword_too_long_line(searched_field_width(data().conditions.call_search_item)), no_qso);
     set_message(keyword_too_long_message());
     set_list_tab_stop();
 }
@@ -328,10 +332,10 @@ void Form1::set_disp_form1() {
     AppData& d = data();
     if (d.log_visible == 0)
         return;
-    const QList<QListWidgetItem*> selected = m_List1->selectedItems();
-    if (selected.isEmpty())
+    const std::optional<int32_t> selected = m_List1->selected_value();
+    if (!selected)
         return;
-    const int32_t k = selected.first()->data(item_value_role).toInt();
+    const int32_t k = *selected;
     // The not-found line carries no QSO.
     if (k < 1 || k > d.qso_count || k > d.qso_table.size())
         return;
@@ -375,10 +379,18 @@ void Form1::resizeEvent(QResizeEvent* event) {
     Form_Resize();
 }
 
-// The window's resize rule (the width kept, the list stretched, the button row moved, a
-// minimum height) runs from here; until it is part of the layout module the controls keep
-// their design places.
-void Form1::Form_Resize() {}
+void Form1::Form_Resize() {
+    resize_form1();
+}
+
+// The width stays the row's; the list takes the height, the button row follows it, and a client
+// area below the minimum snaps back to the last accepted height.
+void Form1::resize_form1() {
+    ResizableControls controls{m_List1, {}};
+    for (int n = 1; n <= 6; ++n)
+        controls.buttons.append(Command(n));
+    apply_resize_rule(*this, form1_resize_rule, data().form_layout.row(this_window), controls);
+}
 
 bool Form1::Form_Unload() {
     AppData& d = data();
@@ -395,13 +407,15 @@ bool Form1::Form_Unload() {
         set_city_window_call_button_enabled(true);
     if (d.windows.form_loaded(detail_window) == 1)
         m_session.close_window(detail_window);
-    // The window's position and size go back into the layout table here once it keeps them.
+    store_form_layout();
     return true;
 }
 
-// The city-code window's "CALL検索" button is disabled while both windows are open. That window
-// is not part of the program yet; its button is switched from here once it is.
-void Form1::set_city_window_call_button_enabled(bool) {}
+// The city-code window's "CALL検索" button is disabled while both windows are open.
+void Form1::set_city_window_call_button_enabled(bool enabled) {
+    if (Form4* city = m_session.form4())
+        city->Command(4)->setEnabled(enabled);
+}
 
 void Form1::Command1_Click() {
     end_proc(data(), m_session, u"終了しますか？(102)"_s, end_mode::ask_quit);
@@ -466,10 +480,10 @@ void Form1::Command6_Click() {
 }
 
 void Form1::List1_Click() {
-    const QList<QListWidgetItem*> selected = m_List1->selectedItems();
-    if (selected.isEmpty())
+    const std::optional<int32_t> selected = m_List1->selected_value();
+    if (!selected)
         return;
-    const int32_t k = selected.first()->data(item_value_role).toInt();
+    const int32_t k = *selected;
     if (k != no_qso && k != data().detail.detail_qso)
         set_disp_form1();
 }

@@ -5,13 +5,13 @@
 // and events they serve.
 
 #include "ui/program_window.h"
+#include "ui/result_list.h"
 #include "ui/ui_session.h"
 
 #include <cstdint>
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 
 namespace ruskel {
@@ -31,6 +31,10 @@ public:
     // 0 after a search or an activation, 1 to the city-code window, 2 after the LOG switch,
     // 3 to the detail window.
     void focus1(int16_t mode);
+    // The resize rule: fixed width, the list stretched, the button row moved, a minimum height.
+    void resize_form1();
+    // form_setting(-1): the window's place and size into its row of the layout table.
+    void store_form_layout() override;
     // Prepares the detail texts of the selected result line and opens or refreshes the detail
     // window; nothing while the LOG display is off.
     void set_disp_form1();
@@ -58,11 +62,11 @@ public:
     const QString& message() const { return m_message; }
     QLabel* Label3() const { return m_Label3; }
     QLineEdit* Text2() const { return m_Text2; }
-    QListWidget* List1() const { return m_List1; }
+    ResultList* List1() const { return m_List1; }
     QPushButton* Command(int number) const;
 
     // The item value of a result line: a QSO index, or -1 for the not-found line.
-    static int32_t item_value(const QListWidget& list, int row);
+    static int32_t item_value(const ResultList& list, int row);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -72,7 +76,6 @@ private:
     void create_controls();
     void apply_form_layout();
     void set_caption();
-    void add_result_line(const QString& line, int32_t value);
     void fill_hit_lines();
     void show_no_match();
     void show_keyword_too_long();
@@ -87,7 +90,7 @@ private:
     QLabel* m_Label1 = nullptr;
     QLineEdit* m_Text2 = nullptr;
     QLabel* m_Label3 = nullptr;
-    QListWidget* m_List1 = nullptr;
+    ResultList* m_List1 = nullptr;
     QPushButton* m_Command1 = nullptr;
     QPushButton* m_Command3 = nullptr;
     QPushButton* m_Command5 = nullptr;

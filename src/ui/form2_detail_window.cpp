@@ -23,7 +23,6 @@ const QColor cyan(0, 255, 255);
 const QColor white(255, 255, 255);
 const QString gothic = u"ＭＳ ゴシック"_s;
 
-constexpr DesignPlace form2_design{975, 5895, 7185, 2550};
 // Right edge of the last label and bottom of the last line, plus a margin.
 constexpr QSize form2_controls_extent{7092 + 60, 2380 + 60};
 
@@ -178,17 +177,20 @@ void Form2::place_label_rows() {
                 to_pixels(design.left, design.top + offset, design.width, design.height, this));
 }
 
-// Position, size and fonts of the window. The stored geometry of the layout table takes over
-// here; until then the window opens at its design place.
+// form_setting(2): place, size and fonts from the window's row.
 void Form2::apply_form_layout() {
     const FormLayoutRow& row = data().form_layout.row(this_window);
-    place_window_at_design(*this, form2_design, form2_controls_extent);
+    place_window_from_row(*this, row, form2_controls_extent);
     setFixedSize(size());
     setFont(layout_window_font(row, u"Terminal"_s, 9.75));
     m_Label2->setFont(layout_group_font(row, 1, gothic, 9.0));
     const QFont labels = layout_group_font(row, 2, gothic, 10.5);
     for (QLabel* label : m_Label1)
         label->setFont(labels);
+}
+
+void Form2::store_form_layout() {
+    store_window_place(*this, data().form_layout.row(this_window));
 }
 
 void Form2::form_load() {
@@ -226,7 +228,7 @@ void Form2::Form_Activate() {
 bool Form2::Form_Unload() {
     AppData& d = data();
     d.windows.form_loaded(this_window) = 0;
-    // The window's position and size go back into the layout table here once it keeps them.
+    store_form_layout();
     d.log_visible = 0;
     if (Form1* callsign = m_session.form1())
         callsign->Command(6)->setText(u"LOG表示"_s);

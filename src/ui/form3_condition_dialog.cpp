@@ -8,7 +8,6 @@
 #include "ui/window_layout.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
@@ -44,8 +43,7 @@ constexpr int16_t from_city_window = 4;
 
 const QString gothic = u"ＭＳ ゴシック"_s;
 
-// The window as designed: 5325 × 3300 twips, placed at the layout row's default place.
-constexpr DesignPlace form3_design{6120, 3390, 5325, 3300};
+// The extent of the controls in twips: the window is never smaller.
 constexpr QSize form3_controls_extent{5145 + 60, 2850 + 45};
 
 void place(QWidget* control, int left, int top, int width, int height) {
@@ -93,13 +91,16 @@ void show_combo_text(QComboBox* combo, const QString& text) {
 
 } // namespace
 
-Form3::Form3(UiSession& session) : QWidget(nullptr), m_session(session) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    // A fixed single border with a close box, no minimise or maximise box, and (as a tool
-    // window) no entry in the task bar.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(u"都市検索条件設定"_s);
+// A fixed single border with a close box, no minimise or maximise box, and (as a tool window)
+// no entry in the task bar.
+Form3::Form3(UiSession& session)
+    : ProgramWindow(session, this_window,
+                    Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    // A closed dialog is hidden and opened again rather than deleted: the window that becomes
+    // active when it closes learns that the focus came from one of the program's windows, which
+    // a deleted dialog could no longer show. Every opening fills every control anew.
+    keep_when_closed();
     create_controls();
 }
 
@@ -255,7 +256,7 @@ void Form3::create_buttons() {
 
 void Form3::apply_form_layout() {
     const FormLayoutRow& row = data().form_layout.row(this_window);
-    place_window_at_design(*this, form3_design, form3_controls_extent);
+    place_window_from_row(*this, row, form3_controls_extent);
     setFixedSize(size());
 
     setFont(layout_window_font(row, gothic, 9));
@@ -293,6 +294,8 @@ void Form3::set_caption() {
         setWindowTitle(u"都市Code検索条件設定　"_s + program);
     else if (d.dialog.condition_caller == from_callsign_window)
         setWindowTitle(u"CALL索条件設定　"_s + program);
+    else
+        setWindowTitle(u"都市検索条件設定"_s);
 }
 
 void Form3::set_main_windows_enabled(bool enabled) {
@@ -306,9 +309,11 @@ void Form3::form_load() {
     AppData& d = data();
     SearchConditions& c = d.conditions;
     apply_form_layout();
-    d.windows.form_loaded(this_window) = 1;
+    set_loaded();
     for (int g = group::deleted_cities; g <= group::call_search_item; ++g)
         form4_enable(g, 1);
+    // A dialog opened again must not keep the mode group of its last opening.
+    form4_enable(group::mode, 1);
     set_caption();
     set_main_windows_enabled(false);
     show();
@@ -500,21 +505,19 @@ void Form3::Command1_Click() {
     close();
 }
 
-void Form3::closeEvent(QCloseEvent* event) {
-    if (m_applying || data().windows.form_loaded(this_window) != 1) {
-        event->ignore();
-        return;
-    }
-    Form_Unload();
-    event->accept();
-}
-
-void Form3::Form_Unload() {
+bool Form3::Form_Unload() {
+    if (m_applying)
+        return false;
     AppData& d = data();
     set_main_windows_enabled(true);
     d.dialog.condition_caller = 0;
     d.windows.form_loaded(this_window) = 0;
-    // The dialog's position and size go back into the layout table here once it keeps them.
+    store_form_layout();
+    return true;
+}
+
+void Form3::store_form_layout() {
+    store_window_place(*this, data().form_layout.row(this_window));
 }
 
 } // namespace ruskel

@@ -6,9 +6,9 @@
 // shown modeless. "設 定" stores the controls into the conditions and closes, "Cancel" and the
 // close box close without storing.
 
+#include "ui/program_window.h"
 #include "ui/ui_session.h"
 
-#include <QWidget>
 #include <array>
 #include <cstdint>
 
@@ -21,14 +21,14 @@ class QRadioButton;
 
 namespace ruskel {
 
-class Form3 : public QWidget {
+class Form3 : public ProgramWindow {
 public:
     static constexpr int group_count = 7;
 
     explicit Form3(UiSession& session);
 
     // Form_Load: the opening steps, from the layout of the window to the enabling by caller.
-    void form_load();
+    void form_load() override;
 
     // Window methods.
     // Enables group 1..7 when on is 1 and disables it for any other value.
@@ -44,7 +44,12 @@ public:
     void Option3_Click();
     void Option4_Click();
     void Combo3_Click(int index);
-    void Form_Unload();
+    // The dialog takes no part in the hand-over of the focus between the main windows.
+    void Form_Activate() override {}
+    // Returns false while "設 定" rebuilds the work table: the dialog cannot close under it.
+    bool Form_Unload() override;
+    // form_setting(-3): the dialog's place and size into its row of the layout table.
+    void store_form_layout() override;
 
     // Controls; arrays are indexed as designed, from 1.
     QGroupBox* Frame(int group) const { return m_Frame[static_cast<size_t>(group - 1)]; }
@@ -62,11 +67,7 @@ public:
     QPushButton* Command1() const { return m_Command1; }
     QPushButton* Command2() const { return m_Command2; }
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
-    AppData& data() { return m_session.data(); }
     void create_controls();
     void create_option_frames();
     void create_class_frame();
@@ -83,7 +84,6 @@ private:
     void enable_band_group_by_search_item();
     void store_controls();
 
-    UiSession& m_session;
     std::array<QGroupBox*, group_count> m_Frame{};
     std::array<QRadioButton*, 3> m_Option1{};
     std::array<QRadioButton*, 3> m_Option2{};

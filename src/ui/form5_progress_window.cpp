@@ -18,9 +18,7 @@ constexpr double design_window_points = 9.0;
 constexpr double design_label1_points = 7.5;
 constexpr double design_count_points = 10.5;
 
-// The window as designed, in twips. The design height is that of the client area, which the
-// two count labels need; the outer frame comes on top.
-constexpr DesignPlace design_place{2190, 2835, 5025, 1140};
+// The client area the labels need, in twips; the outer frame comes on top.
 constexpr int design_client_width = 5025;
 constexpr int design_client_height = 1140;
 
@@ -42,6 +40,9 @@ Form5::Form5(UiSession& session)
     // It shows while the other windows are disabled and must not take the focus away from the
     // window the user works in.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // Every search opens and closes it; creating and destroying a window each time costs more
+    // than a search of a few hundred hits.
+    keep_when_closed();
     setWindowTitle(data().title_long);
     create_controls();
 }
@@ -65,13 +66,12 @@ void Form5::apply_form_layout() {
         const QRect t = label->property("design_twips").toRect();
         label->setGeometry(twips_rect(t.x(), t.y(), t.width(), t.height(), dpi));
     }
-    place_window_at_design(*this, design_place, QSize(design_client_width, design_client_height));
+    place_window_from_row(*this, row, QSize(design_client_width, design_client_height));
     setFixedSize(size());
 }
 
 void Form5::store_form_layout() {
-    // The layout table does not keep this window's geometry yet; the window opens at its
-    // design place every time.
+    store_window_place(*this, data().form_layout.row(window_number));
 }
 
 void Form5::form_load() {

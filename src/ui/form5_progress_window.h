@@ -18,6 +18,9 @@ public:
     // Form_Load: place, fonts, show without blocking, then the window counts as loaded.
     void form_load() override;
 
+    // form_setting(-5): the window's place and size into its row of the layout table.
+    void store_form_layout() override;
+
     // Event handlers.
     void Form_Activate() override;
     bool Form_Unload() override;
@@ -36,11 +39,8 @@ protected:
 
 private:
     void create_controls();
-    // form_setting(5): the window's place and the fonts of its two groups. The place is the
-    // design place until the layout table keeps one for this window.
+    // form_setting(5): the window's place from its row and the fonts of its two groups.
     void apply_form_layout();
-    // form_setting(-5): the window's geometry into the layout table, once the table stores it.
-    void store_form_layout();
 
     QLabel* m_Label1 = nullptr;
     QLabel* m_Label2 = nullptr;

@@ -17,6 +17,10 @@ ProgramWindow::ProgramWindow(UiSession& session, int number, Qt::WindowFlags fla
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
+void ProgramWindow::keep_when_closed() {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
 AppData& ProgramWindow::data() {
     return m_session.data();
 }

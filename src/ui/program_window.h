@@ -15,7 +15,9 @@
 //   set_loaded(); from then on form_loaded(number) is 1.
 // - Closing. closeEvent runs the window's Form_Unload, which may keep the window open. A window
 //   that closes is hidden at once and deleted later from the event loop (deleteLater), when no
-//   handler of it is running any more; the session's pointer to it becomes null then.
+//   handler of it is running any more; the session's pointer to it becomes null then. A window
+//   that is kept when closed (the progress window, opened around every search) is only hidden,
+//   and the session loads the same window again the next time.
 // - Buttons. Enter on a focused button presses it, as Space does.
 // - Labels show plain text: what they show from the files is never taken for markup.
 //
@@ -36,6 +38,8 @@ public:
 
     // The window's number in every window table (1 Form1 .. 5 Form5).
     int number() const { return m_number; }
+    // Whether closing only hides the window (see Closing above).
+    bool kept_when_closed() const { return !testAttribute(Qt::WA_DeleteOnClose); }
 
     // Load handling: layout, texts, show; ends with set_loaded().
     virtual void form_load() = 0;
@@ -44,6 +48,9 @@ public:
     virtual void Form_Activate() = 0;
     // Close handling. Returns false when the window stays open.
     virtual bool Form_Unload() = 0;
+    // form_setting(-number): the window's place and size into its row of the layout table. The
+    // window calls it from Form_Unload; the termination routine asks every open window first.
+    virtual void store_form_layout() = 0;
 
     // Whether an activation that comes from the window `from` (the window that had the focus
     // before; null when it was none of the program's, or another program's) is an activation in
@@ -55,6 +62,8 @@ protected:
 
     // form_activating(number) = 0, form_loaded(number) = 1: the load handling has finished.
     void set_loaded();
+    // Makes closing only hide the window, to be loaded again later (see Closing above).
+    void keep_when_closed();
     // Whether the user may close the window with its close box; the progress window belongs to
     // the operation that opened it and refuses.
     virtual bool user_may_close() const { return true; }

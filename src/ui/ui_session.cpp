@@ -5,7 +5,9 @@
 #include "ui/form1_callsign_window.h"
 #include "ui/form2_detail_window.h"
 #include "ui/form3_condition_dialog.h"
+#include "ui/form4_city_window.h"
 #include "ui/form5_progress_window.h"
+#include "ui/program_window.h"
 #include "ui/window_layout.h"
 
 #include <QAbstractButton>
@@ -52,18 +54,19 @@ std::pair<BoxButton, std::optional<BoxButton>> buttons_of(BoxButtons buttons) {
 
 namespace {
 
-// How a window of the program is created and loaded; both null for a window it does not have.
+// How a window of the program is created and loaded.
 struct WindowType {
-    QWidget* (*create)(UiSession&) = nullptr;
-    void (*load)(QWidget&) = nullptr;
+    QWidget* (*create)(UiSession&);
+    void (*load)(QWidget&);
 };
 
 template <class Form>
 constexpr WindowType window_type{[](UiSession& session) -> QWidget* { return new Form(session); },
                                  [](QWidget& form) { static_cast<Form&>(form).form_load(); }};
 
-constexpr std::array<WindowType, window_count> window_types{
-    window_type<Form1>, window_type<Form2>, window_type<Form3>, WindowType{}, window_type<Form5>};
+constexpr std::array<WindowType, window_count> window_types{window_type<Form1>, window_type<Form2>,
+                                                            window_type<Form3>, window_type<Form4>,
+                                                            window_type<Form5>};
 
 size_t slot(int number) {
     return static_cast<size_t>(number - 1);
@@ -71,6 +74,13 @@ size_t slot(int number) {
 
 bool valid_window(int number) {
     return number >= 1 && number <= window_count;
+}
+
+// A window closed earlier that is loaded again instead of a new one. A window deleted on close
+// may still exist, waiting for its deletion, and is never used again.
+bool is_kept_window(const QWidget* form) {
+    const auto* window = dynamic_cast<const ProgramWindow*>(form);
+    return window != nullptr && window->kept_when_closed();
 }
 
 } // namespace
@@ -86,18 +96,23 @@ UiSession::~UiSession() {
 
 namespace {
 
+// Space a box has beside its text: its margins and the icon column.
+constexpr int box_frame_beside_text = 20;
+
 // QMessageBox wraps every line wider than about 500 pixels; the program's notices are laid out
 // line by line, so the box is made wide enough for its longest line (as far as the screen
-// allows).
-void keep_lines_whole(QMessageBox& box, const QString& text) {
+// allows). It is also wide enough for its caption, which the window manager would shorten
+// otherwise.
+void fit_box_width(QMessageBox& box, const QString& text, const QString& caption) {
     const QFontMetrics metrics(box.font());
     int widest = 0;
     for (const QString& line : text.split(u'\n'))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
+        widest = std::max(widest, metrics.horizontalAdvance(line) + 8);
+    widest = std::max(widest, caption_width_needed(caption, box) - box_frame_beside_text);
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen != nullptr)
         widest = std::min(widest, screen->availableGeometry().width() - 120);
-    box.setStyleSheet(u"QLabel#qt_msgbox_label { min-width: %1px; }"_s.arg(widest + 8));
+    box.setStyleSheet(u"QLabel#qt_msgbox_label { min-width: %1px; }"_s.arg(widest));
 }
 
 } // namespace
@@ -109,7 +124,7 @@ BoxAnswer UiSession::message_box(const QString& text, BoxButtons buttons, bool e
     box.setTextFormat(Qt::PlainText);
     const QString shown = label_shown_text(text);
     box.setText(shown);
-    keep_lines_whole(box, shown);
+    fit_box_width(box, shown, caption);
     box.setIcon(exclamation ? QMessageBox::Warning : QMessageBox::NoIcon);
 
     const auto [first, second] = buttons_of(buttons);
@@ -151,16 +166,15 @@ Form2* UiSession::form2() const {
 Form3* UiSession::form3() const {
     return static_cast<Form3*>(window(condition_window));
 }
+Form4* UiSession::form4() const {
+    return static_cast<Form4*>(window(city_window));
+}
 Form5* UiSession::form5() const {
     return static_cast<Form5*>(window(progress_window));
 }
 
 QWidget* UiSession::window(int number) const {
     return valid_window(number) ? m_windows[slot(number)].data() : nullptr;
-}
-
-bool UiSession::window_available(int number) {
-    return valid_window(number) && window_types[slot(number)].create != nullptr;
 }
 
 QWindow* UiSession::focus_before(const QWindow* window) const {
@@ -178,13 +192,16 @@ void UiSession::set_window_enabled(int window_number, bool enabled) {
 }
 
 void UiSession::load_window(int window_number) {
-    if (!window_available(window_number) || m_data.windows.form_loaded(window_number) == 1)
+    if (!valid_window(window_number) || m_data.windows.form_loaded(window_number) == 1)
         return;
     // The window is in its slot before its load handling runs, so that the handling (and what it
     // calls, such as the progress driver) finds it by number.
     const WindowType& type = window_types[slot(window_number)];
-    QWidget* form = type.create(*this);
-    m_windows[slot(window_number)] = form;
+    QWidget* form = window(window_number);
+    if (!is_kept_window(form)) {
+        form = type.create(*this);
+        m_windows[slot(window_number)] = form;
+    }
     type.load(*form);
 }
 
@@ -193,6 +210,13 @@ void UiSession::close_window(int window_number) {
         return;
     if (QWidget* w = window(window_number))
         w->close();
+}
+
+void UiSession::store_window_layout(int window_number) {
+    if (m_data.windows.form_loaded(window_number) != 1)
+        return;
+    if (auto* w = dynamic_cast<ProgramWindow*>(window(window_number)))
+        w->store_form_layout();
 }
 
 void UiSession::set_progress_caption(const QString& caption) {

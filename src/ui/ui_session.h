@@ -18,6 +18,7 @@ class FocusHistory;
 class Form1;
 class Form2;
 class Form3;
+class Form4;
 class Form5;
 
 class UiSession : public Toolkit {
@@ -38,6 +39,7 @@ public:
     void set_window_enabled(int window, bool enabled) override;
     void load_window(int window) override;
     void close_window(int window) override;
+    void store_window_layout(int window) override;
     void set_progress_caption(const QString& caption) override;
     void set_progress_label(int label, const QString& text) override;
     void focus_keyword_box() override;
@@ -47,11 +49,9 @@ public:
     Form1* form1() const;
     Form2* form2() const;
     Form3* form3() const;
+    Form4* form4() const;
     Form5* form5() const;
     QWidget* window(int number) const;
-    // Whether the program has the window at all: the city-code window is not part of it yet,
-    // and the buttons that open it stay disabled.
-    static bool window_available(int number);
 
     // The window that had the focus before `window` got it: one of the program's windows, a
     // message box, or null when another program had it.

@@ -4,6 +4,7 @@
 #include "ui/fonts.h"
 #include "ui/twips.h"
 
+#include <QFontMetrics>
 #include <QWidget>
 #include <algorithm>
 
@@ -15,7 +16,13 @@ namespace {
 // Frame and caption of a window with a single border, in twips: what the outer size holds
 // beyond the client area.
 constexpr int frame_width = 120;
-constexpr int frame_height = 405;
+constexpr int frame_height = outer_height_allowance;
+
+QSize client_size_for(const FormLayoutRow& row, QSize controls_extent) {
+    return QSize(std::max(row.width - frame_width, controls_extent.width()),
+                 std::max(row.height - frame_height, controls_extent.height()));
+}
+
 } // namespace
 
 QFont layout_group_font(const FormLayoutRow& row, int group, const QString& design_name,
@@ -38,12 +45,62 @@ QString label_shown_text(const QString& program_text) {
     return text.replace(u"\r\n"_s, u"\n"_s);
 }
 
-void place_window_at_design(QWidget& window, const DesignPlace& design, QSize controls_extent) {
+int caption_width_needed(const QString& caption, const QWidget& window) {
+    QFont title_font = window.font();
+    title_font.setBold(true);
+    const QFontMetrics metrics(title_font);
+    // The icon and three buttons (minimise, maximise, close), each about as wide as the title
+    // bar is high, and a margin of the same size.
+    const int title_bar_height = metrics.height() + 6;
+    return metrics.horizontalAdvance(caption) + 5 * title_bar_height;
+}
+
+void place_window_from_row(QWidget& window, const FormLayoutRow& row, QSize controls_extent) {
     const double dpi = logical_dpi(&window);
-    const int client_width = std::max(design.width - frame_width, controls_extent.width());
-    const int client_height = std::max(design.height - frame_height, controls_extent.height());
-    window.move(twips_to_pixels(design.left, dpi), twips_to_pixels(design.top, dpi));
-    window.resize(twips_to_pixels(client_width, dpi), twips_to_pixels(client_height, dpi));
+    const QSize client = client_size_for(row, controls_extent);
+    window.move(twips_to_pixels(row.left, dpi), twips_to_pixels(row.top, dpi));
+    window.resize(twips_to_pixels(client.width(), dpi), twips_to_pixels(client.height(), dpi));
+}
+
+void store_window_place(const QWidget& window, FormLayoutRow& row) {
+    const double dpi = logical_dpi(&window);
+    const auto twips = [dpi](int pixels) { return pixels * 1440.0 / dpi; };
+    // The position includes the frame; the size is the client area plus the frame, so that
+    // placing the window from its row gives the same client area back.
+    store_geometry(row, WindowGeometry{twips(window.y()), twips(window.x()),
+                                       twips(window.height()) + frame_height,
+                                       twips(window.width()) + frame_width});
+}
+
+void apply_resize_rule(QWidget& window, const ResizeRule& rule, FormLayoutRow& row,
+                       const ResizableControls& controls) {
+    if (window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    if (controls.list == nullptr || controls.buttons.isEmpty())
+        return;
+    const double dpi = logical_dpi(&window);
+    const int client_width = twips_to_pixels(row.width - frame_width, dpi);
+    if (window.width() != client_width)
+        window.resize(client_width, window.height());
+
+    const int client_height = pixels_to_twips(window.height(), dpi);
+    const int button_height = pixels_to_twips(controls.buttons.first()->height(), dpi);
+    const ListPlacement list = place_result_list(rule, client_height, button_height);
+    if (!list.accepted) {
+        window.resize(window.width(), twips_to_pixels(row.height - frame_height, dpi));
+        return;
+    }
+    QWidget& list_box = *controls.list;
+    list_box.setGeometry(list_box.x(), twips_to_pixels(rule.list_top, dpi), list_box.width(),
+                         twips_to_pixels(list.list_height, dpi));
+    const int list_bottom = pixels_to_twips(list_box.y() + list_box.height(), dpi);
+    const ButtonRowPlacement buttons = place_button_row(list_bottom, button_height);
+    for (QWidget* button : controls.buttons)
+        button->move(button->x(), twips_to_pixels(buttons.button_top, dpi));
+    const int new_client_height = twips_to_pixels(buttons.window_height - frame_height, dpi);
+    if (window.height() != new_client_height)
+        window.resize(window.width(), new_client_height);
+    row.height = layout_value(buttons.window_height);
 }
 
 } // namespace ruskel

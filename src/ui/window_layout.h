@@ -5,22 +5,16 @@
 // take over from the design values.
 
 #include "settings/form_layout.h"
+#include "settings/geometry.h"
 
 #include <QFont>
+#include <QList>
 #include <QSize>
 #include <QString>
 
 class QWidget;
 
 namespace ruskel {
-
-// A window's outer place and size as designed, in twips.
-struct DesignPlace {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
 
 // The font of a control in font group g: the group's name and size from the layout row, or the
 // control's design font while the row holds no font for the group.
@@ -34,9 +28,31 @@ QFont layout_window_font(const FormLayoutRow& row, const QString& design_name,
 // A text of the program as a label shows it: its CR LF line breaks as the label's line breaks.
 QString label_shown_text(const QString& program_text);
 
-// Places a top-level window at its design place. The client area is the design outer size less
-// the usual frame, but never smaller than the extent of its controls (twips), so that a window
-// shown before its resize rule has run still shows every control.
-void place_window_at_design(QWidget& window, const DesignPlace& design, QSize controls_extent);
+// The width a window needs for the window manager to show its whole caption: the caption in a
+// bold title font as large as the window's own font, plus the window icon and the title bar's
+// buttons. Window managers shorten a caption that does not fit ("RUSK...r.1.4a").
+int caption_width_needed(const QString& caption, const QWidget& window);
+
+// form_setting(w): a window's outer place and size from its row of the layout table. The client
+// area is the outer size less the frame, but never smaller than the extent of the controls
+// (twips), so that every control stays visible.
+void place_window_from_row(QWidget& window, const FormLayoutRow& row, QSize controls_extent);
+
+// form_setting(-w): the window's outer place and size into its row.
+void store_window_place(const QWidget& window, FormLayoutRow& row);
+
+// The controls a resize rule moves: the result list stretches, the buttons of the row below it
+// move (they all share the first button's top and height).
+struct ResizableControls {
+    QWidget* list = nullptr;
+    QList<QWidget*> buttons;
+};
+
+// The resize rule of a resizable window: the width back to the row's, a client area below the
+// minimum back to the row's height, else the list stretched, the button row moved and the new
+// outer height stored into the row. Running it again changes nothing. A minimised or maximised
+// window is left as it is.
+void apply_resize_rule(QWidget& window, const ResizeRule& rule, FormLayoutRow& row,
+                       const ResizableControls& controls);
 
 } // namespace ruskel

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -39,16 +40,18 @@ inline std::vector<fixture::CityFixture> one_city() {
     return {city};
 }
 
-// A run's data and the fake toolkit, with the titles set as start-up sets them first.
+// A run's data and the fake toolkit, with the titles set as start-up sets them first, and the
+// state file (in a folder of its own) as if start-up had read it.
 class AppFixture : public ::testing::Test {
 protected:
     AppFixture() : toolkit(&data) {
         set_titles(data);
-        data.hooks.write_state_file = [this](AppData&) {
-            ++state_file_writes;
-            toolkit.note(QStringLiteral("write state"));
-        };
+        data.paths.ini_path = state_folder.file(QStringLiteral("RUSKEL.INI"));
+        data.state_file_read = true;
     }
+
+    // 1 when the run wrote the state file where its paths name it, else 0.
+    int state_file_writes() const { return QFile::exists(data.paths.ini_path) ? 1 : 0; }
 
     // Runs f and expects it to end the process; returns the exit code.
     int expect_process_end(const std::function<void()>& f) {
@@ -61,9 +64,9 @@ protected:
         return -1;
     }
 
+    TempFolder state_folder;
     AppData data;
     FakeToolkit toolkit;
-    int state_file_writes = 0;
 };
 
 // The countdown texts the termination routine shows, "step 22" .. "step 0".

@@ -110,19 +110,19 @@ TEST_F(CheckFilesTest, AllocatesEveryTableAtTheSettledCapacities) {
     EXPECT_EQ(data.qso_count, 0);
     // The contact rows, the remarks columns, the mode list and the status texts take the size
     // their file gives: their readers allocate them, once.
-    for (bool allocated : {data.qso_table.allocated(), data.remarks.qso_qth.allocated(),
-                           data.remarks.qso_remarks1.allocated(),
-                           data.remarks.qso_remarks2.allocated(), data.modes.mode_list.allocated(),
-                           data.city_status_text.allocated()})
+    for (bool allocated :
+         {data.qso_table.allocated(), data.remarks.qso_qth.allocated(),
+          data.remarks.qso_remarks1.allocated(), data.remarks.qso_remarks2.allocated(),
+          data.modes.mode_list.allocated(), data.city_status_text.allocated()})
         EXPECT_FALSE(allocated);
     const std::array<int32_t, 6> lists{750, 650, 250, 2700, 2200, 600};
     for (int k = 1; k <= 6; ++k)
         EXPECT_EQ(data.master.kind_list(k).size(), lists[static_cast<size_t>(k - 1)]) << k;
-    for (int32_t size : {data.master.city_code.size(), data.master.city_pref.size(),
-                         data.master.city_name.size(), data.master.city_deleted.size(),
-                         data.master.city_kind.size(), data.master.city_reading.size(),
-                         data.master.city_area.size(), data.city_work_table.size(),
-                         data.city_hits.city_hit_index.size()})
+    for (int32_t size :
+         {data.master.city_code.size(), data.master.city_pref.size(), data.master.city_name.size(),
+          data.master.city_deleted.size(), data.master.city_kind.size(),
+          data.master.city_reading.size(), data.master.city_area.size(),
+          data.city_work_table.size(), data.city_hits.city_hit_index.size()})
         EXPECT_EQ(size, 4350);
     EXPECT_EQ(data.city_hits.city_hit_capacity, 4350);
     EXPECT_EQ(data.call_hits.call_hit_index.size(), 10000);
@@ -142,7 +142,7 @@ TEST_F(CheckFilesTest, MissingFileEndsTheProgramWithoutWritingState) {
                                            u"強制終了します。"_s);
     EXPECT_EQ(toolkit.boxes()[0].caption, u"RUSKEL Ver.1.4a"_s);
     EXPECT_EQ(toolkit.label2_history().mid(1), countdown_texts());
-    EXPECT_EQ(state_file_writes, 0);
+    EXPECT_EQ(state_file_writes(), 0);
     EXPECT_FALSE(folder.exists(u"RUSKEL.INI"_s));
 }
 
@@ -155,7 +155,7 @@ TEST_F(CheckFilesTest, RefusedCapacityIsReportedBeforeAnythingIsAllocated) {
               u"RUSKEL.CFGで設定された郡の最大処理個数[-5]が負の値です。(004)"_s + crlf + crlf +
                   u"強制終了します。"_s);
     EXPECT_FALSE(data.qso_table.allocated());
-    EXPECT_EQ(state_file_writes, 0);
+    EXPECT_EQ(state_file_writes(), 0);
 }
 
 TEST_F(CheckFilesTest, TablesTooLargeForTheMemoryAreReportedNotCrashed) {

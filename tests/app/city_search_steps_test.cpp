@@ -5,6 +5,7 @@
 #include "app_test_support.h"
 #include "citycode/city_test_master.h"
 #include "conditions/date_rules.h"
+#include "settings/fonts_and_marks.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +16,7 @@ class CitySearchStepsTest : public AppFixture {
 protected:
     CitySearchStepsTest() {
         fill_reference_tables(data.refs);
+        data.marks = default_status_marks();
         data.conditions = default_search_conditions(u"2024-05-07");
         data.master = test_master.master;
         data.city_status_text = test_master.city_status_text;

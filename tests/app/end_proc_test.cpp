@@ -33,9 +33,8 @@ protected:
               m.city_deleted.allocated(), m.city_kind.allocated(), m.city_reading.allocated(),
               m.city_area.allocated(), data.city_work_table.allocated(),
               data.call_hits.call_hit_index.allocated(), data.call_hits.call_hit_call.allocated(),
-              data.city_hits.city_hit_index.allocated(),
-              data.remarks.qso_qth.allocated(), data.remarks.qso_remarks1.allocated(),
-              data.remarks.qso_remarks2.allocated()})
+              data.city_hits.city_hit_index.allocated(), data.remarks.qso_qth.allocated(),
+              data.remarks.qso_remarks1.allocated(), data.remarks.qso_remarks2.allocated()})
             state.push_back(a);
         return state;
     }
@@ -50,8 +49,9 @@ TEST_F(EndProcTest, FatalModesShowTheMessageThenCountDownAndEnd) {
         SCOPED_TRACE(c.mode);
         AppData fresh;
         set_titles(fresh);
-        int writes = 0;
-        fresh.hooks.write_state_file = [&](AppData&) { ++writes; };
+        TempFolder ini_folder;
+        fresh.paths.ini_path = ini_folder.file(u"RUSKEL.INI"_s);
+        fresh.state_file_read = true;
         FakeToolkit tk(&fresh);
         int code = -1;
         try {
@@ -66,7 +66,7 @@ TEST_F(EndProcTest, FatalModesShowTheMessageThenCountDownAndEnd) {
         EXPECT_EQ(tk.boxes()[0].buttons, BoxButtons::Ok);
         EXPECT_FALSE(tk.boxes()[0].exclamation);
         EXPECT_EQ(tk.boxes()[0].caption, u"RUSKEL Ver.1.4a"_s);
-        EXPECT_EQ(writes, c.writes);
+        EXPECT_EQ(ini_folder.exists(u"RUSKEL.INI"_s) ? 1 : 0, c.writes);
         EXPECT_EQ(fresh.app_stage, stage::terminating);
         EXPECT_EQ(tk.progress_caption(), fresh.title_long);
         EXPECT_EQ(tk.progress_label(1), crlf + u"終了処理中です。暫くお待ち下さい。(005)"_s);
@@ -79,12 +79,41 @@ TEST_F(EndProcTest, FatalModesShowTheMessageThenCountDownAndEnd) {
 }
 
 TEST_F(EndProcTest, StateFileIsWrittenAfterTheBoxInModeZero) {
+    toolkit.load_window(1);
+    std::optional<bool> written_at_first_yield;
+    toolkit.on_yield = [&] {
+        if (!written_at_first_yield)
+            written_at_first_yield = state_file_writes() == 1;
+    };
     expect_process_end([&] { end_proc(data, toolkit, u"x"_s, end_mode::fatal); });
     const QStringList events = toolkit.events();
-    ASSERT_GE(events.size(), 3);
-    EXPECT_EQ(events[0], u"box"_s);
-    EXPECT_EQ(events[1], u"write state"_s);
+    ASSERT_GE(events.size(), 4);
+    EXPECT_EQ(events[1], u"box"_s);
+    EXPECT_EQ(events[2], u"store 1"_s); // the open window gives its place, then the file goes
+    EXPECT_EQ(events[3], u"close 1"_s);
     EXPECT_EQ(events.last(), u"end 1"_s);
+    EXPECT_EQ(written_at_first_yield, true);
+}
+
+TEST_F(EndProcTest, EndingBeforeTheStateFileWasReadLeavesTheEarlierFile) {
+    const QByteArray earlier = "earlier run\r\n";
+    state_folder.write(u"RUSKEL.INI"_s, earlier);
+    data.state_file_read = false; // a configuration error ends the run before that
+    expect_process_end([&] { end_proc(data, toolkit, u"x"_s, end_mode::fatal); });
+    QFile file(data.paths.ini_path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlier);
+}
+
+TEST_F(EndProcTest, StateFileThatCannotBeWrittenEndsNormallyWithoutAMessage) {
+    // A folder that does not exist fails like a read-only one: the new file cannot be made.
+    data.paths.ini_path = state_folder.file(u"gone/RUSKEL.INI"_s);
+    const int code = expect_process_end(
+        [&] { end_proc(data, toolkit, u"終了しますか？(102)"_s, end_mode::ask_quit); });
+    EXPECT_EQ(code, exit_user_quit);
+    EXPECT_EQ(toolkit.boxes().size(), 1u); // the question only
+    EXPECT_EQ(toolkit.label2_history().last(), u"step 0"_s);
+    EXPECT_EQ(state_file_writes(), 0);
 }
 
 TEST_F(EndProcTest, CountdownFreesTheTablesOneStepAtATimeInOrder) {
@@ -118,7 +147,7 @@ TEST_F(EndProcTest, QuitQuestionAnsweredNoChangesNothing) {
     EXPECT_TRUE(toolkit.loaded(1));
     EXPECT_TRUE(toolkit.loaded(2));
     EXPECT_FALSE(toolkit.loaded(5));
-    EXPECT_EQ(state_file_writes, 0);
+    EXPECT_EQ(state_file_writes(), 0);
     EXPECT_EQ(data.app_stage, stage::callsign_window);
     EXPECT_TRUE(data.qso_table.allocated());
     EXPECT_FALSE(toolkit.exit_code().has_value());
@@ -130,12 +159,14 @@ TEST_F(EndProcTest, QuitQuestionAnsweredYesWritesClosesInOrderAndEndsWithZero) {
     const int code = expect_process_end(
         [&] { end_proc(data, toolkit, u"終了しますか？(102)"_s, end_mode::ask_quit); });
     EXPECT_EQ(code, exit_user_quit);
-    EXPECT_EQ(state_file_writes, 1);
+    EXPECT_EQ(state_file_writes(), 1);
     QStringList order;
     for (const QString& e : toolkit.events())
-        if (e.startsWith(u"close"_s) || e.startsWith(u"load 5"_s) || e == u"write state"_s)
+        if (e.startsWith(u"close"_s) || e.startsWith(u"load 5"_s) || e.startsWith(u"store"_s))
             order.append(e);
-    EXPECT_EQ(order, (QStringList{u"write state"_s, u"close 1"_s, u"close 2"_s, u"load 5"_s}));
+    // The loaded windows give their places to the state file before any of them closes.
+    EXPECT_EQ(order,
+              (QStringList{u"store 1"_s, u"store 2"_s, u"close 1"_s, u"close 2"_s, u"load 5"_s}));
     EXPECT_EQ(data.windows.form_loaded(1), 0);
     EXPECT_EQ(data.windows.form_loaded(2), 0);
 }

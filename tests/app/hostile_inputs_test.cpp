@@ -22,7 +22,6 @@ protected:
     HostileStartup() {
         environment.working_dir = folder.path();
         environment.lock_dir = lock_folder.path();
-        environment.hooks.write_state_file = data.hooks.write_state_file;
     }
     void write_data_files() {
         ASSERT_TRUE(fixture::write_folder(folder.path(), two_contacts(), one_city()));
@@ -77,14 +76,14 @@ TEST_F(HostileStartup, WhatIsNotARegularFileAtADataPathIsAMissingFile) {
         SCOPED_TRACE((c.file + u" as "_s + QString::fromLatin1(c.kind)).toStdString());
         toolkit = FakeToolkit(&data);
         data = AppData();
-        state_file_writes = 0;
+        QFile::remove(folder.file(u"RUSKEL.INI"_s));
         write_data_files();
         const QString path = folder.file(c.file);
         ASSERT_TRUE(replace_by(path, c.kind));
         EXPECT_EQ(run_to_end(), exit_fatal);
         EXPECT_EQ(last_box(), c.head + path + u"]"_s + crlf + u"が見つかりませんでした。"_s +
                                   c.code + crlf + crlf + u"強制終了します。"_s);
-        EXPECT_EQ(state_file_writes, 0);
+        EXPECT_EQ(state_file_writes(), 0);
         EXPECT_TRUE(lock_is_free());
         QFile::remove(path);
         QDir(folder.path()).rmdir(c.file);
@@ -103,7 +102,7 @@ TEST_F(HostileStartup, AQsoFileOfBillionsOfRecordsIsRefusedBeforeItIsRead) {
     EXPECT_EQ(last_box(), u"HAMLOG.DBSのﾃﾞｰﾀ数が最大処理個数[10000]を超えています。(012)"_s + crlf +
                               crlf + u"強制終了します。"_s);
     EXPECT_EQ(toolkit.label2_history().last(), u"step 0"_s);
-    EXPECT_EQ(state_file_writes, 1); // mode 0: the state is kept
+    EXPECT_EQ(state_file_writes(), 1); // mode 0: the state is kept
     EXPECT_TRUE(lock_is_free());
 }
 

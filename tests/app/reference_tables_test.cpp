@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/init_data.h"
 #include "app/reference_tables.h"
+#include "settings/data_paths.h"
+#include "settings/fonts_and_marks.h"
 
 #include <gtest/gtest.h>
 
@@ -58,22 +60,24 @@ TEST_F(ReferenceTablesTest, OnlyThreePrefectureNamesHaveFourCharacters) {
     EXPECT_EQ(shown(m_tables.pref_name[46]), "鹿児島県");
 }
 
-TEST_F(ReferenceTablesTest, FiveBuiltInFontsWithRoomForTheConfiguration) {
-    ASSERT_EQ(m_tables.font_list.size(), ReferenceTables::font_capacity);
-    ASSERT_EQ(m_tables.font_count, 5);
-    EXPECT_EQ(m_tables.font_list[1], u"Terminal"_s);
+TEST(BuiltInFonts, FiveBuiltInFontsWithRoomForTheConfiguration) {
+    const FontList fonts = built_in_fonts();
+    ASSERT_EQ(fonts.size(), FontList::font_capacity);
+    ASSERT_EQ(fonts.font_count, 5);
+    EXPECT_EQ(fonts[1], u"Terminal"_s);
     // Full-width Ｍ and Ｓ, then one half-width blank.
-    EXPECT_EQ(m_tables.font_list[2], u"\uFF2D\uFF33 \uFF30ゴシック"_s);
-    EXPECT_EQ(m_tables.font_list[3], u"\uFF2D\uFF33 \uFF30明朝"_s);
-    EXPECT_EQ(m_tables.font_list[4], u"\uFF2D\uFF33 ゴシック"_s);
-    EXPECT_EQ(m_tables.font_list[5], u"\uFF2D\uFF33 明朝"_s);
-    for (int i = 6; i <= ReferenceTables::font_capacity; ++i)
-        EXPECT_TRUE(m_tables.font_list[i].isEmpty()) << i;
+    EXPECT_EQ(fonts[2], u"\uFF2D\uFF33 \uFF30ゴシック"_s);
+    EXPECT_EQ(fonts[3], u"\uFF2D\uFF33 \uFF30明朝"_s);
+    EXPECT_EQ(fonts[4], u"\uFF2D\uFF33 ゴシック"_s);
+    EXPECT_EQ(fonts[5], u"\uFF2D\uFF33 明朝"_s);
+    for (int i = 6; i <= FontList::font_capacity; ++i)
+        EXPECT_TRUE(fonts[i].isEmpty()) << i;
 }
 
-TEST_F(ReferenceTablesTest, MarkSets) {
-    EXPECT_EQ(m_tables.status_marks1, u"\u00D7\u25A1\u25A0\u25C7"_s);
-    EXPECT_EQ(m_tables.status_marks2, u"\u00D7\u25CB\u25CF\u25C7"_s);
+TEST(StatusMarks, MarkSets) {
+    const StatusMarks marks = default_status_marks();
+    EXPECT_EQ(marks.status_marks1, u"\u00D7\u25A1\u25A0\u25C7"_s);
+    EXPECT_EQ(marks.status_marks2, u"\u00D7\u25CB\u25CF\u25C7"_s);
 }
 
 TEST(DefaultPaths, OneSeparatorBetweenDirectoryAndName) {
@@ -143,7 +147,7 @@ TEST_F(InitDataTest, DefaultSizesPerWindowAndGroupInTheFourthFont) {
             if (size == 0)
                 EXPECT_TRUE(row.group_font(g).isEmpty());
             else
-                EXPECT_EQ(shown(row.group_font(g)), shown(m_data.refs.font_list[4]));
+                EXPECT_EQ(shown(row.group_font(g)), shown(m_data.font_list[4]));
         }
     }
 }
@@ -177,8 +181,8 @@ TEST_F(InitDataTest, FillsPathsAndTables) {
     EXPECT_EQ(shown(m_data.paths.cfg_path), "/home/op/RUSKEL.CFG");
     EXPECT_EQ(m_data.refs.band_label.size(), 18);
     EXPECT_EQ(m_data.refs.pref_name.size(), 47);
-    EXPECT_EQ(m_data.refs.font_count, 5);
-    EXPECT_EQ(m_data.refs.status_marks1.size(), 4);
+    EXPECT_EQ(m_data.font_list.font_count, 5);
+    EXPECT_EQ(m_data.marks.status_marks1.size(), 4);
 }
 
 } // namespace

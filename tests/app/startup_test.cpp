@@ -2,9 +2,12 @@
 #include "app/startup.h"
 
 #include "app/end_proc.h"
+#include "app/init_data.h"
 #include "app/instance_lock.h"
+#include "app/settings_files.h"
 #include "app/table_registry.h"
 #include "app_test_support.h"
+#include "text/cp932.h"
 
 #include <QDate>
 #include <QDir>
@@ -62,7 +65,22 @@ protected:
     StartupTest() {
         environment.working_dir = folder.path();
         environment.lock_dir = lock_folder.path();
-        environment.hooks.write_state_file = data.hooks.write_state_file;
+    }
+    void write_config(const QByteArray& lines) { folder.write(u"RUSKEL.CFG"_s, lines); }
+    // A state file as an earlier run leaves it: no notice, the mode condition given.
+    void write_state_of_an_earlier_run(const QString& mode_filter = u"全ﾓｰﾄﾞ"_s) {
+        AppData earlier;
+        set_titles(earlier);
+        init_data(earlier, folder.path());
+        default_setting(state_file_targets(earlier), u"2024-05-01", 10);
+        earlier.conditions.mode_filter = mode_filter;
+        const StateFileSource source{earlier.form_layout, earlier.conditions, earlier.pref_index,
+                                     earlier.reading_initial, earlier.log_visible};
+        folder.write(u"RUSKEL.INI"_s, state_file_bytes(earlier.title_long, source));
+    }
+    QByteArray state_file_bytes_on_disk() const {
+        QFile file(folder.file(u"RUSKEL.INI"_s));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     void write_data_files(const std::vector<fixture::QsoFixture>& qsos = two_contacts()) {
         ASSERT_TRUE(fixture::write_folder(folder.path(), qsos, one_city()));
@@ -95,7 +113,7 @@ TEST_F(StartupTest, LoadsTheThreeFilesAndOpensTheCallsignWindow) {
     EXPECT_EQ(toolkit.focus_requests(), 1);
     EXPECT_EQ(toolkit.events().last(), u"load 1"_s);
     EXPECT_EQ(toolkit.load_count(5), 4); // one progress window per file and the work table
-    EXPECT_EQ(state_file_writes, 0);
+    EXPECT_EQ(state_file_writes(), 0);
     EXPECT_EQ(folder_entries(), (QStringList{u"HAMLOG.DBR"_s, u"HAMLOG.DBS"_s, u"HAMLOG.MAS"_s}));
 }
 
@@ -133,36 +151,67 @@ TEST_F(StartupTest, WithoutAStateFileTheConditionsStartFromTheirDefaults) {
     EXPECT_EQ(data.conditions.search_date, QDate::currentDate().toString(u"yyyy-MM-dd"_s));
 }
 
-TEST_F(StartupTest, CallsTheOtherModulesStepsInOrder) {
+TEST_F(StartupTest, ReadsTheConfigurationTheCommandLineNamesThenTheStateFile) {
     write_data_files();
-    QStringList calls;
-    environment.arguments = {u"/x/my"_s, u"cfg.txt"_s};
-    environment.hooks.read_cfg = [&](AppData& d) {
-        calls.append(u"cfg "_s + d.paths.cfg_path);
-        return QString();
-    };
-    environment.hooks.read_state_file = [&](AppData& d) {
-        calls.append(u"state "_s + QDir(d.paths.ini_path).dirName());
-        d.first_run_done = 1;
-    };
+    write_state_of_an_earlier_run(u"CW"_s);
+    // Split by the shell at the blank; the program takes the whole line as one path.
+    const QString cfg = folder.file(u"my cfg.txt"_s);
+    folder.write(u"my cfg.txt"_s, "#90:20000\r\n#12:Courier\r\n");
+    write_config("#90:30000\r\n"); // RUSKEL.CFG of the folder is not read then
+    environment.arguments = QString(cfg).split(u' ');
+    ASSERT_EQ(environment.arguments.size(), 2);
     run();
-    EXPECT_EQ(calls, (QStringList{u"cfg /x/my cfg.txt"_s, u"state RUSKEL.INI"_s}));
+    EXPECT_EQ(data.paths.cfg_path, cfg);
+    EXPECT_EQ(data.capacities.qso_capacity, 20000);
+    EXPECT_EQ(data.font_list.font_count, 6);
+    EXPECT_EQ(data.conditions.mode_filter, u"CW"_s);
     EXPECT_TRUE(toolkit.boxes().empty()); // a state file was read: no notice
-    EXPECT_EQ(data.app_stage, stage::work_table_built);
     EXPECT_TRUE(toolkit.loaded(1));
 }
 
 TEST_F(StartupTest, ConfigurationErrorEndsWithoutOverwritingTheStateFile) {
     write_data_files();
-    const QString font_error =
-        u"ﾌｫﾝﾄ番号最大 [5]に対してﾌｫﾝﾄ番号 [6]"_s + crlf + u"が設定されました。(030)"_s;
-    environment.hooks.read_cfg = [&](AppData&) { return font_error; };
-    environment.hooks.read_state_file = [](AppData&) { ADD_FAILURE() << "state file read"; };
+    write_state_of_an_earlier_run(u"CW"_s);
+    const QByteArray earlier = state_file_bytes_on_disk();
+    write_config("#21:6\r\n"); // the font list holds five fonts
     const int code = expect_process_end([&] { run(); });
     EXPECT_EQ(code, exit_fatal);
     ASSERT_EQ(toolkit.boxes().size(), 1u);
-    EXPECT_EQ(toolkit.boxes()[0].text, font_error + crlf + crlf + u"強制終了します。"_s);
-    EXPECT_EQ(state_file_writes, 0);
+    EXPECT_EQ(toolkit.boxes()[0].text, u"ﾌｫﾝﾄ番号最大 [5]に対してﾌｫﾝﾄ番号 [6]"_s + crlf +
+                                           u"が設定されました。(030)"_s + crlf + crlf +
+                                           u"強制終了します。"_s);
+    EXPECT_EQ(state_file_bytes_on_disk(), earlier);
+}
+
+TEST_F(StartupTest, QuittingWritesTheOpenWindowsPlacesAndKeepsThoseOfWindowsNeverOpened) {
+    write_data_files();
+    AppData earlier;
+    set_titles(earlier);
+    init_data(earlier, folder.path());
+    default_setting(state_file_targets(earlier), u"2024-05-01", 10);
+    earlier.form_layout.row(3) = FormLayoutRow{111, 222, 3333, 4444, {}, {}};
+    earlier.form_layout.row(4) = FormLayoutRow{-120, 5, 3735, 6120, {}, {}};
+    earlier.conditions.date_relation = 3;
+    const StateFileSource source{earlier.form_layout, earlier.conditions, earlier.pref_index,
+                                 earlier.reading_initial, earlier.log_visible};
+    folder.write(u"RUSKEL.INI"_s, state_file_bytes(earlier.title_long, source));
+
+    run();
+    EXPECT_TRUE(toolkit.boxes().empty());
+    EXPECT_EQ(data.form_layout.row(3).top, 111);
+    toolkit.move_window(1, {1500, 3000, 4005, 7275}); // where the user left the callsign window
+    const int code = expect_process_end(
+        [&] { end_proc(data, toolkit, u"終了しますか？(102)"_s, end_mode::ask_quit); });
+    EXPECT_EQ(code, exit_user_quit);
+
+    const QStringList lines = from_cp932(state_file_bytes_on_disk()).split(u"\r\n"_s);
+    ASSERT_EQ(lines.size(), 26);
+    EXPECT_EQ(lines[1], u" 1500 , 3000 , 4005 , 7275 "_s);
+    EXPECT_EQ(lines[2], u" 0 , 7275 , 2925 , 7275 "_s);
+    EXPECT_EQ(lines[3], u" 111 , 222 , 3333 , 4444 "_s);
+    EXPECT_EQ(lines[4], u"-120 , 5 , 3735 , 6120 "_s);
+    EXPECT_EQ(lines[6], u" 1"_s);
+    EXPECT_EQ(lines[9], u" 3 "_s);
 }
 
 TEST_F(StartupTest, CancelOnTheNoticeEndsWithoutWritingAnything) {
@@ -172,7 +221,7 @@ TEST_F(StartupTest, CancelOnTheNoticeEndsWithoutWritingAnything) {
     const int code = expect_process_end([&] { run(); });
     EXPECT_EQ(code, exit_user_quit);
     EXPECT_EQ(toolkit.boxes().size(), 1u);
-    EXPECT_EQ(state_file_writes, 0);
+    EXPECT_EQ(state_file_writes(), 0);
     EXPECT_EQ(folder_entries(), before);
     for (int w = 1; w <= 5; ++w)
         EXPECT_EQ(toolkit.load_count(w), 0) << w;
@@ -187,39 +236,33 @@ TEST_F(StartupTest, MissingQsoFileShowsTheReportThenTheCountdown) {
                   crlf + u"が見つかりませんでした。(001)"_s + crlf + crlf + u"強制終了します。"_s);
     EXPECT_EQ(toolkit.boxes()[0].caption, data.title_short);
     EXPECT_EQ(toolkit.label2_history().mid(1), countdown_texts());
-    EXPECT_EQ(state_file_writes, 0);
+    EXPECT_EQ(state_file_writes(), 0);
     EXPECT_TRUE(folder_entries().isEmpty());
 }
 
 TEST_F(StartupTest, CapacitiesFromTheConfiguration) {
     write_data_files();
+    write_state_of_an_earlier_run();
     struct Case {
-        const char* name;
+        QByteArray config;
         int32_t qso_capacity;
-        int16_t town_capacity;
         QString refusal; // empty: start-up completes
     };
     const std::vector<Case> cases{
-        {"above 16 bits", 40000, 0, QString()},
-        {"negative", -3, 0, u"RUSKEL.CFGで設定されたQSOの最大処理個数[-3]が負の値です。(004)"_s},
-        {"city lists beyond 16 bits", 0, 32000,
+        {"#90:40000\r\n", 40000, QString()},
+        {"#90:-3\r\n", 0, u"RUSKEL.CFGで設定されたQSOの最大処理個数[-3]が負の値です。(004)"_s},
+        {"#94:32000\r\n", 0,
          u"RUSKEL.CFGで設定された市・郡・区・町村の最大処理個数の合計[33650]が"_s + crlf +
              u"最大値[32767]を超えています。(006)"_s},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.config.toStdString());
+        write_config(c.config);
         AppData run_data;
         FakeToolkit tk(&run_data);
-        StartupEnvironment env = environment;
-        env.hooks.read_state_file = [](AppData& d) { d.first_run_done = 1; };
-        env.hooks.read_cfg = [&](AppData& d) {
-            d.capacities.qso_capacity = c.qso_capacity;
-            d.capacities.list_capacity(4) = c.town_capacity;
-            return QString();
-        };
         bool ended = false;
         try {
-            run_startup(run_data, tk, env);
+            run_startup(run_data, tk, environment);
         } catch (const ProcessEnded&) {
             ended = true;
         }
@@ -232,6 +275,7 @@ TEST_F(StartupTest, CapacitiesFromTheConfiguration) {
             ASSERT_EQ(tk.boxes().size(), 1u);
             EXPECT_EQ(tk.boxes()[0].text, c.refusal + crlf + crlf + u"強制終了します。"_s);
         }
+        run_data.instance_lock.reset();
     }
 }
 
@@ -246,17 +290,14 @@ TEST_F(StartupTest, LoaderFailureWhileItsProgressWindowIsUpReusesTheWindow) {
     EXPECT_EQ(toolkit.load_count(5), 1);
     EXPECT_EQ(toolkit.progress_label(1), crlf + u"終了処理中です。暫くお待ち下さい。(005)"_s);
     EXPECT_EQ(toolkit.label2_history().last(), u"step 0"_s);
-    EXPECT_EQ(state_file_writes, 1); // mode 0: there is state worth keeping
+    EXPECT_EQ(state_file_writes(), 1); // mode 0: there is state worth keeping
 }
 
 TEST_F(StartupTest, SecondInstanceIsRefusedBeforeAnythingElse) {
     write_data_files();
     InstanceLock running(lock_folder.path());
     ASSERT_TRUE(running.acquire());
-    environment.hooks.read_cfg = [](AppData&) {
-        ADD_FAILURE() << "the configuration was read";
-        return QString();
-    };
+    write_config("#21:6\r\n"); // would end the program with (030) if it were read
     const int code = expect_process_end([&] { run(); });
     EXPECT_EQ(code, exit_fatal);
     ASSERT_EQ(toolkit.boxes().size(), 1u);
@@ -265,7 +306,7 @@ TEST_F(StartupTest, SecondInstanceIsRefusedBeforeAnythingElse) {
     EXPECT_EQ(toolkit.boxes()[0].buttons, BoxButtons::Ok);
     EXPECT_EQ(toolkit.boxes()[0].caption, u"Ruskel Browser / RUSKEL.EXE Ver.1.4a"_s);
     EXPECT_TRUE(toolkit.events() == QStringList({u"box"_s, u"end 1"_s}));
-    EXPECT_EQ(state_file_writes, 0);
+    EXPECT_EQ(state_file_writes(), 0);
 }
 
 TEST_F(StartupTest, LockIsHeldWhileTheProgramRunsAndFreedAfterwards) {

@@ -157,6 +157,28 @@ TEST_F(SearchCallTest, OtherSearchItemsSelectTheirField) {
     EXPECT_EQ(search(rows, u"*"_s), (Hits{}));
 }
 
+// Names are stored in half-width katakana; the user types them full-width, marks included.
+TEST_F(SearchCallTest, NameTypedInFullWidthFindsTheHalfWidthName) {
+    std::vector<QsoRecord> rows(3, QsoRecord(Qso()));
+    rows[0].name = u"ｼﾞｮｰ"_s;
+    rows[1].name = u"ｻﾄｳ･ｼﾞﾛｳ"_s;
+    rows[2].name = u"ｼﾞｮｳ"_s;
+    m_conditions.call_search_item = 5;
+    const struct {
+        QString typed;
+        Hits hits;
+    } cases[] = {
+        {u"ジョー"_s, {1}},
+        {u"サトウ・ジロウ"_s, {2}},
+        {u"ジョ?"_s, {1, 3}},
+        {u"ｼﾞｮｰ"_s, {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        EXPECT_EQ(search(rows, c.typed), c.hits);
+    }
+}
+
 TEST_F(SearchCallTest, DateRelationsAroundTheSearchDate) {
     std::vector<QsoRecord> rows;
     for (const QString& date : {u"02-06-15"_s, u"99-12-31"_s, u"02-06-16"_s, u"39-01-01"_s, u""_s})

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // ruskel-query run as a separate process on folders written by the fixture writer.
 #include "fixture/hamlog_fixture.h"
+#include "settings/state_file.h"
 #include "support/temp_folder.h"
+#include "text/cp932.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,6 +153,43 @@ TEST_F(QueryFolder, ConditionOptionsOverrideTheSavedConditions) {
             calls.append(line.mid(6, 7));
         EXPECT_EQ(calls, c.first_calls);
     }
+}
+
+TEST_F(QueryFolder, ConditionsComeFromTheStateFileAndNothingIsWritten) {
+    // A state file whose search item is the city code, as the dialog leaves it.
+    ruskel::FormLayout layout;
+    ruskel::SearchConditions conditions;
+    conditions.call_search_item = 2;
+    conditions.search_date = u"2024-01-01"_s;
+    conditions.mode_filter = u"全ﾓｰﾄﾞ"_s;
+    const QString readings = u"全読"_s;
+    const QString title = u"Ruskel Browser / RUSKEL.EXE Ver.1.4a"_s;
+    m_folder.write(u"RUSKEL.INI"_s,
+                   ruskel::state_file_bytes(title, {layout, conditions, 10, readings, 0}));
+    const QStringList before = folder_listing();
+    QFile ini(m_folder.file(u"RUSKEL.INI"_s));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray ini_bytes = ini.readAll();
+    ini.close();
+
+    const QueryRun run = run_query(m_folder.path(), {u"calls"_s, u"0101"_s});
+    EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+    QStringList calls;
+    for (const QString& line : run.out_lines().mid(1))
+        calls.append(line.mid(6, 7));
+    EXPECT_EQ(calls, (QStringList{u"JA1XYZ "_s, u"JH8AAA "_s}));
+    EXPECT_EQ(folder_listing(), before);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), ini_bytes);
+}
+
+TEST_F(QueryFolder, ConfigurationErrorsAreTheProgramsMessages) {
+    m_folder.write(u"RUSKEL.CFG"_s, "#12:Courier\r\n#21:7\r\n");
+    const QueryRun run = run_query(m_folder.path(), {u"load"_s});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_TRUE(
+        run.err.contains(u"ﾌｫﾝﾄ番号最大 [6]に対してﾌｫﾝﾄ番号 [7]\nが設定されました。(030)"_s))
+        << run.err.toStdString();
 }
 
 TEST_F(QueryFolder, QsoPrintsTheSixteenDetailTexts) {
@@ -309,6 +348,102 @@ TEST(QueryUsage, ABadCommandLineExitsSixtyFourWithTheUsage) {
     }
 }
 
+// A city-code result line as the window lists it: the marks, the code, the deleted mark, the
+// name (28 columns) and the reading.
+QString city_line(const QString& marks, const QString& code, const QString& deleted,
+                  const QString& name, int name_bytes, const QString& reading) {
+    return marks + u' ' + code.leftJustified(6) + u' ' + (deleted.isEmpty() ? u"  "_s : deleted) +
+           name + QString(28 - name_bytes, u' ') + u' ' + reading;
+}
+
+TEST_F(QueryFolder, CitySearchesPrintTheHeaderAndTheLinesOfTheCityWindow) {
+    const QStringList header{u"全周波数"_s, u"│┌50M"_s};
+    const QString sapporo = city_line(u"□×"_s, u"0101"_s, {}, u"札幌市"_s, 6, u"さ"_s);
+    const QString ishikari = city_line(u"□×"_s, u"01001"_s, {}, u"石狩郡"_s, 6, u"い"_s);
+    const QString tobetsu = city_line(u"□×"_s, u"01001A"_s, {}, u"石狩郡当別町"_s, 12, u"と"_s);
+    const QString chiyoda = city_line(u"××"_s, u"100101"_s, {}, u"東京都千代田区"_s, 14, u"ち"_s);
+    const QString yokohama = city_line(u"××"_s, u"1101"_s, u"＊"_s, u"横浜市"_s, 6, u"よ"_s);
+    struct Case {
+        QStringList arguments;
+        QStringList lines;
+    };
+    const std::vector<Case> cases{
+        {{u"codes"_s, u"01*"_s}, header + QStringList{sapporo, ishikari, tobetsu}},
+        {{u"codes"_s, u"０１００１ａ"_s}, header + QStringList{tobetsu}},
+        {{u"codes"_s, u"9*"_s},
+         header + QStringList{u"一致する都市Codeは見つかりませんでした。"_s}},
+        {{u"codes"_s, u"01*"_s, u"--reading"_s, u"と"_s}, header + QStringList{tobetsu}},
+        {{u"codes"_s, u"01*"_s, u"--classes"_s, u"01000"_s}, header + QStringList{ishikari}},
+        {{u"area"_s, u"1xyz"_s}, header + QStringList{yokohama, chiyoda}},
+        {{u"area"_s, u"1"_s, u"--deleted"_s, u"valid"_s}, header + QStringList{chiyoda}},
+        {{u"area"_s, u"1"_s, u"--deleted"_s, u"deleted"_s}, header + QStringList{yokohama}},
+        {{u"pref"_s, u"10"_s, u"--classes"_s, u"00100"_s}, header + QStringList{chiyoda}},
+        {{u"codes"_s, u"0101"_s, u"--band1"_s, u"18"_s, u"--band2"_s, u"16"_s},
+         {QString(), u"┌全周波数"_s, u"○"_s + sapporo.mid(2)}}, // column 2, second mark set
+        {{u"codes"_s, u"01*"_s, u"--mode"_s, u"FM"_s, u"--band1"_s, u"11"_s},
+         {u"144M"_s, u"│┌50M"_s, u"□"_s + sapporo.mid(1), u"×"_s + ishikari.mid(1),
+          u"×"_s + tobetsu.mid(1)}},
+        // Only the contact of 2002-06-15 counts, and its code is not in the master.
+        {{u"codes"_s, u"0101"_s, u"--date-relation"_s, u"on"_s, u"--date"_s, u"2002-06-15"_s},
+         header + QStringList{u"××"_s + sapporo.mid(2)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const QueryRun run = run_query(m_folder.path(), c.arguments);
+        EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out_lines(), c.lines);
+    }
+}
+
+TEST_F(QueryFolder, CitySearchMessagesGoToStandardErrorWithExitOne) {
+    struct Case {
+        QStringList arguments;
+        QString message;
+    };
+    const std::vector<Case> cases{
+        {{u"codes"_s, QString()}, u"検索文字列が設定されていません。(421)"_s},
+        {{u"area"_s, u"８"_s}, u"検索文字列の先頭を 0 ～ 9 に設定して下さい。(438)"_s},
+        {{u"area"_s, u"x"_s}, u"検索文字列の先頭を 0 ～ 9 に設定して下さい。(438)"_s},
+        {{u"pref"_s, u"48"_s}, u"ruskel-query: no prefecture 48 (prefectures are 1 to 47)"_s},
+        {{u"work"_s, u"9999"_s}, u"ruskel-query: no city code 9999 in the master file"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const QueryRun run = run_query(m_folder.path(), c.arguments);
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_EQ(run.err, c.message + u'\n');
+    }
+    const QueryRun bad =
+        run_query(m_folder.path(), {u"codes"_s, u"01*"_s, u"--classes"_s, u"1111"_s});
+    EXPECT_EQ(bad.exit_code, 64);
+    EXPECT_TRUE(bad.err.contains(u"--classes takes five digits"_s)) << bad.err.toStdString();
+}
+
+TEST_F(QueryFolder, WorkPrintsTheMarksAndModesOfOneCode) {
+    struct Case {
+        QStringList arguments;
+        QStringList lines;
+    };
+    const QString none = u"\""_s + QString(16, u' ') + u"\""_s;
+    const std::vector<Case> cases{
+        // 144 MHz (slot 11) in FM; the ward 010105 is not in the master and marks nothing.
+        {{u"work"_s, u"0101"_s}, {none, u"\"          W    W\""_s, u"FM/"_s}},
+        {{u"work"_s, u"01001"_s}, {none, u"\"  W            W\""_s, u"cw/"_s}},
+        {{u"work"_s, u"01001a"_s}, {none, u"\"  W            W\""_s, u"cw/"_s}},
+        {{u"work"_s, u"0101"_s, u"--date-relation"_s, u"before"_s, u"--date"_s, u"2002-01-01"_s},
+         {none, u"\"          W    W\""_s, u"FM/"_s}},
+        {{u"work"_s, u"0101"_s, u"--date-relation"_s, u"after"_s, u"--date"_s, u"2002-01-02"_s},
+         {none, none, QString()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const QueryRun run = run_query(m_folder.path(), c.arguments);
+        EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out_lines(), c.lines);
+    }
+}
+
 } // namespace
 
 TEST(QueryUsage, HelpAndVersionPrintOnStandardOutputAndExitZero) {
@@ -333,3 +468,51 @@ TEST(QueryUsage, HelpAndVersionPrintOnStandardOutputAndExitZero) {
     }
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
+
+namespace {
+
+// A log of 50,000 contacts in a folder of its own, written by the demo tool.
+class LargeLogElsewhere : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QProcess demo;
+        demo.start(QString::fromUtf8(RUSKEL_DEMO_BINARY),
+                   {u"--contacts"_s, u"50000"_s, m_log.path()});
+        ASSERT_TRUE(demo.waitForFinished(120000));
+        ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
+    }
+    QByteArray config(const QString& capacity_line) const {
+        QString text;
+        for (const QString& name : {u"HAMLOG.DBS"_s, u"HAMLOG.DBR"_s, u"HAMLOG.MAS"_s})
+            text += u"#0"_s + QString::number(text.count(u'\n') + 1) + u':' + m_log.file(name) +
+                    u"\r\n"_s;
+        return ruskel::to_cp932(text + capacity_line);
+    }
+    ruskel::testing::TempFolder m_log;
+    ruskel::testing::TempFolder m_start; // where the command is started
+};
+
+TEST_F(LargeLogElsewhere, LoadsWithKeyNinetyInTheConfiguration) {
+    m_start.write(u"RUSKEL.CFG"_s, config(u"#90:50000\r\n"_s));
+    const QueryRun run = run_query(m_start.path(), {u"load"_s});
+    EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+    ASSERT_FALSE(run.out_lines().isEmpty());
+    EXPECT_EQ(run.out_lines()[0], u"qso_count 50000"_s);
+    EXPECT_EQ(QDir(m_start.path()).entryList(QDir::Files), QStringList{u"RUSKEL.CFG"_s});
+}
+
+TEST_F(LargeLogElsewhere, ConfigurationNamedByTheOptionAndWithoutKeyNinety) {
+    m_log.write(u"other.cfg"_s, config(u"#90:50000\r\n"_s));
+    const QueryRun named =
+        run_query(m_start.path(), {u"--config"_s, m_log.file(u"other.cfg"_s), u"load"_s});
+    EXPECT_EQ(named.exit_code, 0) << named.err.toStdString();
+    EXPECT_EQ(named.out_lines().value(0), u"qso_count 50000"_s);
+
+    m_start.write(u"RUSKEL.CFG"_s, config(QString()));
+    const QueryRun too_small = run_query(m_start.path(), {u"load"_s});
+    EXPECT_EQ(too_small.exit_code, 2);
+    EXPECT_TRUE(too_small.err.contains(u"最大処理個数[10000]を超えています。(012)"_s))
+        << too_small.err.toStdString();
+}
+
+} // namespace

@@ -70,6 +70,20 @@ void FakeToolkit::close_window(int window) {
     m_events.append(u"close "_s + QString::number(window));
 }
 
+void FakeToolkit::store_window_layout(int window) {
+    if (!m_loaded[index(window)])
+        return;
+    const std::optional<WindowPlace>& place = m_places[index(window)];
+    if (m_data && place) {
+        FormLayoutRow& row = m_data->form_layout.row(window);
+        row.top = place->top;
+        row.left = place->left;
+        row.height = place->height;
+        row.width = place->width;
+    }
+    m_events.append(u"store "_s + QString::number(window));
+}
+
 void FakeToolkit::set_progress_caption(const QString& caption) {
     m_caption = caption;
 }

@@ -45,6 +45,8 @@ public:
     void set_window_enabled(int window, bool enabled) override;
     void load_window(int window) override;
     void close_window(int window) override;
+    // Writes the place set by move_window (if any) into the window's layout row.
+    void store_window_layout(int window) override;
     void set_progress_caption(const QString& caption) override;
     void set_progress_label(int label, const QString& text) override;
     void focus_keyword_box() override;
@@ -68,9 +70,18 @@ public:
     const QStringList& label2_history() const { return m_label2_history; }
     int focus_requests() const { return m_focus_requests; }
     // One line per call that changes windows or ends the process, in order: "box", "load 5",
-    // "close 1", "enable 1 0", "end 1"; tests may add their own with note().
+    // "close 1", "store 1", "enable 1 0", "end 1"; tests may add their own with note().
     const QStringList& events() const { return m_events; }
     void note(const QString& event) { m_events.append(event); }
+
+    // Where the user has moved a window to (twips); store_window_layout reports it.
+    struct WindowPlace {
+        int16_t top = 0;
+        int16_t left = 0;
+        int16_t height = 0;
+        int16_t width = 0;
+    };
+    void move_window(int window, WindowPlace place) { m_places[index(window)] = place; }
 
     // Puts a window into a state directly, as if the program had loaded it earlier.
     void preset_window(int window, bool loaded, bool enabled);
@@ -86,6 +97,7 @@ private:
     std::array<bool, window_count> m_loaded{};
     std::array<bool, window_count> m_enabled{};
     std::array<int, window_count> m_load_count{};
+    std::array<std::optional<WindowPlace>, window_count> m_places{};
     QString m_caption;
     std::array<QString, 3> m_labels;
     QStringList m_label2_history;

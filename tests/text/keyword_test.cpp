@@ -37,7 +37,9 @@ TEST(NormaliseKeyword, FullWidthToHalfWidthThenUpperCase) {
         {"kanji unchanged", u"東京都"_s, u"東京都"_s},
         {"ideographic space to blank", u"JA1\u3000ABC"_s, u"JA1 ABC"_s},
         {"blanks kept", u" ja1 "_s, u" JA1 "_s},
-        {"punctuation with look-alikes kept", u"ー・「」￥゛゜"_s, u"ー・「」￥゛゜"_s},
+        {"punctuation and marks to half-width", u"ー・「」、。゛゜"_s, u"ｰ･｢｣､｡ﾞﾟ"_s},
+        {"a name with the prolonged sound mark", u"ジョー"_s, u"ｼﾞｮｰ"_s},
+        {"signs code page 932 holds only full-width kept", u"￥│￠￡"_s, u"￥│￠￡"_s},
         {"kana without a half-width form kept", u"ヮヰヱヵヶ"_s, u"ヮヰヱヵヶ"_s},
         {"Greek letters upper-cased", u"αβ"_s, u"ΑΒ"_s},
         {"empty", QString(), QString()},
@@ -54,13 +56,20 @@ QString icu_reference(char16_t c) {
     static const std::unique_ptr<icu::Transliterator> transliterator = [] {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::Transliterator> t(icu::Transliterator::createInstance(
-            icu::UnicodeString(
-                u"[\\u3000\\uFF01-\\uFF5E\\u30A1-\\u30FA\\u3099\\u309A] Fullwidth-Halfwidth"),
+            icu::UnicodeString(u"[\\u3000\\uFF01-\\uFF5E\\u30A1-"
+                               u"\\u30FC\\u3099\\u309A\\u3001\\u3002\\u300C\\u300D] "
+                               u"Fullwidth-Halfwidth"),
             UTRANS_FORWARD, status));
         return U_SUCCESS(status) ? std::move(t) : nullptr;
     }();
     if (!transliterator)
         return QString();
+    // ICU leaves the spacing marks alone; their half-width forms are the marks of the
+    // half-width kana.
+    if (c == u'゛')
+        return u"ﾞ"_s;
+    if (c == u'゜')
+        return u"ﾟ"_s;
     icu::UnicodeString text(c);
     transliterator->transliterate(text);
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length()).toUpper();

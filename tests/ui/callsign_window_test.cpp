@@ -7,7 +7,6 @@
 #include "ui/twips.h"
 
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -54,13 +53,13 @@ protected:
     QStringList lines() const {
         QStringList result;
         for (int row = 0; row < form1->List1()->count(); ++row)
-            result.append(form1->List1()->item(row)->text());
+            result.append(form1->List1()->lines().line(row));
         return result;
     }
     void click_row(int row) {
-        QListWidget* list = form1->List1();
+        ResultList* list = form1->List1();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->item(row)).center());
+                          list->visualRect(list->model()->index(row, 0)).center());
     }
     Form2* detail() const { return session->form2(); }
 
@@ -88,10 +87,8 @@ TEST_F(CallsignWindow, LoadShowsTheStartState) {
     EXPECT_EQ(form1->List1()->font().family(), u"ＭＳ ゴシック"_s);
 }
 
-TEST_F(CallsignWindow, ButtonsOfWindowsTheProgramDoesNotHaveYetAreDisabled) {
-    // The city-code window: a click could open nothing.
-    EXPECT_FALSE(form1->Command(3)->isEnabled());
-    for (int n : {1, 2, 4, 5, 6})
+TEST_F(CallsignWindow, EveryButtonIsEnabledWhileTheWindowIsAlone) {
+    for (int n = 1; n <= 6; ++n)
         EXPECT_TRUE(form1->Command(n)->isEnabled()) << n;
 }
 
@@ -213,7 +210,7 @@ TEST_F(CallsignWindow, ColumnsFollowTheSearchItem) {
         data->conditions.call_search_item = c.item;
         search(c.keyword);
         ASSERT_GE(form1->List1()->count(), 1);
-        const QString line = form1->List1()->item(0)->text();
+        const QString line = form1->List1()->lines().line(0);
         EXPECT_EQ(line.size(), 53);
         EXPECT_EQ(line.left(5), u"    1"_s);
         EXPECT_EQ(line.mid(6, 11), u"JA1ABC /1  "_s);

@@ -5,15 +5,18 @@
 
 #include "app/end_proc.h"
 #include "app/instance_lock.h"
-#include "app/program_hooks.h"
+#include "fixture/hamlog_fixture.h"
 #include "support/fake_toolkit.h"
 #include "support/temp_folder.h"
+#include "ui/form1_callsign_window.h"
 #include "ui/form5_progress_window.h"
 #include "ui/ui_session.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
@@ -65,7 +68,6 @@ TEST(StartupEndToEnd, MissingQsoFileEndsWithTheReportAndTheCountdown) {
     StartupEnvironment environment;
     environment.working_dir = folder.path();
     environment.lock_dir = lock_folder.path();
-    environment.hooks = program_hooks();
 
     int exit_code = -1;
     try {
@@ -89,6 +91,60 @@ TEST(StartupEndToEnd, MissingQsoFileEndsWithTheReportAndTheCountdown) {
     EXPECT_EQ(session.form1(), nullptr);
     EXPECT_FALSE(QFile::exists(QDir(folder.path()).filePath(u"RUSKEL.INI"_s)));
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+// Runs the program's start-up in folder with the real windows; boxes are answered OK or Yes.
+struct ProgramRun {
+    explicit ProgramRun(const TempFolder& folder, const TempFolder& lock_folder) : session(data) {
+        environment.working_dir = folder.path();
+        environment.lock_dir = lock_folder.path();
+        run_startup(data, session, environment);
+    }
+    // The quit button of the callsign window, answered Yes; returns the exit code.
+    int quit() {
+        try {
+            session.form1()->Command1_Click();
+        } catch (const ProcessEnded& ended) {
+            return ended.exit_code;
+        }
+        return -1;
+    }
+
+    AppData data;
+    AnsweringSession session;
+    StartupEnvironment environment;
+};
+
+TEST(StartupEndToEnd, SecondRunStartsWithoutTheNoticeWithTheWindowWhereItWasLeft) {
+    TempFolder folder;
+    TempFolder lock_folder;
+    fixture::QsoFixture contact;
+    fixture::CityFixture city;
+    city.code = u"0101"_s;
+    city.full_name = u"北海道札幌市"_s;
+    city.reading = u"さ"_s;
+    ASSERT_TRUE(fixture::write_folder(folder.path(), {contact}, {city}));
+    const QString ini = QDir(folder.path()).filePath(u"RUSKEL.INI"_s);
+    {
+        ProgramRun first(folder, lock_folder);
+        ASSERT_EQ(first.session.texts.size(), 1);
+        EXPECT_TRUE(first.session.texts[0].startsWith(u"【重要】"_s)); // the first-run notice
+        Form1* form1 = first.session.form1();
+        ASSERT_NE(form1, nullptr);
+        form1->move(240, 120);
+        form1->resize(form1->width(), 300);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(QFile::exists(ini));
+        EXPECT_EQ(first.quit(), exit_user_quit);
+        EXPECT_TRUE(QFile::exists(ini));
+    }
+    ProgramRun second(folder, lock_folder);
+    EXPECT_TRUE(second.session.texts.isEmpty()); // no notice
+    Form1* form1 = second.session.form1();
+    ASSERT_NE(form1, nullptr);
+    EXPECT_EQ(form1->pos(), QPoint(240, 120));
+    EXPECT_EQ(form1->height(), 300);
+    EXPECT_EQ(second.data.form_layout.row(1).top, 120 * 15);
 }
 
 } // namespace

@@ -5,8 +5,12 @@
 
 #include "app/progress.h"
 #include "app/startup.h"
+#include "ui/form1_callsign_window.h"
+#include "ui/form3_condition_dialog.h"
+#include "ui/form4_city_window.h"
 #include "ui/form5_progress_window.h"
 #include "ui/twips.h"
+#include "ui/window_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +90,34 @@ TEST_F(UiSessionTest, BoxShowsCaptionIconAndTextWithItsLineBreaks) {
     EXPECT_EQ(icon, QMessageBox::Warning);
 }
 
-TEST_F(UiSessionTest, ProgressWindowOpensAtItsDesignPlaceAndRemembersItsTexts) {
+TEST_F(UiSessionTest, BoxIsWideEnoughForItsWholeCaption) {
+    struct Case {
+        QString text;
+        QString caption;
+    };
+    const Case cases[] = {
+        {u"終了しますか？(102)"_s, data.title_short},
+        {u"(5)"_s, data.title_long},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        int width = 0;
+        int needed = 0;
+        when_box_is_up(
+            [&](QMessageBox& box) {
+                width = box.width();
+                needed = caption_width_needed(c.caption, box);
+            },
+            Qt::Key_Return);
+        session.message_box(c.text, BoxButtons::YesNo, false, c.caption);
+        EXPECT_GT(needed, 0);
+        EXPECT_GE(width, needed);
+    }
+}
+
+TEST_F(UiSessionTest, ProgressWindowOpensWhereItsLayoutRowSaysAndRemembersItsTexts) {
+    data.form_layout.row(5).top = 2835;
+    data.form_layout.row(5).left = 2190;
     disp_progress(data, session, progress_mode::open, u"HAMLOG.DBS\r\nを読込中です。"_s, u"0"_s,
                   u" /  12"_s);
     const QPointer<Form5> form = session.form5();
@@ -121,6 +152,27 @@ TEST_F(UiSessionTest, ProgressWindowOpensAtItsDesignPlaceAndRemembersItsTexts) {
     EXPECT_TRUE(form.isNull() || !form->isVisible());
 }
 
+TEST_F(UiSessionTest, TheProgressWindowIsHiddenWhenClosedAndShownAgainForTheNextOperation) {
+    disp_progress(data, session, progress_mode::open, u"first"_s, u"0"_s, u" /  12"_s);
+    const QPointer<Form5> first = session.form5();
+    ASSERT_NE(first, nullptr);
+    disp_progress(data, session, progress_mode::close, {}, {}, {});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(first.isNull()) << "kept for the next operation";
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(data.windows.form_loaded(5), 0);
+
+    disp_progress(data, session, progress_mode::open, u"second"_s, QString(), QString());
+    EXPECT_EQ(session.form5(), first.data());
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(data.windows.form_loaded(5), 1);
+    EXPECT_EQ(first->Label1()->text(), u"second"_s);
+    EXPECT_EQ(first->Label2()->text(), QString());
+    EXPECT_EQ(first->windowTitle(), data.title_long);
+    disp_progress(data, session, progress_mode::close, {}, {}, {});
+    EXPECT_EQ(data.windows.form_loaded(5), 0);
+}
+
 TEST_F(UiSessionTest, ProgressWindowTakesTheFontsOfItsLayoutRow) {
     FormLayoutRow& row = data.form_layout.row(5);
     row.group_font(1) = u"ＭＳ 明朝"_s;
@@ -139,13 +191,29 @@ TEST_F(UiSessionTest, ProgressWindowTakesTheFontsOfItsLayoutRow) {
     EXPECT_EQ(data.windows.form_loaded(5), 0);
 }
 
-TEST_F(UiSessionTest, WindowsThatAreNotPartOfTheProgramYetStayUnloaded) {
-    for (int w : {4}) {
+TEST_F(UiSessionTest, WindowsAreLoadedAndFoundByTheirNumber) {
+    data.qso_table.allocate(0);
+    for (int w : {1, 4, 3}) {
         session.load_window(w);
-        EXPECT_EQ(session.window(w), nullptr);
-        EXPECT_EQ(data.windows.form_loaded(w), 0);
-        EXPECT_FALSE(session.window_enabled(w));
+        ASSERT_NE(session.window(w), nullptr) << w;
+        EXPECT_EQ(data.windows.form_loaded(w), 1) << w;
+        EXPECT_TRUE(session.window(w)->isVisible()) << w;
     }
+    EXPECT_EQ(session.window(1), session.form1());
+    EXPECT_EQ(session.window(3), session.form3());
+    EXPECT_EQ(session.window(4), session.form4());
+    EXPECT_EQ(session.window(2), nullptr);
+    // A second load of a loaded window keeps the one it has; numbers outside 1..5 name none.
+    QWidget* city = session.window(4);
+    session.load_window(4);
+    EXPECT_EQ(session.window(4), city);
+    for (int w : {0, 6}) {
+        session.load_window(w);
+        EXPECT_EQ(session.window(w), nullptr) << w;
+        EXPECT_FALSE(session.window_enabled(w)) << w;
+    }
+    session.close_window(3);
+    EXPECT_EQ(data.windows.form_loaded(3), 0);
 }
 
 } // namespace

@@ -6,14 +6,17 @@
 
 #include "app/app_data.h"
 #include "app/init_data.h"
+#include "app/settings_files.h"
 #include "support/fake_toolkit.h"
 #include "ui/form1_callsign_window.h"
 #include "ui/form2_detail_window.h"
 #include "ui/form5_progress_window.h"
 #include "ui/ui_session.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <deque>
@@ -62,7 +65,8 @@ inline std::unique_ptr<AppData> make_data(const std::vector<QsoRecord>& qsos) {
     data->title_long = QStringLiteral("Ruskel Browser / RUSKEL.EXE Ver.1.4a");
     data->title_short = QStringLiteral("RUSKEL Ver.1.4a");
     data->crlf = QStringLiteral("\r\n");
-    data->conditions.mode_filter = QStringLiteral("全ﾓｰﾄﾞ");
+    // The window places and conditions of a run without a state file.
+    default_setting(state_file_targets(*data), u"2024-05-01", data->pref_index_default);
     const auto n = static_cast<int32_t>(qsos.size());
     data->qso_table.allocate(n);
     data->remarks.qso_qth.allocate(n);
@@ -113,6 +117,16 @@ public:
 private:
     AppData& m_app;
 };
+
+// Delivers an activation of `window` as the windowing system does when the focus comes from
+// `from` (null: from another program): Qt first sends the window its activation, then reports
+// the new focus window.
+inline void activate_from(QWidget* window, QWindow* from) {
+    Q_EMIT qGuiApp->focusWindowChanged(from);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(window, &activate);
+    Q_EMIT qGuiApp->focusWindowChanged(window->windowHandle());
+}
 
 // Types text into a line edit the way an input method commits it (Japanese included).
 inline void commit_text(QLineEdit* edit, const QString& text) {

@@ -32,16 +32,6 @@ std::vector<QsoRecord> three_contacts() {
     };
 }
 
-// Delivers an activation of `window` as the windowing system does when the focus comes from
-// `from` (null: from another program): Qt first sends the window its activation, then reports
-// the new focus window.
-void activate_from(QWidget* window, QWindow* from) {
-    Q_EMIT qGuiApp->focusWindowChanged(from);
-    QEvent activate(QEvent::WindowActivate);
-    QApplication::sendEvent(window, &activate);
-    Q_EMIT qGuiApp->focusWindowChanged(window->windowHandle());
-}
-
 class WindowLifecycle : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+#include "app/load_sequence.h"
+
+#include "app/check_files.h"
+#include "app/end_proc.h"
+#include "app/init_data.h"
+#include "app/settings_files.h"
+#include "app/work_table_step.h"
+#include "hamlog/loaders.h"
+
+namespace ruskel {
+
+namespace {
+
+void reset_counters(AppData& data) {
+    data.first_run_done = 0;
+    data.state_file_read = false;
+    data.call_hits.call_hit_count = 0;
+    data.city_hits.city_hit_count = 0;
+    data.app_stage = stage::starting;
+    data.dialog.conditions_changed = 0;
+}
+
+// False when the reader failed; steps has been told.
+bool finish_load(AppData& data, LoadSteps& steps, const LoadResult& result, int16_t stage_done) {
+    if (!result.ok()) {
+        steps.fail(result.failure, end_mode::fatal);
+        return false;
+    }
+    data.app_stage = stage_done;
+    return true;
+}
+
+bool load_qso_file(AppData& data, LoadSteps& steps) {
+    steps.yield();
+    const LoadResult result = read_dbs(data.paths.dbs_path, data.capacities.qso_capacity,
+                                       data.qso_table, data.modes, steps.feedback());
+    if (result.ok())
+        data.qso_count = data.qso_table.size();
+    return finish_load(data, steps, result, stage::dbs_loaded);
+}
+
+bool load_remarks_file(AppData& data, LoadSteps& steps) {
+    steps.yield();
+    return finish_load(
+        data, steps, read_dbr(data.paths.dbr_path, data.qso_table, data.remarks, steps.feedback()),
+        stage::dbr_loaded);
+}
+
+bool load_master_file(AppData& data, LoadSteps& steps) {
+    steps.yield();
+    return finish_load(data, steps,
+                       read_mas(data.paths.mas_path, data.capacities, data.master,
+                                data.city_status_text, steps.feedback()),
+                       stage::master_loaded);
+}
+
+} // namespace
+
+void build_city_work_table(AppData& data, LoadSteps& steps) {
+    steps.yield();
+    set_code_data(data, steps.feedback()); // sets app_stage to stage::work_table_built
+}
+
+bool run_load_sequence(AppData& data, const QString& working_dir, const QString& cfg_path,
+                       LoadSteps& steps) {
+    reset_counters(data);
+    init_data(data, working_dir);
+    if (!cfg_path.isEmpty())
+        data.paths.cfg_path = cfg_path;
+    // An ending here comes before the state file is read, so end_proc leaves that file alone.
+    if (const QString failure = read_configuration(data); !failure.isEmpty()) {
+        steps.fail(failure, end_mode::fatal);
+        return false;
+    }
+    read_state(data);
+    if (const QString report = check_files_report(data); !report.isEmpty()) {
+        steps.fail(report, end_mode::fatal_no_save);
+        return false;
+    }
+    if (!steps.may_load(data))
+        return false;
+    if (!load_qso_file(data, steps) || !load_remarks_file(data, steps) ||
+        !load_master_file(data, steps))
+        return false;
+    build_city_work_table(data, steps);
+    return true;
+}
+
+} // namespace ruskel

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#include "app/settings_files.h"
+
+#include "conditions/date_rules.h"
+
+#include <QDate>
+
+namespace ruskel {
+
+ConfigTargets config_targets(AppData& data) {
+    return ConfigTargets{data.paths,
+                         data.font_list,
+                         data.marks,
+                         data.form_layout,
+                         data.detail_label_offset,
+                         data.capacities.qso_capacity,
+                         data.capacities.city_list_capacity};
+}
+
+StateFileTargets state_file_targets(AppData& data) {
+    return StateFileTargets{data.form_layout, data.first_run_done,  data.conditions,
+                            data.pref_index,  data.reading_initial, data.log_visible};
+}
+
+QString read_configuration(AppData& data) {
+    return read_cfg(data.paths.cfg_path, config_targets(data), data.crlf);
+}
+
+StateFileRead read_state(AppData& data) {
+    const StateFileRead outcome =
+        read_state_file(data.paths.ini_path, data.title_long, state_file_targets(data),
+                        today_text(QDate::currentDate()), data.pref_index_default);
+    data.state_file_read = true;
+    return outcome;
+}
+
+void write_state(AppData& data, Toolkit& toolkit) {
+    for (int w = 1; w <= window_count; ++w)
+        if (data.windows.form_loaded(w) == 1)
+            toolkit.store_window_layout(w);
+    if (!data.state_file_read)
+        return;
+    const StateFileSource source{data.form_layout, data.conditions, data.pref_index,
+                                 data.reading_initial, data.log_visible};
+    // Nothing to tell the user: the program ends either way, and the earlier file stays whole.
+    (void)write_state_file(data.paths.ini_path, state_file_bytes(data.title_long, source));
+}
+
+} // namespace ruskel

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The configuration file and the state file of a run: read at start-up into the run's tables,
+// the state file written back at the end.
+
+#include "app/app_data.h"
+#include "app/toolkit.h"
+#include "settings/config_file.h"
+#include "settings/state_file.h"
+
+#include <QString>
+
+namespace ruskel {
+
+ConfigTargets config_targets(AppData& data);
+StateFileTargets state_file_targets(AppData& data);
+
+// RUSKEL.CFG at paths.cfg_path. Returns the fatal report of a bad font entry, empty otherwise.
+[[nodiscard]] QString read_configuration(AppData& data);
+
+// RUSKEL.INI at paths.ini_path, or its defaults; from here on the state is worth keeping.
+StateFileRead read_state(AppData& data);
+
+// RUSKEL.INI written at the end of a run: the loaded windows store their places first, the
+// others keep what their rows hold. Nothing is written when the run ends before the state file
+// was read. A failed write is not reported and leaves the earlier file whole.
+void write_state(AppData& data, Toolkit& toolkit);
+
+} // namespace ruskel

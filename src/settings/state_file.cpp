@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: MIT
+#include "settings/state_file.h"
+
+#include "conditions/date_rules.h"
+#include "settings/geometry.h"
+#include "text/cp932.h"
+#include "text/line_break.h"
+#include "text/text_fit.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace ruskel {
+
+namespace {
+
+struct Place {
+    int16_t top;
+    int16_t left;
+    int16_t height;
+    int16_t width;
+};
+
+// Windows 1..5: the callsign window top left, the detail window to its right, the city-code
+// window below it and the condition dialog to the right of that.
+constexpr std::array<Place, window_count> default_places{{
+    {0, 0, 3390, 7275},
+    {0, 7275, 2925, 7275},
+    {3390, 6120, 3675, 5415},
+    {3390, 0, 3735, 6120},
+    {0, 0, 1464, 5112},
+}};
+
+// The values after line 1, read in file order: a number ends at a comma or at the end of its
+// line, a text runs from its first non-blank character to the end of its line.
+class ValueReader {
+public:
+    explicit ValueReader(QStringList lines) : m_lines(std::move(lines)) {}
+
+    std::optional<int16_t> number() {
+        if (m_line >= m_lines.size())
+            return std::nullopt;
+        const QString& line = m_lines[m_line];
+        const qsizetype comma = line.indexOf(u',', m_column);
+        const qsizetype end = comma < 0 ? line.size() : comma;
+        const QString field = line.mid(m_column, end - m_column).trimmed();
+        if (comma < 0)
+            next_line();
+        else
+            m_column = comma + 1;
+        return parse_number(field);
+    }
+
+    std::optional<QString> text() {
+        if (m_line >= m_lines.size())
+            return std::nullopt;
+        QStringView rest = QStringView(m_lines[m_line]).mid(m_column);
+        while (!rest.isEmpty() && rest.front() == u' ')
+            rest = rest.mid(1);
+        QString value = rest.toString();
+        next_line();
+        return value;
+    }
+
+private:
+    void next_line() {
+        ++m_line;
+        m_column = 0;
+    }
+
+    static std::optional<int16_t> parse_number(const QString& field) {
+        static const QRegularExpression decimal_number(u"^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"_s);
+        if (!decimal_number.match(field).hasMatch())
+            return std::nullopt;
+        return round_to_int16(numeric_value(field));
+    }
+
+    QStringList m_lines;
+    qsizetype m_line = 0;
+    qsizetype m_column = 0;
+};
+
+// Reads every value after line 1 into targets; false at the first value that is missing or bad.
+bool read_values(ValueReader& in, const StateFileTargets& t) {
+    const auto number_into = [&in](int16_t& target) {
+        const std::optional<int16_t> n = in.number();
+        if (n)
+            target = *n;
+        return n.has_value();
+    };
+    const auto text_into = [&in](QString& target) {
+        const std::optional<QString> s = in.text();
+        if (s)
+            target = *s;
+        return s.has_value();
+    };
+    for (int w = 1; w <= window_count; ++w) {
+        FormLayoutRow& row = t.form_layout.row(w);
+        if (!number_into(row.top) || !number_into(row.left) || !number_into(row.height) ||
+            !number_into(row.width))
+            return false;
+    }
+    SearchConditions& c = t.conditions;
+    if (!number_into(t.first_run_done) || !number_into(c.city_search_method) ||
+        !number_into(c.call_search_item) || !number_into(c.date_relation) ||
+        !number_into(c.band_digit1) || !number_into(c.band_digit2) || !number_into(t.pref_index))
+        return false;
+    for (int i = 1; i <= 5; ++i)
+        if (!number_into(c.city_class_of(i)))
+            return false;
+    int16_t log_visible = 0;
+    if (!number_into(c.deleted_city_select) || !text_into(c.search_date) ||
+        !text_into(t.reading_initial) || !text_into(c.mode_filter) || !number_into(log_visible))
+        return false;
+    t.log_visible = log_visible;
+    return true;
+}
+
+QString number_field(int16_t n) {
+    return (n < 0 ? QString() : u" "_s) + decimal(n) + u" "_s;
+}
+
+QString place_line(const FormLayoutRow& row) {
+    return number_field(row.top) + u","_s + number_field(row.left) + u","_s +
+           number_field(row.height) + u","_s + number_field(row.width);
+}
+
+} // namespace
+
+void default_setting(const StateFileTargets& targets, QStringView today,
+                     int16_t pref_index_default) {
+    for (int w = 1; w <= window_count; ++w) {
+        FormLayoutRow& row = targets.form_layout.row(w);
+        const Place& p = default_places[static_cast<size_t>(w - 1)];
+        row.top = p.top;
+        row.left = p.left;
+        row.height = p.height;
+        row.width = p.width;
+    }
+    targets.conditions = default_search_conditions(today);
+    targets.pref_index = pref_index_default;
+    targets.reading_initial = all_readings_text();
+}
+
+StateFileRead read_state_file(const QString& ini_path, const QString& title_long,
+                              const StateFileTargets& targets, QStringView today,
+                              int16_t pref_index_default) {
+    QByteArray bytes;
+    if (QFileInfo(ini_path).isFile()) {
+        QFile file(ini_path);
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+    }
+    if (bytes.isEmpty()) {
+        default_setting(targets, today, pref_index_default);
+        return StateFileRead::missing;
+    }
+    QStringList lines = text_file_lines(from_cp932(bytes));
+    if (lines.first().compare(title_long, Qt::CaseInsensitive) != 0) {
+        default_setting(targets, today, pref_index_default);
+        return StateFileRead::other_version;
+    }
+    lines.removeFirst();
+    ValueReader values(std::move(lines));
+    if (!read_values(values, targets)) {
+        default_setting(targets, today, pref_index_default);
+        return StateFileRead::broken;
+    }
+    return StateFileRead::read;
+}
+
+QByteArray state_file_bytes(const QString& title_long, const StateFileSource& source) {
+    const SearchConditions& c = source.conditions;
+    QStringList lines{title_long};
+    for (int w = 1; w <= window_count; ++w)
+        lines.append(place_line(source.form_layout.row(w)));
+    lines.append(u" 1"_s); // first_run_done: the next run shows no notice
+    for (const int16_t n : {c.city_search_method, c.call_search_item, c.date_relation,
+                            c.band_digit1, c.band_digit2, source.pref_index})
+        lines.append(number_field(n));
+    for (int i = 1; i <= 5; ++i)
+        lines.append(number_field(c.city_class_of(i)));
+    lines.append(number_field(c.deleted_city_select));
+    lines.append(c.search_date);
+    lines.append(source.reading_initial);
+    lines.append(c.mode_filter);
+    lines.append(number_field(source.log_visible));
+    lines.append(QString());
+    lines.append(QString());
+    QString text;
+    for (const QString& line : lines)
+        text += line + crlf();
+    return to_cp932(text);
+}
+
+bool write_state_file(const QString& ini_path, const QByteArray& bytes,
+                      const BeforeCommit& before_commit) {
+    QSaveFile file(ini_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(bytes);
+    if (before_commit)
+        before_commit(file);
+    return file.commit();
+}
+
+} // namespace ruskel

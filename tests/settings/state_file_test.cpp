@@ -1,0 +1,231 @@
+// SPDX-License-Identifier: MIT
+#include "settings/state_file.h"
+
+#include "support/temp_folder.h"
+#include "text/cp932.h"
+
+#include <gtest/gtest.h>
+
+#include <QSaveFile>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace ruskel::testing {
+namespace {
+
+const QString title = u"Ruskel Browser / RUSKEL.EXE Ver.1.4a"_s;
+const QString today = u"2026-12-20"_s;
+
+// The state a run keeps, with everything the file holds.
+struct State {
+    FormLayout layout;
+    int16_t first_run_done = 0;
+    SearchConditions conditions;
+    int16_t pref_index = 0;
+    QString reading_initial;
+    int16_t log_visible = 0;
+
+    StateFileTargets targets() {
+        return StateFileTargets{layout,     first_run_done,  conditions,
+                                pref_index, reading_initial, log_visible};
+    }
+    StateFileSource source() const {
+        return StateFileSource{layout, conditions, pref_index, reading_initial, log_visible};
+    }
+};
+
+// A state unlike the defaults in every value.
+State used_state() {
+    State s;
+    for (int w = 1; w <= window_count; ++w) {
+        FormLayoutRow& row = s.layout.row(w);
+        row.top = static_cast<int16_t>(100 * w);
+        row.left = static_cast<int16_t>(-120 * w);
+        row.height = static_cast<int16_t>(2000 + w);
+        row.width = static_cast<int16_t>(6000 + w);
+    }
+    s.conditions.city_search_method = 2;
+    s.conditions.call_search_item = 3;
+    s.conditions.date_relation = 1;
+    s.conditions.band_digit1 = 5;
+    s.conditions.band_digit2 = 0;
+    s.conditions.city_class = {1, 0, 1, 0, 1};
+    s.conditions.deleted_city_select = 3;
+    s.conditions.search_date = u"2002-06-15"_s;
+    s.reading_initial = u"さ"_s;
+    s.conditions.mode_filter = u"CW, RTTY"_s; // a typed mode text with a comma comes back whole
+    s.pref_index = 47;
+    s.log_visible = 1;
+    return s;
+}
+
+QStringList lines_of(const QByteArray& bytes) {
+    return from_cp932(bytes).split(u"\r\n"_s);
+}
+
+TEST(StateFileBytes, TwentyFiveLinesInTheirFormat) {
+    State defaults;
+    default_setting(defaults.targets(), today, 10);
+    const QStringList lines = lines_of(state_file_bytes(title, defaults.source()));
+    ASSERT_EQ(lines.size(), 26); // 25 lines, each ended by CR LF
+    EXPECT_EQ(lines[0], title);
+    EXPECT_EQ(lines[1], u" 0 , 0 , 3390 , 7275 "_s);
+    EXPECT_EQ(lines[1].size(), 21);
+    EXPECT_EQ(lines[2], u" 0 , 7275 , 2925 , 7275 "_s);
+    EXPECT_EQ(lines[3], u" 3390 , 6120 , 3675 , 5415 "_s);
+    EXPECT_EQ(lines[4], u" 3390 , 0 , 3735 , 6120 "_s);
+    EXPECT_EQ(lines[5], u" 0 , 0 , 1464 , 5112 "_s);
+    EXPECT_EQ(lines[6], u" 1"_s);
+    const QStringList numbers{u" 0 "_s, u" 1 "_s, u" 4 "_s, u" 16 "_s, u" 10 "_s, u" 10 "_s,
+                              u" 1 "_s, u" 1 "_s, u" 1 "_s, u" 1 "_s,  u" 1 "_s,  u" 1 "_s};
+    EXPECT_EQ(lines.mid(7, 12), numbers);
+    EXPECT_EQ(lines[19], today);
+    EXPECT_EQ(lines[20], u"全読"_s);
+    EXPECT_EQ(lines[21], u"全ﾓｰﾄﾞ"_s);
+    EXPECT_EQ(lines[22], u" 0 "_s);
+    EXPECT_EQ(lines[23], QString());
+    EXPECT_EQ(lines[24], QString());
+    EXPECT_EQ(lines[25], QString());
+    // Code page 932 on disk: "全読" is four bytes.
+    EXPECT_TRUE(state_file_bytes(title, defaults.source()).contains("\x91\x53\x93\xc7"));
+}
+
+TEST(StateFile, WrittenAndReadBackWhole) {
+    TempFolder folder;
+    const State written = used_state();
+    ASSERT_TRUE(
+        write_state_file(folder.file(u"RUSKEL.INI"_s), state_file_bytes(title, written.source())));
+    EXPECT_TRUE(
+        lines_of(state_file_bytes(title, written.source()))[1].startsWith(u" 100 ,-120 ,"_s));
+
+    State read;
+    read.layout.row(1).group_font(1) = u"Courier"_s; // fonts never come from this file
+    EXPECT_EQ(read_state_file(folder.file(u"RUSKEL.INI"_s), title, read.targets(), today, 10),
+              StateFileRead::read);
+    for (int w = 1; w <= window_count; ++w) {
+        SCOPED_TRACE(w);
+        EXPECT_EQ(read.layout.row(w).top, written.layout.row(w).top);
+        EXPECT_EQ(read.layout.row(w).left, written.layout.row(w).left);
+        EXPECT_EQ(read.layout.row(w).height, written.layout.row(w).height);
+        EXPECT_EQ(read.layout.row(w).width, written.layout.row(w).width);
+    }
+    EXPECT_EQ(read.layout.row(1).left, -120);
+    EXPECT_EQ(read.layout.row(1).group_font(1), u"Courier"_s);
+    EXPECT_EQ(read.first_run_done, 1);
+    const SearchConditions& c = read.conditions;
+    EXPECT_EQ(c.city_search_method, 2);
+    EXPECT_EQ(c.call_search_item, 3);
+    EXPECT_EQ(c.date_relation, 1);
+    EXPECT_EQ(c.band_digit1, 5);
+    EXPECT_EQ(c.band_digit2, 0);
+    EXPECT_EQ(c.city_class, (std::array<int16_t, 5>{1, 0, 1, 0, 1}));
+    EXPECT_EQ(c.deleted_city_select, 3);
+    EXPECT_EQ(c.search_date, u"2002-06-15"_s);
+    EXPECT_EQ(c.mode_filter, u"CW, RTTY"_s);
+    EXPECT_EQ(read.reading_initial, u"さ"_s);
+    EXPECT_EQ(read.pref_index, 47);
+    EXPECT_EQ(read.log_visible, 1);
+}
+
+TEST(StateFile, FilesThatAreNotReadToTheEndGiveTheDefaults) {
+    const QStringList good = lines_of(state_file_bytes(title, used_state().source()));
+    const auto joined = [](const QStringList& l) { return to_cp932(l.join(u"\r\n"_s)); };
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> file; // empty: no file at all
+        StateFileRead outcome;
+        int16_t first_run_done;
+    };
+    QStringList other_case = good;
+    other_case[0] = u"RUSKEL BROWSER / ruskel.exe ver.1.4A"_s;
+    QStringList other_version = good;
+    other_version[0] = u"Ruskel Browser / RUSKEL.EXE Ver.1.3"_s;
+    QStringList text_for_number = good;
+    text_for_number[8] = u" abc "_s;
+    QStringList beyond_16_bits = good;
+    beyond_16_bits[1] = u" 40000 , 0 , 3390 , 7275 "_s;
+    const std::vector<Case> cases{
+        {"missing", std::nullopt, StateFileRead::missing, 0},
+        {"empty", QByteArray(), StateFileRead::missing, 0},
+        {"line 1 differing only in case", joined(other_case), StateFileRead::read, 1},
+        {"another version", joined(other_version), StateFileRead::other_version, 0},
+        {"cut after line 10", joined(good.mid(0, 10)), StateFileRead::broken, 1},
+        {"cut inside the window rows", joined(good.mid(0, 4)), StateFileRead::broken, 0},
+        {"a text where a number belongs", joined(text_for_number), StateFileRead::broken, 1},
+        {"a number beyond 16 bits", joined(beyond_16_bits), StateFileRead::broken, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        if (c.file)
+            folder.write(u"RUSKEL.INI"_s, *c.file);
+        State s;
+        s.layout.row(2).group_size(2) = 11;
+        EXPECT_EQ(read_state_file(folder.file(u"RUSKEL.INI"_s), title, s.targets(), today, 10),
+                  c.outcome);
+        EXPECT_EQ(s.first_run_done, c.first_run_done);
+        if (c.outcome == StateFileRead::read) {
+            EXPECT_EQ(s.conditions.mode_filter, u"CW, RTTY"_s);
+            continue;
+        }
+        // Every value read before the failure is back at its default.
+        EXPECT_EQ(s.layout.row(1).height, 3390);
+        EXPECT_EQ(s.layout.row(2).left, 7275);
+        EXPECT_EQ(s.layout.row(3).top, 3390);
+        EXPECT_EQ(s.layout.row(5).width, 5112);
+        EXPECT_EQ(s.layout.row(2).group_size(2), 11);
+        EXPECT_EQ(s.conditions.call_search_item, 1);
+        EXPECT_EQ(s.conditions.date_relation, 4);
+        EXPECT_EQ(s.conditions.band_digit1, 16);
+        EXPECT_EQ(s.conditions.search_date, today);
+        EXPECT_EQ(s.conditions.mode_filter, u"全ﾓｰﾄﾞ"_s);
+        EXPECT_EQ(s.pref_index, 10);
+        EXPECT_EQ(s.reading_initial, u"全読"_s);
+        EXPECT_EQ(s.log_visible, 0); // the last value: never reached
+    }
+}
+
+TEST(StateFile, AFailedWriteKeepsTheEarlierFile) {
+    TempFolder folder;
+    const QString ini = folder.file(u"RUSKEL.INI"_s);
+    const QByteArray earlier = state_file_bytes(title, used_state().source());
+    ASSERT_TRUE(write_state_file(ini, earlier));
+    State other;
+    default_setting(other.targets(), today, 10);
+    // The device fails after the bytes went in, as a full disk would.
+    const bool written = write_state_file(ini, state_file_bytes(title, other.source()),
+                                          [](QSaveFile& file) { file.cancelWriting(); });
+    EXPECT_FALSE(written);
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlier);
+    // Nothing half-written is left beside it.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{u"RUSKEL.INI"_s});
+}
+
+TEST(StateFile, AFolderThatCannotTakeTheFileIsNotAnError) {
+    TempFolder folder;
+    EXPECT_FALSE(write_state_file(folder.file(u"gone/RUSKEL.INI"_s), "x"));
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST(DefaultSetting, LeavesTheFirstRunFlagTheLogFlagAndTheFontsAlone) {
+    State s = used_state();
+    s.first_run_done = 1;
+    s.layout.row(4).group_font(3) = u"Courier"_s;
+    default_setting(s.targets(), today, 10);
+    EXPECT_EQ(s.first_run_done, 1);
+    EXPECT_EQ(s.log_visible, 1);
+    EXPECT_EQ(s.layout.row(4).group_font(3), u"Courier"_s);
+    EXPECT_EQ(s.layout.row(4).height, 3735);
+    EXPECT_EQ(s.conditions.city_class, (std::array<int16_t, 5>{1, 1, 1, 1, 1}));
+    EXPECT_EQ(s.conditions.deleted_city_select, 1);
+    EXPECT_EQ(s.conditions.city_search_method, 0);
+    EXPECT_EQ(s.conditions.band_digit2, 10);
+}
+
+} // namespace
+} // namespace ruskel::testing
