@@ -6,9 +6,13 @@
 #include "hamlog/loaders.h"
 #include "text/text_fit.h"
 
+#include <algorithm>
 #include <limits>
 #include <new>
 #include <stdexcept>
+
+#include <sys/resource.h>
+#include <sys/sysinfo.h>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +52,31 @@ bool exists(const QString& path) {
     return is_data_file(path);
 }
 
+// The least memory the tables take at these capacities: the rows of the contact table, its
+// three remarks columns and the callsign hit list, and the master columns.
+qint64 least_table_bytes(const Capacities& c) {
+    constexpr qint64 remarks_row = 3 * (sizeof(uint32_t) + sizeof(uint16_t));
+    constexpr qint64 per_contact =
+        sizeof(QsoRecord) + remarks_row + sizeof(int32_t) + sizeof(QString);
+    constexpr qint64 per_city = 4 * sizeof(QString) + 3 * sizeof(int16_t);
+    return per_contact * c.qso_capacity + per_city * c.city_capacity;
+}
+
+// The memory this process can have at most: the machine's memory and swap, or less when a
+// limit is set on the process.
+qint64 memory_available_at_most() {
+    struct sysinfo info {};
+    qint64 most = std::numeric_limits<qint64>::max();
+    if (::sysinfo(&info) == 0)
+        most = static_cast<qint64>(info.totalram + info.totalswap) * info.mem_unit;
+    for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit limit{};
+        if (::getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+            most = std::min(most, static_cast<qint64>(limit.rlim_cur));
+    }
+    return most;
+}
+
 QString not_found(const QString& head, const QString& path, const QString& crlf,
                   const QString& code) {
     return head + path + u"]"_s + crlf + u"が見つかりませんでした。"_s + code;
@@ -82,6 +111,10 @@ QString settle_capacities(Capacities& capacities, const QString& crlf) {
 }
 
 bool allocate_tables(AppData& data) {
+    // Tables larger than all the memory there is are refused before they are tried: on a
+    // system that promises any amount, they would be granted and then filled page by page.
+    if (least_table_bytes(data.capacities) > memory_available_at_most())
+        return false;
     try {
         allocate_capacity_tables(data);
         return true;

@@ -159,11 +159,8 @@ TEST_F(CheckFilesTest, RefusedCapacityIsReportedBeforeAnythingIsAllocated) {
 }
 
 TEST_F(CheckFilesTest, TablesTooLargeForTheMemoryAreReportedNotCrashed) {
-    // About 300 GB of contact rows: more than this machine can give, so the allocation fails
-    // at once (unless the system promises any amount of memory, where it would be filled).
-    QFile overcommit(u"/proc/sys/vm/overcommit_memory"_s);
-    if (overcommit.open(QIODevice::ReadOnly) && overcommit.readAll().trimmed() == "1")
-        GTEST_SKIP() << "the system overcommits memory without limit";
+    // About 300 GB of contact rows: more than this machine has, so the tables are refused
+    // before they are tried, also where the system would promise any amount of memory.
     data.capacities.qso_capacity = std::numeric_limits<int32_t>::max();
     const int code = expect_process_end([&] { check_files(data, toolkit); });
     EXPECT_EQ(code, 1);

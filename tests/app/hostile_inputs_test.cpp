@@ -113,7 +113,7 @@ TEST_F(HostileStartup, ALockThatNoLiveInstanceHoldsDoesNotKeepTheUserOut) {
     };
     const Case cases[] = {
         {"empty", QByteArray()},
-        {"garbage", QByteArray("\xff\xfe not a lock \x01\x02", 18)},
+        {"garbage", QByteArray("\xff\xfe not a lock \x01\x02", 17)},
         {"another host", QByteArray("12345\nruskel\nsome-other-host\n")},
         {"a process that is gone", QByteArray("999999999\nruskel\nlocalhost\n")},
     };

@@ -189,6 +189,20 @@ TEST_F(WorkTableTest, EmptyLogLeavesEveryRowBlankAndClosesWithCountZero) {
                            u"count:0"_s, u"close"_s}));
 }
 
+// A log with more distinct codes than the rebuild remembers still finds every code.
+TEST_F(WorkTableTest, ManyDistinctCodesAreAllLookedUp) {
+    std::vector<QsoRecord> rows;
+    for (int i = 0; i < 9000; ++i)
+        rows.push_back(Qso().code(u"47"_s + QString::number(i).rightJustified(4, u'0')));
+    rows.push_back(Qso().code(u"0102").freq(u"7.050"));
+    rows.push_back(Qso().code(u"010110").freq(u"14.1"));
+    rows.push_back(Qso().code(u"010110").freq(u"21.1"));
+    build(rows);
+    EXPECT_EQ(worked(u"0102"_s), marks_at({3, 16}, u'W'));
+    EXPECT_EQ(worked(u"010110"_s), marks_at({5, 7, 16}, u'W'));
+    EXPECT_EQ(worked(u"0101"_s), marks_at({5, 7, 16}, u'W'));
+}
+
 // A kind list holding a code that the fast lookup cannot key (a full-width digit) is walked
 // instead, with the same results.
 TEST_F(WorkTableTest, CodesOutsideAsciiAreFoundByTheWalk) {

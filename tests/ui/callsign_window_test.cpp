@@ -321,16 +321,13 @@ TEST_F(CallsignWindow, ClosingAsksWhetherToQuit) {
     EXPECT_TRUE(form1->isVisible());
     EXPECT_EQ(data->windows.form_loaded(1), 1);
 
+    // Yes ends the process from inside the close handling.
     session->answers.push_back(BoxAnswer::Yes);
-    try {
-        form1->close();
-        ADD_FAILURE() << "the process did not end";
-    } catch (const ProcessEnded& end) {
-        EXPECT_EQ(end.exit_code, 0);
-    }
-    EXPECT_EQ(session->boxes.size(), 2u);
-    EXPECT_EQ(data->app_stage, stage::terminating);
-    EXPECT_FALSE(data->qso_table.allocated());
+    session->end_in_place = [this](int) {
+        std::fprintf(stderr, "boxes=%zu stage=%d tables=%d\n", session->boxes.size(),
+                     data->app_stage, data->qso_table.allocated() ? 1 : 0);
+    };
+    EXPECT_EXIT(form1->close(), ::testing::ExitedWithCode(0), "boxes=2 stage=99 tables=0");
 }
 
 TEST_F(CallsignWindow, QuitButtonAsksAndNoLeavesEverything) {

@@ -19,7 +19,10 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -101,7 +104,19 @@ public:
         answers.pop_front();
         return a;
     }
-    [[noreturn]] void end_process(int exit_code) override { throw ProcessEnded{exit_code}; }
+    // Ends by throwing ProcessEnded, unless end_in_place is set: then it calls end_in_place
+    // and ends this process for real, as the program does. A test that ends the program from
+    // inside a window's event handler needs that (an exception must not pass through the
+    // toolkit's event delivery) and runs the ending in a death-test child (EXPECT_EXIT).
+    [[noreturn]] void end_process(int exit_code) override {
+        if (end_in_place) {
+            end_in_place(exit_code);
+            std::fflush(nullptr);
+            std::_Exit(exit_code);
+        }
+        throw ProcessEnded{exit_code};
+    }
+    std::function<void(int exit_code)> end_in_place;
     void set_progress_label(int label, const QString& text) override {
         if (label == 1 && !text.isEmpty())
             progress_snapshots.push_back({m_app.windows.form_loaded(5) == 1,
