@@ -160,39 +160,185 @@ private:
     std::array<bool, class_lists> m_keyed{true, true, true, true};
 };
 
-// Which modes a row's mode list already holds. The list is searched without regard to case
-// once per row and spelling; later contacts in a spelling met before skip the search. Up to 64
-// spellings are remembered (a log rarely has more than a handful); beyond that every contact
-// searches.
+// A field as stored, blanks included, as one number when every character is below 256 (0
+// otherwise): the memories below recognise a spelling met before from it without trimming or
+// comparing texts.
+template <int N> uint64_t raw_key(const FixedText<N>& field) {
+    static_assert(N <= 7);
+    const QStringView chars = field.view();
+    uint64_t key = uint64_t{1} << 63;
+    unsigned high = 0;
+    for (int i = 0; i < N; ++i) {
+        const char16_t c = chars[i].unicode();
+        high |= c;
+        key |= static_cast<uint64_t>(c & 0xFF) << (8 * i);
+    }
+    return (high >> 8) != 0 ? 0 : key;
+}
+
+char16_t folded(char16_t c) {
+    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
+}
+
+bool is_ascii(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// Whether text holds part, letters compared without regard to case. Mode texts are short and
+// almost always ASCII, where folding the letters is all a case-insensitive comparison does.
+bool contains_ignoring_case(QStringView text, QStringView part) {
+    if (!is_ascii(text) || !is_ascii(part))
+        return text.contains(part, Qt::CaseInsensitive);
+    const qsizetype n = part.size();
+    for (qsizetype at = 0; at + n <= text.size(); ++at) {
+        qsizetype i = 0;
+        while (i < n && folded(text[at + i].unicode()) == folded(part[i].unicode()))
+            ++i;
+        if (i == n)
+            return true;
+    }
+    return false;
+}
+
+// The mode of a contact: the text a row's mode list gets, and the number of its spelling.
+struct ContactMode {
+    QStringView text; // blanks removed
+    int id = -1;      // -1: a spelling without a number, searched for in the text every time
+};
+
+// Which modes the rows' mode lists hold, without searching the texts. Each spelling met gets a
+// number and a bit (up to 64; a log rarely has more than a handful), with the bits of the
+// spellings that contain it (compared without regard to case). A row's bits are the spellings
+// its text is known to hold. A spelling of ASCII letters without "/" lies in a mode list exactly
+// when it lies in one of the modes appended to it, so when it is in neither the row's bits nor
+// contained in one of them, the text does not hold it. Spellings of other characters, and every
+// spelling once a 65th has come, are searched for in the text.
 class ModeMemory {
 public:
     explicit ModeMemory(int32_t rows) : m_known(static_cast<size_t>(rows) + 1, 0) {}
 
-    // The bit of a spelling, 0 when there is none left.
-    uint64_t bit_of(QStringView mode) {
-        uint64_t key = static_cast<uint64_t>(mode.size());
-        for (QChar c : mode)
-            key = key << 16 | c.unicode();
-        if (key == m_last_key)
-            return m_last_bit;
-        m_last_key = key;
-        const auto at = std::find(m_spellings.begin(), m_spellings.end(), key);
-        const size_t id = static_cast<size_t>(at - m_spellings.begin());
-        if (at == m_spellings.end() && m_spellings.size() < 64)
-            m_spellings.push_back(key);
-        m_last_bit = id < 64 ? uint64_t{1} << id : 0;
-        return m_last_bit;
+    ContactMode of(const FixedText<3>& mode) {
+        const QStringView text = mode.trimmed();
+        const uint64_t key = raw_key(mode);
+        if (key == 0 || key != m_last_key) {
+            m_last_key = key;
+            m_last_id = key == 0 || text.isEmpty() ? -1 : id_of(key, text);
+        }
+        return ContactMode{text, m_last_id};
     }
-    bool known(int32_t m, uint64_t bit) const {
-        return (m_known[static_cast<size_t>(m)] & bit) != 0;
+
+    // Whether text, the mode list of row m, holds the mode.
+    bool holds(int32_t m, const ContactMode& mode, QStringView text) const {
+        if (mode.id >= 0) {
+            const Spelling& spelling = m_spellings[static_cast<size_t>(mode.id)];
+            const uint64_t known = m_known[static_cast<size_t>(m)];
+            if ((known & bit(mode.id)) != 0)
+                return true;
+            if (m_every_spelling_numbered && spelling.plain)
+                return (known & spelling.within) != 0;
+        }
+        return !text.isEmpty() && contains_ignoring_case(text, mode.text);
     }
-    void remember(int32_t m, uint64_t bit) { m_known[static_cast<size_t>(m)] |= bit; }
+    void remember(int32_t m, const ContactMode& mode) {
+        if (mode.id >= 0)
+            m_known[static_cast<size_t>(m)] |= bit(mode.id);
+    }
 
 private:
+    struct Spelling {
+        uint64_t key = 0;
+        QString text;
+        bool plain = false;  // ASCII without "/"
+        uint64_t within = 0; // the spellings that contain this one, itself included
+    };
+    static uint64_t bit(int id) { return uint64_t{1} << id; }
+
+    int id_of(uint64_t key, QStringView text) {
+        for (size_t i = 0; i < m_spellings.size(); ++i)
+            if (m_spellings[i].key == key)
+                return static_cast<int>(i);
+        if (m_spellings.size() == 64) {
+            m_every_spelling_numbered = false;
+            return -1;
+        }
+        const int id = static_cast<int>(m_spellings.size());
+        Spelling added{key, text.toString(), is_ascii(text) && !text.contains(u'/'), bit(id)};
+        for (size_t i = 0; i < m_spellings.size(); ++i) {
+            Spelling& other = m_spellings[i];
+            if (contains_ignoring_case(other.text, text))
+                added.within |= bit(static_cast<int>(i));
+            if (contains_ignoring_case(text, other.text))
+                other.within |= bit(id);
+        }
+        m_spellings.push_back(std::move(added));
+        return id;
+    }
+
     std::vector<uint64_t> m_known;
-    std::vector<uint64_t> m_spellings;
-    uint64_t m_last_key = ~uint64_t{0};
-    uint64_t m_last_bit = 0;
+    std::vector<Spelling> m_spellings;
+    bool m_every_spelling_numbered = true;
+    uint64_t m_last_key = 0;
+    int m_last_id = -1;
+};
+
+// Where a contact's code leads: its own entry and the city or county that holds it (0 when
+// none). It depends on the code alone, so it is found once per distinct code of the log and
+// remembered; logs repeat their codes thousands of times.
+struct CodeTarget {
+    int32_t own = 0;
+    int32_t parent = 0;
+};
+
+class TargetMemory {
+public:
+    explicit TargetMemory(const CodeFinder& finder) : m_finder(finder), m_slots(slot_count) {}
+
+    CodeTarget target_of(const FixedText<6>& code) {
+        const uint64_t key = raw_key(code);
+        if (key == 0)
+            return resolve(code.trimmed());
+        size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & (slot_count - 1);
+        while (m_slots[i].key != 0) {
+            if (m_slots[i].key == key)
+                return m_slots[i].target;
+            i = (i + 1) & (slot_count - 1);
+        }
+        const CodeTarget target = resolve(code.trimmed());
+        if (m_used * 2 < slot_count) { // beyond that, odd codes are simply found again
+            m_slots[i] = Slot{key, target};
+            ++m_used;
+        }
+        return target;
+    }
+
+private:
+    static constexpr size_t slot_count = 16384;
+    struct Slot {
+        uint64_t key = 0;
+        CodeTarget target;
+    };
+
+    CodeTarget resolve(QStringView q) const {
+        if (q.isEmpty())
+            return {};
+        const int16_t cls = code_class_of(q);
+        const int16_t p = cls != 0 ? prefecture_of(q) : int16_t{0};
+        if (p == 0)
+            return {};
+        CodeTarget target;
+        target.own = m_finder.find(cls, p, q);
+        // A ward also marks its city, a town or village its county; only when it is found
+        // itself.
+        if (target.own != 0 && cls == 3)
+            target.parent = m_finder.find(1, p, q.left(4));
+        else if (target.own != 0 && cls == 4)
+            target.parent = m_finder.find(2, p, q.left(5));
+        return target;
+    }
+
+    const CodeFinder& m_finder;
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
 };
 
 class Marker {
@@ -200,32 +346,32 @@ public:
     Marker(CityWorkTable& work, OneBased<QString>& status, int32_t rows)
         : m_work(work), m_status(status), m_rows(rows), m_modes(rows) {}
 
-    void mark(int32_t m, BandSlot s, const QsoRecord& qso) {
+    // The mode of a counting contact, worked out once for its own code and its parent.
+    ContactMode mode_of(const QsoRecord& qso) { return m_modes.of(qso.mode); }
+
+    void mark(int32_t m, BandSlot s, bool confirmed, const ContactMode& mode) {
         if (m < 1 || m > m_rows)
             return;
         CityWorkRow& row = m_work[m];
         row.worked_marks.put(s, u'W');
         row.worked_marks.put(all_bands_position, u'W');
-        if (!qso.qsl_rcvd.trimmed().isEmpty()) {
+        if (confirmed) {
             row.confirmed_marks.put(s, u'C');
             row.confirmed_marks.put(all_bands_position, u'C');
         }
-        add_mode(m, qso.mode.trimmed());
+        add_mode(m, mode);
     }
 
 private:
-    void add_mode(int32_t m, QStringView mode) {
-        if (mode.isEmpty())
-            return;
-        const uint64_t bit = m_modes.bit_of(mode);
-        if (bit != 0 && m_modes.known(m, bit))
+    void add_mode(int32_t m, const ContactMode& mode) {
+        if (mode.text.isEmpty())
             return;
         QString& text = m_status[m];
-        if (!text.contains(mode, Qt::CaseInsensitive)) {
-            text.append(mode);
+        if (!m_modes.holds(m, mode, text)) {
+            text.append(mode.text);
             text.append(u'/');
         }
-        m_modes.remember(m, bit);
+        m_modes.remember(m, mode);
     }
 
     CityWorkTable& m_work;
@@ -274,27 +420,23 @@ void set_code_data(const QsoTable& table, int32_t qso_count, const MasterTable& 
     feedback.progress_open(work_table_progress_text(), u"0"_s, u" /  "_s + decimal(qso_count));
 
     const CodeFinder finder(master);
+    TargetMemory targets(finder);
     Marker marker(work, city_status_text, rows);
     const bool test_date = conditions.date_relation != date_relation::any_date;
     const int32_t last = std::min(qso_count, table.size());
     auto qso = table.begin();
     for (int32_t i = 1; i <= last; ++i, ++qso) {
-        const QStringView q = qso->code.trimmed();
-        const int16_t cls = code_class_of(q);
-        const int16_t p = cls != 0 ? prefecture_of(q) : int16_t{0};
-        const BandSlot s = p != 0 ? band_slot_of(qso->freq.view()) : no_band;
-        const bool counts =
-            s != no_band &&
-            (!test_date ||
-             passes_date_test(qso->date.view(), conditions.date_relation, conditions.search_date));
-        if (const int32_t m = counts ? finder.find(cls, p, q) : 0; m != 0) {
-            marker.mark(m, s, *qso);
-            // A ward also marks its city, a town or village its county.
-            const int32_t parent = cls == 3   ? finder.find(1, p, q.left(4))
-                                   : cls == 4 ? finder.find(2, p, q.left(5))
-                                              : 0;
-            if (parent != 0)
-                marker.mark(parent, s, *qso);
+        // The tests in the order of their cost; which one rejects a contact does not matter.
+        const CodeTarget target = targets.target_of(qso->code);
+        const BandSlot s = target.own != 0 ? band_slot_of(qso->freq.view()) : no_band;
+        if (s != no_band &&
+            (!test_date || passes_date_test(qso->date.view(), conditions.date_relation,
+                                            conditions.search_date))) {
+            const bool confirmed = !qso->qsl_rcvd.trimmed().isEmpty();
+            const ContactMode mode = marker.mode_of(*qso);
+            marker.mark(target.own, s, confirmed, mode);
+            if (target.parent != 0)
+                marker.mark(target.parent, s, confirmed, mode);
         }
         if (i % 100 == 0)
             feedback.progress_count(decimal(i));

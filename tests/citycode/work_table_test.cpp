@@ -161,6 +161,16 @@ TEST_F(WorkTableTest, ModeListHoldsEachModeOnceInTheOrderFirstMet) {
     EXPECT_EQ(worked(u"0102"_s), marks_at({3, 16}, u'W'));
 }
 
+// A mode is added unless the list already holds it anywhere, also inside another mode or
+// across the "/" between two.
+TEST_F(WorkTableTest, ModeListSearchIsASubstringSearchWithoutRegardToCase) {
+    std::vector<QsoRecord> rows;
+    for (const char16_t* mode : {u"SSB", u"SB", u"ssb", u"B/S", u"B/B", u"S", u"AM", u"am"})
+        rows.push_back(Qso().code(u"0102").freq(u"7.050").mode(mode));
+    build(rows);
+    EXPECT_EQ(modes(u"0102"_s), u"SSB/B/S/AM/"_s);
+}
+
 TEST_F(WorkTableTest, EachRebuildStartsFromBlankRows) {
     build({Qso().code(u"0101").freq(u"7.050").mode(u"CW")});
     conditions.date_relation = date_relation::on_day;
@@ -187,6 +197,20 @@ TEST_F(WorkTableTest, EmptyLogLeavesEveryRowBlankAndClosesWithCountZero) {
     EXPECT_EQ(feedback.events,
               (QStringList{u"open:都市Code検索データ再構築中です。\r\n暫くお待ち下さい。|0| /  0"_s,
                            u"count:0"_s, u"close"_s}));
+}
+
+// A log with more distinct codes than the rebuild remembers still finds every code.
+TEST_F(WorkTableTest, ManyDistinctCodesAreAllLookedUp) {
+    std::vector<QsoRecord> rows;
+    for (int i = 0; i < 9000; ++i)
+        rows.push_back(Qso().code(u"47"_s + QString::number(i).rightJustified(4, u'0')));
+    rows.push_back(Qso().code(u"0102").freq(u"7.050"));
+    rows.push_back(Qso().code(u"010110").freq(u"14.1"));
+    rows.push_back(Qso().code(u"010110").freq(u"21.1"));
+    build(rows);
+    EXPECT_EQ(worked(u"0102"_s), marks_at({3, 16}, u'W'));
+    EXPECT_EQ(worked(u"010110"_s), marks_at({5, 7, 16}, u'W'));
+    EXPECT_EQ(worked(u"0101"_s), marks_at({5, 7, 16}, u'W'));
 }
 
 // A kind list holding a code that the fast lookup cannot key (a full-width digit) is walked

@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: MIT
+// The city-code work table rebuild and the city-code search, each against a floor timed in the
+// same run.
+//
+//   build/bench/work_table_bench
+//
+// BM_WorkTableOverFloor: set_code_data on logs of 32,767 and 300,000 contacts against a full
+// master of 4,350 places; the floor is one plain pass over the same contacts that only reads
+// the code, frequency and date fields. Counters: ratio (rebuild over floor; the goal is at most
+// 2 at 32,767 contacts), rebuild_ns_per_contact (flat from one size to the other when the
+// rebuild grows linearly). BM_CodeSearchAllOverFloor: the code search "*" with both status
+// columns shown, every place listed, against building one plain line (code and name) per place.
+
+#include "citycode/city_result_lines.h"
+#include "citycode/city_search.h"
+#include "citycode/work_table.h"
+#include "conditions/date_rules.h"
+#include "hamlog/loaders.h"
+#include "support/bench_logs.h"
+
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <random>
+
+using namespace Qt::StringLiterals;
+
+namespace ruskel {
+namespace {
+
+class NoFeedback : public LoadFeedback {
+public:
+    void progress_open(const QString&, const QString&, const QString&) override {}
+    void progress_count(const QString&) override {}
+    void progress_close() override {}
+    void progress_abort() override {}
+    void yield() override {}
+    void notice(const QString&) override {}
+};
+
+QString two_digits(int n) {
+    return QString::number(n).rightJustified(2, u'0');
+}
+
+// A master shaped like the real one, as full as the default capacities allow: 750 cities, 650
+// counties, 250 wards, 2,100 towns and 600 villages spread over the 47 prefectures, in code
+// order (so each prefecture's entries lie together, as in the real file).
+std::vector<fixture::CityFixture> full_master() {
+    std::vector<fixture::CityFixture> places;
+    auto add = [&places](int p, const QString& rest, char kind, const QString& name) {
+        places.push_back({two_digits(p) + rest, u"北海道"_s + name, {}, kind, u"み"_s, '8'});
+    };
+    for (int i = 0; i < 750; ++i)
+        add(1 + i % 47, two_digits(1 + i / 47), '4', u"見本市"_s);
+    for (int i = 0; i < 650; ++i)
+        add(1 + i % 47, u"0"_s + two_digits(1 + i / 47), '5', u"見本郡"_s);
+    for (int i = 0; i < 250; ++i)
+        add(1 + i % 47, u"01"_s + two_digits(1 + i / 47), '6', u"見本区"_s);
+    auto county = [](int c) { return u"0"_s + two_digits(1 + c / 47); };
+    for (int i = 0; i < 2100; ++i)
+        add(1 + (i % 650) % 47, county(i % 650) + QChar(u'A' + i / 650), '7', u"見本町"_s);
+    for (int i = 0; i < 600; ++i)
+        add(1 + i % 47, county(i) + u"V"_s, '8', u"見本村"_s);
+    std::sort(places.begin(), places.end(),
+              [](const auto& a, const auto& b) { return a.code < b.code; });
+    return places;
+}
+
+struct Master {
+    Capacities capacities = bench::master_capacities();
+    MasterTable master;
+    OneBased<QString> status;
+    Master() {
+        capacities.city_capacity = 750 + 650 + 250 + 2700;
+        capacities.city_hit_capacity = static_cast<int16_t>(capacities.city_capacity);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"HAMLOG.MAS"_s);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(fixture::build_master(full_master())) < 0)
+            std::abort();
+        file.close();
+        NoFeedback feedback;
+        if (!read_mas(path, capacities, master, status, feedback).ok())
+            std::abort();
+    }
+};
+
+const Master& master() {
+    static const Master m;
+    return m;
+}
+
+// A log whose codes are those of the master (nine in ten), unknown or empty otherwise, with a
+// QSL mark on every third contact.
+QsoTable log_with_master_codes(int32_t count) {
+    QsoTable table = bench::make_log(count);
+    const MasterTable& m = master().master;
+    std::mt19937 random(20241220);
+    int32_t i = 0;
+    for (QsoRecord& qso : table) {
+        const uint32_t r = random();
+        if (r % 10 == 0)
+            qso.code = (r / 10) % 2 == 0 ? u"4799Z"_s : QString();
+        else
+            qso.code =
+                m.city_code[static_cast<int32_t>(1 + r % static_cast<uint32_t>(m.city_count))];
+        qso.qsl_rcvd = ++i % 3 == 0 ? u"J"_s : u" "_s;
+    }
+    return table;
+}
+
+const QsoTable& log_of(int32_t count) {
+    static const QsoTable small = log_with_master_codes(32767);
+    static const QsoTable large = log_with_master_codes(300000);
+    return count == 32767 ? small : large;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The floor: the three fields the rebuild reads, read once per contact.
+double floor_pass(const QsoTable& table) {
+    const auto start = std::chrono::steady_clock::now();
+    uint32_t sum = 0;
+    for (const QsoRecord& qso : table)
+        sum += static_cast<uint32_t>(qso.code.trimmed().size()) + qso.freq.view()[0].unicode() +
+               qso.date.view()[1].unicode();
+    benchmark::DoNotOptimize(sum);
+    return seconds_since(start);
+}
+
+void BM_WorkTableOverFloor(benchmark::State& state) {
+    const auto count = static_cast<int32_t>(state.range(0));
+    const QsoTable& table = log_of(count);
+    const Master& m = master();
+    SearchConditions conditions = default_search_conditions(u"2024-12-20");
+    if (state.range(1) != 0) {
+        conditions.date_relation = date_relation::on_or_after;
+        conditions.search_date = u"1990-01-01"_s;
+    }
+    CityWorkTable work;
+    work.allocate(m.capacities.city_capacity);
+    OneBased<QString> status = m.status;
+    NoFeedback feedback;
+    double floor = 0;
+    double rebuild = 0;
+    for (auto _ : state) {
+        floor += floor_pass(table);
+        const auto start = std::chrono::steady_clock::now();
+        set_code_data(table, count, m.master, conditions, work, status, feedback);
+        benchmark::DoNotOptimize(work[1]);
+        rebuild += seconds_since(start);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ratio"] = rebuild / floor;
+    state.counters["floor_ms"] = 1000 * floor / n;
+    state.counters["rebuild_ms"] = 1000 * rebuild / n;
+    state.counters["rebuild_ns_per_contact"] = 1e9 * rebuild / n / count;
+}
+
+void BM_CodeSearchAllOverFloor(benchmark::State& state) {
+    const Master& m = master();
+    CityWorkTable work;
+    work.allocate(m.capacities.city_capacity);
+    OneBased<QString> status = m.status;
+    NoFeedback feedback;
+    const SearchConditions conditions = default_search_conditions(u"2024-12-20"); // columns 16, 10
+    const QsoTable& table = log_of(32767);
+    set_code_data(table, table.size(), m.master, conditions, work, status, feedback);
+    CityHitList hits;
+    hits.city_hit_capacity = m.capacities.city_hit_capacity;
+    hits.city_hit_index.allocate(hits.city_hit_capacity);
+    const CityFilter filter = city_filter_of(conditions, u"全読"_s);
+    double floor = 0;
+    double search = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        std::vector<QString> plain;
+        plain.reserve(static_cast<size_t>(m.master.city_count));
+        for (int32_t k = 1; k <= m.master.city_count; ++k)
+            plain.push_back(m.master.city_code[k] + u' ' + m.master.city_name[k]);
+        benchmark::DoNotOptimize(plain.data());
+        floor += seconds_since(start);
+
+        start = std::chrono::steady_clock::now();
+        const CityScanResult scan = search_adrs_code(u"*"_s, m.master, filter, hits, u"c"_s);
+        const CityResultDisplay display =
+            adrs_disp_result(hits, m.master, work, status, conditions, u"×□■◇"_s, u"×○●◇"_s);
+        benchmark::DoNotOptimize(display.lines.data());
+        benchmark::DoNotOptimize(scan.overflowed());
+        search += seconds_since(start);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["hits"] = hits.city_hit_count;
+    state.counters["ratio"] = search / floor;
+    state.counters["floor_ms"] = 1000 * floor / n;
+    state.counters["search_ms"] = 1000 * search / n;
+}
+
+BENCHMARK(BM_WorkTableOverFloor)
+    ->ArgNames({"contacts", "date"})
+    ->Args({32767, 0})
+    ->Args({300000, 0})
+    ->Args({32767, 1})
+    ->Args({300000, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CodeSearchAllOverFloor)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace ruskel
+
+BENCHMARK_MAIN();
