@@ -15,25 +15,29 @@ namespace {
 // The tag of the program's application-defined fields: APP_ and its ADIF program id.
 constexpr QStringView app_prefix = u"APP_RUSKEL_";
 
-void append_adi_field(QString& line, QStringView name, QStringView value, QStringView prefix = {}) {
-    line += u'<';
-    line += prefix;
-    line += name;
-    line += u':';
-    line += QString::number(adi_length(value));
-    line += u'>';
-    line += value;
-    line += u' ';
+void write_adi_field(ExportSink& sink, QStringView name, QStringView value,
+                     QStringView prefix = {}) {
+    const bool ascii = ExportSink::is_ascii(value);
+    sink.character('<');
+    sink.ascii(prefix);
+    sink.ascii(name);
+    sink.character(':');
+    sink.number(ascii ? value.size() : adi_length(value));
+    sink.character('>');
+    if (ascii)
+        sink.ascii(value);
+    else
+        sink.text(value);
+    sink.character(' ');
 }
 
-QString adi_header(const ExportHeader& header) {
-    QString text = u"ADIF export of Ruskel Browser\n"_s;
-    append_adi_field(text, u"ADIF_VER", adif_version);
-    append_adi_field(text, u"PROGRAMID", adif_program_id);
-    append_adi_field(text, u"PROGRAMVERSION", header.program_version);
-    append_adi_field(text, u"CREATED_TIMESTAMP", header.created_timestamp);
-    text += u"<EOH>\n"_s;
-    return text;
+void write_adi_header(ExportSink& sink, const ExportHeader& header) {
+    sink.text(u"ADIF export of Ruskel Browser\n");
+    write_adi_field(sink, u"ADIF_VER", adif_version);
+    write_adi_field(sink, u"PROGRAMID", adif_program_id);
+    write_adi_field(sink, u"PROGRAMVERSION", header.program_version);
+    write_adi_field(sink, u"CREATED_TIMESTAMP", header.created_timestamp);
+    sink.text(u"<EOH>\n");
 }
 
 void write_adx_header(QXmlStreamWriter& xml, const ExportHeader& header) {
@@ -54,13 +58,13 @@ void write_adx_field(QXmlStreamWriter& xml, const ExportField& field) {
         xml.writeAttribute(u"PROGRAMID"_s, adif_program_id.toString());
         xml.writeAttribute(u"FIELDNAME"_s, field.name.toString());
         xml.writeAttribute(u"TYPE"_s, ascii ? u"S"_s : u"I"_s);
-        xml.writeCharacters(field.value);
+        xml.writeCharacters(field.value.toString());
         xml.writeEndElement();
         return;
     }
     const QString name =
         field.intl && !ascii ? field.name.toString() + u"_INTL"_s : field.name.toString();
-    xml.writeTextElement(name, field.value);
+    xml.writeTextElement(name, field.value.toString());
 }
 
 } // namespace
@@ -77,45 +81,52 @@ qsizetype adi_length(QStringView value) {
 }
 
 bool write_adi(QIODevice& out, const ExportHeader& header, const ExportContacts& contacts) {
-    ExportSink writer(out);
-    writer.append(adi_header(header));
-    std::vector<ExportField> fields;
-    QString line;
+    ExportSink sink(out);
+    write_adi_header(sink, header);
+    ExportRecord record;
     for (int32_t j = 1; j <= contacts.count; ++j) {
         const int32_t k = contacts.index[j];
-        export_fields(contacts.table[k], contacts.qth(k), contacts.remarks1(k),
-                      contacts.remarks2(k), fields);
-        line.clear();
-        for (const ExportField& field : fields)
-            append_adi_field(line, field.name, field.value, field.app ? app_prefix : QStringView());
-        line += u"<EOR>\n"_s;
-        writer.append(line);
+        record.fill(contacts.table[k], contacts.qth(k), contacts.remarks1(k), contacts.remarks2(k));
+        for (const ExportField& field : record.fields())
+            write_adi_field(sink, field.name, field.value, field.app ? app_prefix : QStringView());
+        sink.ascii(u"<EOR>\n");
+        sink.end_record();
     }
-    return writer.flush();
+    return sink.flush();
 }
 
+// The XML is built by Qt's stream writer into a text that goes to the device in UTF-8 chunk by
+// chunk, which is several times faster than the writer's own writes to the device.
 bool write_adx(QIODevice& out, const ExportHeader& header, const ExportContacts& contacts) {
-    QXmlStreamWriter xml(&out);
+    ExportSink sink(out);
+    sink.ascii(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    QString text;
+    QXmlStreamWriter xml(&text);
     xml.setAutoFormatting(true);
     xml.setAutoFormattingIndent(1);
-    xml.writeStartDocument();
     xml.writeStartElement(u"ADX"_s);
     write_adx_header(xml, header);
     xml.writeStartElement(u"RECORDS"_s);
-    std::vector<ExportField> fields;
-    for (int32_t j = 1; j <= contacts.count && !xml.hasError(); ++j) {
+    ExportRecord record;
+    for (int32_t j = 1; j <= contacts.count; ++j) {
         const int32_t k = contacts.index[j];
-        export_fields(contacts.table[k], contacts.qth(k), contacts.remarks1(k),
-                      contacts.remarks2(k), fields);
+        record.fill(contacts.table[k], contacts.qth(k), contacts.remarks1(k), contacts.remarks2(k));
         xml.writeStartElement(u"RECORD"_s);
-        for (const ExportField& field : fields)
+        for (const ExportField& field : record.fields())
             write_adx_field(xml, field);
         xml.writeEndElement();
+        if (static_cast<size_t>(text.size()) >= ExportSink::chunk / 2) {
+            sink.text(text);
+            text.resize(0);
+            sink.end_record();
+        }
     }
     xml.writeEndElement(); // RECORDS
     xml.writeEndElement(); // ADX
     xml.writeEndDocument();
-    return !xml.hasError();
+    text += u'\n';
+    sink.text(text);
+    return sink.flush();
 }
 
 } // namespace ruskel

@@ -9,26 +9,36 @@ using namespace Qt::StringLiterals;
 namespace ruskel {
 namespace {
 
-// The UTC date and time in the same readable form as the logged ones.
-QString readable_date(const UtcDateTime& utc) {
-    if (!utc.valid())
-        return {};
-    return utc.date.left(4) + u'-' + utc.date.mid(4, 2) + u'-' + utc.date.mid(6, 2);
+bool needs_quotes(QStringView text) {
+    for (QChar c : text)
+        if (c == u',' || c == u'"' || c == u'\r' || c == u'\n')
+            return true;
+    return false;
 }
 
-QString readable_time(const UtcDateTime& utc) {
-    if (!utc.valid())
-        return {};
-    return utc.time.left(2) + u':' + utc.time.mid(2, 2);
-}
-
-void append_row(QString& row, const QStringList& fields) {
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            row += u',';
-        row += csv_field(fields[i]);
+void write_field(ExportSink& sink, QStringView text, bool first) {
+    if (!first)
+        sink.character(',');
+    if (!needs_quotes(text)) {
+        sink.text(text);
+        return;
     }
-    row += u"\r\n"_s;
+    sink.character('"');
+    for (qsizetype from = 0; from < text.size();) {
+        qsizetype quote = text.indexOf(u'"', from);
+        if (quote < 0)
+            quote = text.size();
+        sink.text(text.mid(from, quote - from));
+        if (quote < text.size())
+            sink.ascii(u"\"\"");
+        from = quote + 1;
+    }
+    sink.character('"');
+}
+
+void end_row(ExportSink& sink) {
+    sink.ascii(u"\r\n");
+    sink.end_record();
 }
 
 } // namespace
@@ -41,8 +51,7 @@ QStringList csv_columns() {
 }
 
 QString csv_field(const QString& text) {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\r') &&
-        !text.contains(u'\n'))
+    if (!needs_quotes(text))
         return text;
     QString quoted = text;
     quoted.replace(u"\""_s, u"\"\""_s);
@@ -51,23 +60,24 @@ QString csv_field(const QString& text) {
 
 bool write_csv(QIODevice& out, const ExportContacts& contacts) {
     ExportSink sink(out);
-    QString row;
-    append_row(row, csv_columns());
-    sink.append(row);
-    QStringList fields;
+    const QStringList columns = csv_columns();
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        write_field(sink, columns[i], i == 0);
+    end_row(sink);
+    QString scratch;
     for (int32_t j = 1; j <= contacts.count; ++j) {
         const int32_t k = contacts.index[j];
         const QsoRecord& qso = contacts.table[k];
-        fields.clear();
+        bool first = true;
         for (const QString& text :
-             detail_texts(qso, contacts.qth(k), contacts.remarks1(k), contacts.remarks2(k)))
-            fields.append(export_text(text));
+             detail_texts(qso, contacts.qth(k), contacts.remarks1(k), contacts.remarks2(k))) {
+            write_field(sink, export_text(text, scratch), first);
+            first = false;
+        }
         const UtcDateTime utc = utc_date_time(qso.date.view(), qso.time.view());
-        fields.append(readable_date(utc));
-        fields.append(readable_time(utc));
-        row.clear();
-        append_row(row, fields);
-        sink.append(row);
+        write_field(sink, utc.readable_date(), false);
+        write_field(sink, utc.readable_time(), false);
+        end_row(sink);
     }
     return sink.flush();
 }

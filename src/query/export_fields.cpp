@@ -5,7 +5,6 @@
 #include "callsign/search_call.h"
 #include "text/text_fit.h"
 
-#include <QDate>
 #include <algorithm>
 #include <array>
 
@@ -26,9 +25,10 @@ int two_digit_value(QStringView text) {
     return (text[0].unicode() - u'0') * 10 + (text[1].unicode() - u'0');
 }
 
-void append_two_digits(QString& out, int n) {
-    out += QChar(u'0' + n / 10);
-    out += QChar(u'0' + n % 10);
+// n in exactly `width` decimal digits, leading zeros included.
+void put_digits(char16_t* out, int n, int width) {
+    for (int i = width - 1; i >= 0; --i, n /= 10)
+        out[i] = static_cast<char16_t>(u'0' + n % 10);
 }
 
 // "yy-mm-dd" with digits in every place.
@@ -41,6 +41,13 @@ bool is_date_shape(QStringView d) {
 bool is_time_shape(QStringView t) {
     return t.size() == 6 && all_digits(t.mid(0, 2)) && all_digits(t.mid(3, 2)) &&
            (t[5] == u'J' || t[5] == u'U');
+}
+
+// Days of a month of the Gregorian calendar, 29 February in leap years.
+int days_of_month(int year, int month) {
+    static constexpr std::array<int, 12> days{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[static_cast<size_t>(month - 1)];
 }
 
 constexpr int minutes_per_day = 24 * 60;
@@ -98,31 +105,24 @@ bool is_letter_between(QChar c, char16_t first, char16_t last) {
     return upper >= first && upper <= last;
 }
 
-// The order of the fields follows ADIF's own grouping: the contact, then the QSL, then the
-// place, then the program's own fields.
-class FieldList {
-public:
-    explicit FieldList(std::vector<ExportField>& fields) : m_fields(fields) { m_fields.clear(); }
+bool is_control(QChar c) {
+    return c.unicode() < 0x20 || c.unicode() == 0x7F;
+}
 
-    // An ADIF field of type String; text beyond ASCII cannot go there and is kept in the
-    // program's field of the same name instead.
-    void text(QStringView name, QString value) {
-        if (is_ascii(value))
-            add(name, std::move(value), false, false);
-        else
-            add(name, std::move(value), true, false);
+// A logged mode against an upper-case name, letters compared without regard to case, without
+// building a text.
+bool same_mode(QStringView logged, QStringView upper) {
+    if (logged.size() != upper.size())
+        return false;
+    for (qsizetype i = 0; i < logged.size(); ++i) {
+        char16_t c = logged[i].unicode();
+        if (c >= u'a' && c <= u'z')
+            c = static_cast<char16_t>(c - u'a' + u'A');
+        if (c != upper[i].unicode())
+            return false;
     }
-    // A field with an _INTL twin (NAME, QTH, COMMENT, NOTES).
-    void intl_text(QStringView name, QString value) { add(name, std::move(value), false, true); }
-    void app(QStringView name, QString value) { add(name, std::move(value), true, false); }
-
-private:
-    void add(QStringView name, QString value, bool app, bool intl) {
-        if (!value.isEmpty())
-            m_fields.push_back(ExportField{name, std::move(value), app, intl});
-    }
-    std::vector<ExportField>& m_fields;
-};
+    return true;
+}
 
 } // namespace
 
@@ -131,54 +131,80 @@ UtcDateTime utc_date_time(QStringView date_field, QStringView time_field) {
     const QStringView t = trim_blanks(time_field);
     if (!is_date_shape(d) || !is_time_shape(t))
         return {};
-    QDate date(century_of(d) * 100 + two_digit_value(d.mid(0, 2)), two_digit_value(d.mid(3, 2)),
-               two_digit_value(d.mid(6, 2)));
+    int year = century_of(d) * 100 + two_digit_value(d.mid(0, 2));
+    int month = two_digit_value(d.mid(3, 2));
+    int day = two_digit_value(d.mid(6, 2));
     const int hour = two_digit_value(t.mid(0, 2));
     const int minute = two_digit_value(t.mid(3, 2));
-    if (!date.isValid() || hour > 23 || minute > 59)
+    if (month < 1 || month > 12 || day < 1 || day > days_of_month(year, month) || hour > 23 ||
+        minute > 59)
         return {};
     int minutes = hour * 60 + minute;
     if (t[5] == u'J') {
         minutes -= japan_offset_minutes;
         if (minutes < 0) {
             minutes += minutes_per_day;
-            date = date.addDays(-1);
+            if (--day == 0) {
+                if (--month == 0) {
+                    month = 12;
+                    --year;
+                }
+                day = days_of_month(year, month);
+            }
         }
     }
     UtcDateTime utc;
-    utc.date = QString::number(date.year()).rightJustified(4, u'0');
-    append_two_digits(utc.date, date.month());
-    append_two_digits(utc.date, date.day());
-    append_two_digits(utc.time, minutes / 60);
-    append_two_digits(utc.time, minutes % 60);
+    utc.ok = true;
+    put_digits(utc.date_chars.data(), year, 4);
+    put_digits(utc.date_chars.data() + 4, month, 2);
+    put_digits(utc.date_chars.data() + 6, day, 2);
+    put_digits(utc.time_chars.data(), minutes / 60, 2);
+    put_digits(utc.time_chars.data() + 2, minutes % 60, 2);
     return utc;
 }
 
-QString adif_band(QStringView freq_field) {
+QString UtcDateTime::readable_date() const {
+    if (!ok)
+        return {};
+    QString text = date().toString();
+    text.insert(6, u'-');
+    text.insert(4, u'-');
+    return text;
+}
+
+QString UtcDateTime::readable_time() const {
+    if (!ok)
+        return {};
+    QString text = time().toString();
+    text.insert(2, u':');
+    return text;
+}
+
+QStringView adif_band(QStringView freq_field) {
     const BandSlot slot = band_slot_of(freq_field);
     if (slot < 1 || slot >= static_cast<BandSlot>(band_names.size()))
         return {};
-    return band_names[static_cast<size_t>(slot)].toString();
+    return band_names[static_cast<size_t>(slot)];
 }
 
-QString adif_freq(QStringView freq_field) {
+QStringView adif_freq(QStringView freq_field) {
     const QStringView f = trim_blanks(freq_field);
     const auto points = std::count(f.begin(), f.end(), u'.');
     const auto digits = std::count_if(f.begin(), f.end(), is_digit);
     if (digits == 0 || points > 1 || digits + points != f.size())
         return {};
-    return f.toString();
+    return f;
 }
 
 AdifMode adif_mode(QStringView mode_field) {
-    const QString logged = trim_blanks(mode_field).toString().toUpper();
+    const QStringView logged = trim_blanks(mode_field);
     for (const ModeMapping& m : mode_mappings)
-        if (m.logged == logged)
-            return AdifMode{m.mode.toString(), m.submode.toString()};
+        if (same_mode(logged, m.logged))
+            return AdifMode{m.mode, m.submode};
     return {};
 }
 
-QString adif_state(QStringView code_field) {
+QStringView adif_state(QStringView code_field) {
     const QStringView code = trim_blanks(code_field);
     const bool city_county_or_ward = code.size() >= 4 && code.size() <= 6 && all_digits(code);
     const bool town_or_village =
@@ -188,15 +214,15 @@ QString adif_state(QStringView code_field) {
     const int prefecture = two_digit_value(code);
     if (prefecture < 1 || prefecture > 47)
         return {};
-    return code.left(2).toString();
+    return code.left(2);
 }
 
-QString adif_qsl_sent(QStringView mark) {
-    return trim_blanks(mark).isEmpty() ? QString() : u"Y"_s;
+QStringView adif_qsl_sent(QStringView mark) {
+    return trim_blanks(mark).isEmpty() ? QStringView() : QStringView(u"Y");
 }
 
-QString adif_qsl_rcvd(QStringView mark) {
-    return trim_blanks(mark).isEmpty() ? u"N"_s : u"Y"_s;
+QStringView adif_qsl_rcvd(QStringView mark) {
+    return trim_blanks(mark).isEmpty() ? QStringView(u"N") : QStringView(u"Y");
 }
 
 bool is_gridsquare(QStringView g) {
@@ -217,61 +243,109 @@ bool is_ascii(QStringView text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-QString export_text(QStringView text) {
-    QString kept;
-    kept.reserve(text.size());
+QStringView export_text(QStringView text, QString& scratch) {
+    if (std::none_of(text.begin(), text.end(), is_control))
+        return trim_blanks(text);
+    scratch.resize(0);
     for (QChar c : text)
-        if (c.unicode() >= 0x20 && c.unicode() != 0x7F)
-            kept += c;
-    return trim_blanks(kept).toString();
+        if (!is_control(c))
+            scratch += c;
+    return trim_blanks(scratch);
 }
 
-void export_fields(const QsoRecord& qso, QStringView qth, QStringView remarks1,
-                   QStringView remarks2, std::vector<ExportField>& fields) {
-    FieldList list(fields);
-    list.text(u"CALL", export_text(qso.call.trimmed()) + export_text(qso.portable.trimmed()));
+QString export_text(QStringView text) {
+    QString scratch;
+    return export_text(text, scratch).toString();
+}
 
-    const UtcDateTime utc = utc_date_time(qso.date.view(), qso.time.view());
-    list.text(u"QSO_DATE", utc.date);
-    list.text(u"TIME_ON", utc.time);
+// A stored text as exported; a text that held control characters is kept in a buffer of its
+// own, so that the views of one record stay valid together.
+QStringView ExportRecord::text_of(QStringView stored) {
+    if (std::none_of(stored.begin(), stored.end(), is_control))
+        return trim_blanks(stored);
+    QString& scratch = m_cleaned[std::min(m_cleaned_used++, m_cleaned.size() - 1)];
+    return export_text(stored, scratch);
+}
 
-    list.text(u"BAND", adif_band(qso.freq.view()));
-    const QString freq = adif_freq(qso.freq.view());
-    list.text(u"FREQ", freq);
+// An ADIF field of type String; text beyond ASCII cannot go there and is kept in the program's
+// field of the same name instead.
+void ExportRecord::text(QStringView name, QStringView value) {
+    if (!value.isEmpty())
+        m_fields.push_back(ExportField{name, value, !is_ascii(value), false});
+}
+
+// A field with an _INTL twin (NAME, QTH, COMMENT, NOTES).
+void ExportRecord::intl_text(QStringView name, QStringView value) {
+    if (!value.isEmpty())
+        m_fields.push_back(ExportField{name, value, false, true});
+}
+
+void ExportRecord::app(QStringView name, QStringView value) {
+    if (!value.isEmpty())
+        m_fields.push_back(ExportField{name, value, true, false});
+}
+
+// The fields follow ADIF's own grouping: the contact, then the QSL, then the place, then the
+// program's own fields with what the ADIF fields do not hold exactly as logged.
+void ExportRecord::fill(const QsoRecord& qso, QStringView qth, QStringView remarks1,
+                        QStringView remarks2) {
+    m_fields.clear();
+    m_cleaned_used = 0;
+    const QStringView call = text_of(qso.call.view());
+    const QStringView portable = text_of(qso.portable.view());
+    if (portable.isEmpty()) {
+        text(u"CALL", call);
+    } else {
+        m_call.resize(0);
+        m_call += call;
+        m_call += portable;
+        text(u"CALL", m_call);
+    }
+
+    m_utc = utc_date_time(qso.date.view(), qso.time.view());
+    text(u"QSO_DATE", m_utc.date());
+    text(u"TIME_ON", m_utc.time());
+
+    text(u"BAND", adif_band(qso.freq.view()));
+    const QStringView freq = adif_freq(qso.freq.view());
+    text(u"FREQ", freq);
 
     const AdifMode mode = adif_mode(qso.mode.view());
-    list.text(u"MODE", mode.mode);
-    list.text(u"SUBMODE", mode.submode);
+    text(u"MODE", mode.mode);
+    text(u"SUBMODE", mode.submode);
 
-    list.text(u"RST_SENT", export_text(qso.his_rst.view()));
-    list.text(u"RST_RCVD", export_text(qso.my_rst.view()));
+    text(u"RST_SENT", text_of(qso.his_rst.view()));
+    text(u"RST_RCVD", text_of(qso.my_rst.view()));
 
-    list.text(u"QSL_SENT", adif_qsl_sent(qso.qsl_sent.view()));
-    list.text(u"QSL_RCVD", adif_qsl_rcvd(qso.qsl_rcvd.view()));
-    list.text(u"QSL_VIA", export_text(qso.qsl_via.view()));
+    const QStringView sent_mark = text_of(qso.qsl_sent.view());
+    const QStringView rcvd_mark = text_of(qso.qsl_rcvd.view());
+    text(u"QSL_SENT", adif_qsl_sent(sent_mark));
+    text(u"QSL_RCVD", adif_qsl_rcvd(rcvd_mark));
+    text(u"QSL_VIA", text_of(qso.qsl_via.view()));
 
-    const QString grid = export_text(qso.grid_locator.view());
-    if (is_gridsquare(grid))
-        list.text(u"GRIDSQUARE", grid);
-    list.intl_text(u"NAME", export_text(qso.name.view()));
-    list.intl_text(u"QTH", export_text(qth));
-    list.intl_text(u"COMMENT", export_text(remarks1));
-    list.intl_text(u"NOTES", export_text(remarks2));
-    list.text(u"STATE", adif_state(qso.code.view()));
+    const QStringView grid = text_of(qso.grid_locator.view());
+    const bool gridsquare = is_gridsquare(grid);
+    if (gridsquare)
+        text(u"GRIDSQUARE", grid);
+    intl_text(u"NAME", text_of(qso.name.view()));
+    intl_text(u"QTH", text_of(qth));
+    intl_text(u"COMMENT", text_of(remarks1));
+    intl_text(u"NOTES", text_of(remarks2));
+    const QStringView code = text_of(qso.code.view());
+    text(u"STATE", adif_state(code));
 
-    // What the ADIF fields above do not hold exactly as logged.
-    list.app(u"CODE", export_text(qso.code.view()));
-    if (!is_gridsquare(grid))
-        list.app(u"GL", grid);
+    app(u"CODE", code);
+    if (!gridsquare)
+        app(u"GL", grid);
     if (freq.isEmpty())
-        list.app(u"FREQ", export_text(qso.freq.view()));
-    const QString logged_mode = export_text(qso.mode.view());
+        app(u"FREQ", text_of(qso.freq.view()));
+    const QStringView logged_mode = text_of(qso.mode.view());
     if (logged_mode != (mode.submode.isEmpty() ? mode.mode : mode.submode))
-        list.app(u"MODE", logged_mode);
-    list.app(u"DATE", export_text(qso.date.view()));
-    list.app(u"TIME", export_text(qso.time.view()));
-    list.app(u"QSL_SENT", export_text(qso.qsl_sent.view()));
-    list.app(u"QSL_RCVD", export_text(qso.qsl_rcvd.view()));
+        app(u"MODE", logged_mode);
+    app(u"DATE", text_of(qso.date.view()));
+    app(u"TIME", text_of(qso.time.view()));
+    app(u"QSL_SENT", sent_mark);
+    app(u"QSL_RCVD", rcvd_mark);
 }
 
 } // namespace ruskel

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -21,9 +22,16 @@ inline constexpr QStringView adif_program_id = u"RUSKEL";
 
 // A contact's start in UTC, as ADIF writes it.
 struct UtcDateTime {
-    QString date; // YYYYMMDD
-    QString time; // HHMM
-    bool valid() const { return !date.isEmpty(); }
+    std::array<char16_t, 8> date_chars{};
+    std::array<char16_t, 4> time_chars{};
+    bool ok = false;
+
+    bool valid() const { return ok; }
+    QStringView date() const { return ok ? QStringView(date_chars.data(), 8) : QStringView(); }
+    QStringView time() const { return ok ? QStringView(time_chars.data(), 4) : QStringView(); }
+    // The same in the readable form of the logged ones: yyyy-mm-dd and hh:mm.
+    QString readable_date() const;
+    QString readable_time() const;
 };
 
 // From the yy-mm-dd date field and the hh:mmJ / hh:mmU time field. A time marked J is Japan
@@ -34,31 +42,31 @@ UtcDateTime utc_date_time(QStringView date_field, QStringView time_field);
 
 // ADIF band name of the band the program's band table gives the frequency field ("40m",
 // "70cm"); empty for a frequency on none of its bands.
-QString adif_band(QStringView freq_field);
+QStringView adif_band(QStringView freq_field);
 
-// The frequency in MHz as an ADIF number, the logged text itself; empty when the text is no
-// plain decimal number.
-QString adif_freq(QStringView freq_field);
+// The frequency in MHz as an ADIF number: the logged text itself, blanks removed; empty when
+// the text is no plain decimal number.
+QStringView adif_freq(QStringView freq_field);
 
 // The logged mode in ADIF's mode enumeration: MODE, and SUBMODE where ADIF puts the mode under
 // a parent (USB and LSB under SSB, FT4 under MFSK). Letter case does not matter. An empty mode
 // when ADIF has no equivalent.
 struct AdifMode {
-    QString mode;
-    QString submode;
+    QStringView mode;
+    QStringView submode;
 };
 AdifMode adif_mode(QStringView mode_field);
 
 // The ADIF STATE (primary administrative subdivision of Japan, DXCC 339, codes 01..47) of a
 // city, county, ward, town or village code: its first two digits, which are the prefecture
 // number; empty for any text not shaped like such a code.
-QString adif_state(QStringView code_field);
+QStringView adif_state(QStringView code_field);
 
 // QSL_SENT from the SEND mark: Y when a mark is set; empty (the field left out) when blank.
-QString adif_qsl_sent(QStringView mark);
+QStringView adif_qsl_sent(QStringView mark);
 // QSL_RCVD from the RCV mark: Y when a mark is set (the program counts such a contact as
 // confirmed), N when blank.
-QString adif_qsl_rcvd(QStringView mark);
+QStringView adif_qsl_rcvd(QStringView mark);
 
 // A Maidenhead locator of 2, 4, 6 or 8 characters, as ADIF's GridSquare type takes it.
 bool is_gridsquare(QStringView text);
@@ -68,15 +76,32 @@ bool is_ascii(QStringView text);
 // One field of an exported contact.
 struct ExportField {
     QStringView name;  // the ADIF field name, or the program's own name after APP_RUSKEL_
-    QString value;     // never empty
+    QStringView value; // never empty
     bool app = false;  // an application-defined field of this program
     bool intl = false; // ADIF has an _INTL twin of the field for text beyond ASCII (ADX only)
 };
 
-// The fields of a contact and its QTH and remarks, in a fixed order; empty values are left out.
-// fields is cleared first, so that one vector serves a whole export.
-void export_fields(const QsoRecord& qso, QStringView qth, QStringView remarks1,
-                   QStringView remarks2, std::vector<ExportField>& fields);
+// The fields of one contact and its QTH and remarks, in a fixed order; empty values are left
+// out. One object serves a whole export: each fill replaces the fields, whose values are views
+// into the contact, its remarks texts or this object, valid until the next fill.
+class ExportRecord {
+public:
+    ExportRecord() { m_fields.reserve(32); }
+    void fill(const QsoRecord& qso, QStringView qth, QStringView remarks1, QStringView remarks2);
+    const std::vector<ExportField>& fields() const { return m_fields; }
+
+private:
+    QStringView text_of(QStringView stored);
+    void text(QStringView name, QStringView value);
+    void intl_text(QStringView name, QStringView value);
+    void app(QStringView name, QStringView value);
+
+    std::vector<ExportField> m_fields;
+    UtcDateTime m_utc;
+    QString m_call;
+    std::array<QString, 20> m_cleaned; // texts that held control characters
+    size_t m_cleaned_used = 0;
+};
 
 // The contacts of one export: QSO indexes 1..count of index, in log order, into the table and
 // its remarks columns.
@@ -96,7 +121,9 @@ struct ExportContacts {
 };
 
 // A stored text as exported: control characters (the U+0000 of an empty report byte among
-// them) removed, then the blanks around it.
+// them) removed, then the blanks around it. The result is a view of text, or of scratch when
+// characters had to be removed.
+QStringView export_text(QStringView text, QString& scratch);
 QString export_text(QStringView text);
 
 } // namespace ruskel

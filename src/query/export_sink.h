@@ -1,35 +1,110 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Text of an export gathered in UTF-8 before it goes to the device, so that a large log is
-// written in a few hundred writes rather than one per record.
+// written in a few hundred writes rather than one per record. ASCII, nearly all of an export,
+// is copied byte for byte.
 
-#include <QByteArray>
 #include <QIODevice>
-#include <QString>
+#include <QStringView>
+#include <vector>
 
 namespace ruskel {
 
 class ExportSink {
 public:
-    static constexpr qsizetype chunk = 1 << 16;
+    static constexpr size_t chunk = 1 << 16;
 
-    explicit ExportSink(QIODevice& out) : m_out(out) { m_buffer.reserve(chunk * 2); }
-    void append(const QString& text) {
-        m_buffer += text.toUtf8();
-        if (m_buffer.size() >= chunk)
+    explicit ExportSink(QIODevice& out) : m_out(out), m_buffer(chunk * 2) {}
+
+    // Text known to be ASCII.
+    void ascii(QStringView text) {
+        char* out = room(static_cast<size_t>(text.size()));
+        for (qsizetype i = 0; i < text.size(); ++i)
+            out[i] = static_cast<char>(text[i].unicode());
+        m_size += static_cast<size_t>(text.size());
+    }
+    // Any text, in UTF-8. A lone surrogate, which no converted text holds, becomes U+FFFD.
+    void text(QStringView text) {
+        char* const start = room(static_cast<size_t>(text.size()) * 3);
+        char* out = start;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char32_t c = text[i].unicode();
+            if (c >= 0xD800 && c <= 0xDFFF) {
+                const bool pair = c < 0xDC00 && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+                c = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : char32_t(0xFFFD);
+                i += pair ? 1 : 0;
+            }
+            out = put_utf8(out, c);
+        }
+        m_size += static_cast<size_t>(out - start);
+    }
+    void character(char c) {
+        *room(1) = c;
+        ++m_size;
+    }
+    void number(qsizetype n) {
+        char digits[24];
+        size_t used = 0;
+        do {
+            digits[used++] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        } while (n > 0);
+        char* out = room(used);
+        for (size_t i = 0; i < used; ++i)
+            out[i] = digits[used - 1 - i];
+        m_size += used;
+    }
+
+    static bool is_ascii(QStringView text) {
+        for (QChar c : text)
+            if (c.unicode() >= 0x80)
+                return false;
+        return true;
+    }
+
+    // Writes what is gathered once it fills a chunk.
+    void end_record() {
+        if (m_size >= chunk)
             static_cast<void>(flush()); // a failure shows at the last flush
     }
     // Writes what is gathered; false once any write has failed.
     [[nodiscard]] bool flush() {
-        if (m_ok && !m_buffer.isEmpty())
-            m_ok = m_out.write(m_buffer) == m_buffer.size();
-        m_buffer.clear();
+        if (m_ok && m_size > 0)
+            m_ok = m_out.write(m_buffer.data(), static_cast<qint64>(m_size)) ==
+                   static_cast<qint64>(m_size);
+        m_size = 0;
         return m_ok;
     }
 
 private:
+    static char* put_utf8(char* out, char32_t c) {
+        if (c < 0x80) {
+            *out++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (c >> 6));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            *out++ = static_cast<char>(0xE0 | (c >> 12));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            *out++ = static_cast<char>(0xF0 | (c >> 18));
+            *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+        return out;
+    }
+
+    char* room(size_t n) {
+        if (m_size + n > m_buffer.size())
+            m_buffer.resize((m_size + n) * 2);
+        return m_buffer.data() + m_size;
+    }
+
     QIODevice& m_out;
-    QByteArray m_buffer;
+    std::vector<char> m_buffer;
+    size_t m_size = 0;
     bool m_ok = true;
 };
 

@@ -44,8 +44,8 @@ TEST(ExportUtcDateTime, JapanTimeMovesNineHoursBackAndUtcStays) {
     for (const Case& c : cases) {
         SCOPED_TRACE((c.date + u' ' + c.time).toStdString());
         const UtcDateTime utc = utc_date_time(c.date, c.time);
-        EXPECT_EQ(utc.date, c.utc_date);
-        EXPECT_EQ(utc.time, c.utc_time);
+        EXPECT_EQ(utc.date().toString(), c.utc_date);
+        EXPECT_EQ(utc.time().toString(), c.utc_time);
         EXPECT_EQ(utc.valid(), !c.utc_date.isEmpty());
     }
 }
@@ -65,18 +65,18 @@ TEST(ExportBand, EachBandOfTheProgramGetsItsAdifBandName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.freq.toStdString());
-        EXPECT_EQ(adif_band(c.freq), c.band);
+        EXPECT_EQ(adif_band(c.freq).toString(), c.band);
     }
 }
 
 TEST(ExportFreq, OnlyAPlainDecimalNumberIsAnAdifFrequency) {
-    EXPECT_EQ(adif_freq(u"7.05000"), u"7.05000"_s);
-    EXPECT_EQ(adif_freq(u"144.200"), u"144.200"_s);
-    EXPECT_EQ(adif_freq(u"7      "), u"7"_s);
-    EXPECT_EQ(adif_freq(u"7.0.5  "), QString());
-    EXPECT_EQ(adif_freq(u"7MHz   "), QString());
-    EXPECT_EQ(adif_freq(u".      "), QString());
-    EXPECT_EQ(adif_freq(u"       "), QString());
+    EXPECT_EQ(adif_freq(u"7.05000").toString(), u"7.05000"_s);
+    EXPECT_EQ(adif_freq(u"144.200").toString(), u"144.200"_s);
+    EXPECT_EQ(adif_freq(u"7      ").toString(), u"7"_s);
+    EXPECT_EQ(adif_freq(u"7.0.5  ").toString(), QString());
+    EXPECT_EQ(adif_freq(u"7MHz   ").toString(), QString());
+    EXPECT_EQ(adif_freq(u".      ").toString(), QString());
+    EXPECT_EQ(adif_freq(u"       ").toString(), QString());
 }
 
 TEST(ExportMode, LoggedModesMapToAdifModesAndSubmodes) {
@@ -108,8 +108,8 @@ TEST(ExportMode, LoggedModesMapToAdifModesAndSubmodes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.logged.toStdString());
         const AdifMode mode = adif_mode(c.logged);
-        EXPECT_EQ(mode.mode, c.mode);
-        EXPECT_EQ(mode.submode, c.submode);
+        EXPECT_EQ(mode.mode.toString(), c.mode);
+        EXPECT_EQ(mode.submode.toString(), c.submode);
     }
 }
 
@@ -127,8 +127,8 @@ TEST(ExportQsl, AMarkMeansSentOrReceivedABlankMeansNot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mark.toStdString());
-        EXPECT_EQ(adif_qsl_sent(c.mark), c.sent);
-        EXPECT_EQ(adif_qsl_rcvd(c.mark), c.rcvd);
+        EXPECT_EQ(adif_qsl_sent(c.mark).toString(), c.sent);
+        EXPECT_EQ(adif_qsl_rcvd(c.mark).toString(), c.rcvd);
     }
 }
 
@@ -149,7 +149,7 @@ TEST(ExportState, JapaneseCodesGiveTheirPrefectureNumber) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code.toStdString());
-        EXPECT_EQ(adif_state(c.code), c.state);
+        EXPECT_EQ(adif_state(c.code).toString(), c.state);
     }
 }
 
@@ -179,18 +179,19 @@ QsoRecord japanese_contact() {
     return qso;
 }
 
-QStringList field_lines(const std::vector<ExportField>& fields) {
+QStringList field_lines(const ExportRecord& record) {
     QStringList lines;
-    for (const ExportField& f : fields)
+    for (const ExportField& f : record.fields())
         lines.append((f.app ? u"APP "_s : QString()) + f.name.toString() +
-                     (f.intl ? u"~"_s : QString()) + u'=' + f.value);
+                     (f.intl ? u"~"_s : QString()) + u'=' + f.value.toString());
     return lines;
 }
 
 TEST(ExportFields, EveryFieldOfTheContactAndItsRemarksIsExported) {
-    std::vector<ExportField> fields;
-    export_fields(japanese_contact(), u" 東京都千代田区 ", u"TNX QSO", u"", fields);
-    EXPECT_EQ(field_lines(fields),
+    ExportRecord record;
+    const QsoRecord qso = japanese_contact();
+    record.fill(qso, u" 東京都千代田区 ", u"TNX QSO", u"");
+    EXPECT_EQ(field_lines(record),
               (QStringList{u"CALL=JA1ABC/1"_s,     u"QSO_DATE=20040229"_s, u"TIME_ON=2330"_s,
                            u"BAND=40m"_s,          u"FREQ=7.05000"_s,      u"MODE=RTTY"_s,
                            u"RST_SENT=599"_s,
@@ -211,9 +212,9 @@ TEST(ExportFields, WhatAdifCannotHoldGoesToTheProgramsOwnFields) {
     qso.mode = u"DV"_s;
     qso.date = u"02-13-40"_s;
     qso.time = u"25:00J"_s;
-    std::vector<ExportField> fields;
-    export_fields(qso, {}, {}, {}, fields);
-    EXPECT_EQ(field_lines(fields),
+    ExportRecord record;
+    record.fill(qso, {}, {}, {});
+    EXPECT_EQ(field_lines(record),
               (QStringList{u"APP CALL=ｱｲｳ"_s, u"QSL_RCVD=N"_s, u"APP CODE=K1"_s, u"APP GL=XX"_s,
                            u"APP FREQ=7MHz"_s, u"APP MODE=DV"_s, u"APP DATE=02-13-40"_s,
                            u"APP TIME=25:00J"_s}));

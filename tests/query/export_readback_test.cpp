@@ -113,13 +113,14 @@ protected:
 
     // What the program means to write for contact k, as the ADI reader names the fields.
     Record intended(int32_t k) const {
-        std::vector<ruskel::ExportField> fields;
-        ruskel::export_fields(m_data.qso_table[k], m_data.remarks.qso_qth[k],
-                              m_data.remarks.qso_remarks1[k], m_data.remarks.qso_remarks2[k],
-                              fields);
+        const QString qth = m_data.remarks.qso_qth[k];
+        const QString remarks1 = m_data.remarks.qso_remarks1[k];
+        const QString remarks2 = m_data.remarks.qso_remarks2[k];
+        ruskel::ExportRecord fields;
+        fields.fill(m_data.qso_table[k], qth, remarks1, remarks2);
         Record record;
-        for (const ruskel::ExportField& f : fields)
-            record[f.app ? app_field(f.name) : f.name.toString().toLower()] = f.value;
+        for (const ruskel::ExportField& f : fields.fields())
+            record[f.app ? app_field(f.name) : f.name.toString().toLower()] = f.value.toString();
         return record;
     }
 
@@ -243,8 +244,8 @@ TEST_F(ExportReadback, PythonsCsvModuleReadsBackTheDetailTextsAndUtc) {
             expected.append(ruskel::export_text(text));
         const ruskel::UtcDateTime utc =
             ruskel::utc_date_time(m_data.qso_table[k].date.view(), m_data.qso_table[k].time.view());
-        expected.append(utc.date.left(4) + u'-' + utc.date.mid(4, 2) + u'-' + utc.date.mid(6));
-        expected.append(utc.time.left(2) + u':' + utc.time.mid(2));
+        expected.append(utc.readable_date());
+        expected.append(utc.readable_time());
         EXPECT_EQ(rows[k].toVariant().toStringList(), expected);
     }
     EXPECT_EQ(rows[1].toArray()[0].toString(), u"JA1ABC /1"_s);
