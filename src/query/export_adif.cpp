@@ -99,7 +99,7 @@ bool write_adi(QIODevice& out, const ExportHeader& header, const ExportContacts&
 // chunk, which is several times faster than the writer's own writes to the device.
 bool write_adx(QIODevice& out, const ExportHeader& header, const ExportContacts& contacts) {
     ExportSink sink(out);
-    sink.ascii(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    sink.ascii(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     QString text;
     QXmlStreamWriter xml(&text);
     xml.setAutoFormatting(true);
