@@ -176,48 +176,6 @@ template <int N> uint64_t raw_key(const FixedText<N>& field) {
     return (high >> 8) != 0 ? 0 : key;
 }
 
-// The mode of a contact: the text a row's mode list gets, and the bit of its spelling.
-struct ContactMode {
-    QStringView text; // blanks removed
-    uint64_t bit = 0; // 0: a spelling without a bit, searched every time
-};
-
-// Which modes a row's mode list already holds. The list is searched without regard to case
-// once per row and spelling; later contacts in a spelling met before skip the search. Up to 64
-// spellings are remembered (a log rarely has more than a handful); beyond that every contact
-// searches.
-class ModeMemory {
-public:
-    explicit ModeMemory(int32_t rows) : m_known(static_cast<size_t>(rows) + 1, 0) {}
-
-    ContactMode of(const FixedText<3>& mode) {
-        const uint64_t key = raw_key(mode);
-        if (key == 0 || key != m_last_key) {
-            m_last_key = key;
-            m_last_bit = key == 0 ? 0 : bit_of(key);
-        }
-        return ContactMode{mode.trimmed(), m_last_bit};
-    }
-    bool known(int32_t m, uint64_t bit) const {
-        return (m_known[static_cast<size_t>(m)] & bit) != 0;
-    }
-    void remember(int32_t m, uint64_t bit) { m_known[static_cast<size_t>(m)] |= bit; }
-
-private:
-    uint64_t bit_of(uint64_t key) {
-        const auto at = std::find(m_spellings.begin(), m_spellings.end(), key);
-        const size_t id = static_cast<size_t>(at - m_spellings.begin());
-        if (at == m_spellings.end() && m_spellings.size() < 64)
-            m_spellings.push_back(key);
-        return id < 64 ? uint64_t{1} << id : 0;
-    }
-
-    std::vector<uint64_t> m_known;
-    std::vector<uint64_t> m_spellings;
-    uint64_t m_last_key = 0;
-    uint64_t m_last_bit = 0;
-};
-
 char16_t folded(char16_t c) {
     return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
 }
@@ -241,6 +199,87 @@ bool contains_ignoring_case(QStringView text, QStringView part) {
     }
     return false;
 }
+
+// The mode of a contact: the text a row's mode list gets, and the number of its spelling.
+struct ContactMode {
+    QStringView text; // blanks removed
+    int id = -1;      // -1: a spelling without a number, searched for in the text every time
+};
+
+// Which modes the rows' mode lists hold, without searching the texts. Each spelling met gets a
+// number and a bit (up to 64; a log rarely has more than a handful), with the bits of the
+// spellings that contain it (compared without regard to case). A row's bits are the spellings
+// its text is known to hold. A spelling of ASCII letters without "/" lies in a mode list exactly
+// when it lies in one of the modes appended to it, so when it is in neither the row's bits nor
+// contained in one of them, the text does not hold it. Spellings of other characters, and every
+// spelling once a 65th has come, are searched for in the text.
+class ModeMemory {
+public:
+    explicit ModeMemory(int32_t rows) : m_known(static_cast<size_t>(rows) + 1, 0) {}
+
+    ContactMode of(const FixedText<3>& mode) {
+        const QStringView text = mode.trimmed();
+        const uint64_t key = raw_key(mode);
+        if (key == 0 || key != m_last_key) {
+            m_last_key = key;
+            m_last_id = key == 0 || text.isEmpty() ? -1 : id_of(key, text);
+        }
+        return ContactMode{text, m_last_id};
+    }
+
+    // Whether text, the mode list of row m, holds the mode.
+    bool holds(int32_t m, const ContactMode& mode, QStringView text) const {
+        if (mode.id >= 0) {
+            const Spelling& spelling = m_spellings[static_cast<size_t>(mode.id)];
+            const uint64_t known = m_known[static_cast<size_t>(m)];
+            if ((known & bit(mode.id)) != 0)
+                return true;
+            if (m_every_spelling_numbered && spelling.plain)
+                return (known & spelling.within) != 0;
+        }
+        return !text.isEmpty() && contains_ignoring_case(text, mode.text);
+    }
+    void remember(int32_t m, const ContactMode& mode) {
+        if (mode.id >= 0)
+            m_known[static_cast<size_t>(m)] |= bit(mode.id);
+    }
+
+private:
+    struct Spelling {
+        uint64_t key = 0;
+        QString text;
+        bool plain = false;  // ASCII without "/"
+        uint64_t within = 0; // the spellings that contain this one, itself included
+    };
+    static uint64_t bit(int id) { return uint64_t{1} << id; }
+
+    int id_of(uint64_t key, QStringView text) {
+        for (size_t i = 0; i < m_spellings.size(); ++i)
+            if (m_spellings[i].key == key)
+                return static_cast<int>(i);
+        if (m_spellings.size() == 64) {
+            m_every_spelling_numbered = false;
+            return -1;
+        }
+        const int id = static_cast<int>(m_spellings.size());
+        Spelling added{key, text.toString(), is_ascii(text) && !text.contains(u'/'), bit(id)};
+        for (size_t i = 0; i < m_spellings.size(); ++i) {
+            Spelling& other = m_spellings[i];
+            if (contains_ignoring_case(other.text, text))
+                added.within |= bit(static_cast<int>(i));
+            if (contains_ignoring_case(text, other.text))
+                other.within |= bit(id);
+        }
+        m_spellings.push_back(std::move(added));
+        return id;
+    }
+
+    std::vector<uint64_t> m_known;
+    std::vector<Spelling> m_spellings;
+    bool m_every_spelling_numbered = true;
+    uint64_t m_last_key = 0;
+    int m_last_id = -1;
+};
 
 // Where a contact's code leads: its own entry and the city or county that holds it (0 when
 // none). It depends on the code alone, so it is found once per distinct code of the log and
@@ -325,14 +364,14 @@ public:
 
 private:
     void add_mode(int32_t m, const ContactMode& mode) {
-        if (mode.text.isEmpty() || (mode.bit != 0 && m_modes.known(m, mode.bit)))
+        if (mode.text.isEmpty())
             return;
         QString& text = m_status[m];
-        if (text.isEmpty() || !contains_ignoring_case(text, mode.text)) {
+        if (!m_modes.holds(m, mode, text)) {
             text.append(mode.text);
             text.append(u'/');
         }
-        m_modes.remember(m, mode.bit);
+        m_modes.remember(m, mode);
     }
 
     CityWorkTable& m_work;

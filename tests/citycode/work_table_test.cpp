@@ -161,6 +161,16 @@ TEST_F(WorkTableTest, ModeListHoldsEachModeOnceInTheOrderFirstMet) {
     EXPECT_EQ(worked(u"0102"_s), marks_at({3, 16}, u'W'));
 }
 
+// A mode is added unless the list already holds it anywhere, also inside another mode or
+// across the "/" between two.
+TEST_F(WorkTableTest, ModeListSearchIsASubstringSearchWithoutRegardToCase) {
+    std::vector<QsoRecord> rows;
+    for (const char16_t* mode : {u"SSB", u"SB", u"ssb", u"B/S", u"B/B", u"S", u"AM", u"am"})
+        rows.push_back(Qso().code(u"0102").freq(u"7.050").mode(mode));
+    build(rows);
+    EXPECT_EQ(modes(u"0102"_s), u"SSB/B/S/AM/"_s);
+}
+
 TEST_F(WorkTableTest, EachRebuildStartsFromBlankRows) {
     build({Qso().code(u"0101").freq(u"7.050").mode(u"CW")});
     conditions.date_relation = date_relation::on_day;

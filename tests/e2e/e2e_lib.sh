@@ -169,6 +169,19 @@ e2e_expect_focused_text() {
     [ "$got" = "$expected" ] || e2e_fail "$where: the focused box holds '$got', not '$expected'"
 }
 
+e2e_copy_matches() {
+    e2e_key ctrl+c
+    sleep 0.2
+    grep -Eq -- "$1" <<<"$(e2e_clipboard)"
+}
+
+# Waits until a search started with Enter has filled the result list and the list has the focus:
+# Ctrl+C in the list copies its current line, which must match the extended regular expression.
+# (While the search runs the window is disabled and takes no keys.)
+e2e_wait_result_line() {
+    e2e_wait_until "no result line matching '$1' came to the focused list" e2e_copy_matches "$1"
+}
+
 # Prints the id of the visible window whose title matches the extended regular expression.
 e2e_find_window() {
     xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1

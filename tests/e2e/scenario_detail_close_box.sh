@@ -10,7 +10,7 @@ e2e_screenshot "$e2e_callsign" callsign_window_start
 
 e2e_type 'JA1*'
 e2e_key Return
-e2e_wait_no_window "$E2E_NOTICE" # the progress window of the search
+e2e_wait_result_line ' JA1'
 for round in $(seq 1 20); do
     # The LOG button (design place 3600, 2640, 1215 x 336) switches the LOG display on.
     e2e_click_twips "$e2e_callsign" 3600 2640 1215 336

@@ -10,8 +10,7 @@ e2e_open_callsign_window
 
 e2e_type 'JA1*'
 e2e_key Return # three hits: the focus goes to the list
-sleep 1
-e2e_wait_no_window "$E2E_NOTICE" # the progress window of the search
+e2e_wait_result_line ' JA1'
 # Back into the keyword box (design place 4320, 240, 2775 x 330); Escape empties it.
 e2e_click_twips "$e2e_callsign" 4320 240 2775 330
 e2e_key Escape

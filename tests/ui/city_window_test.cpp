@@ -319,14 +319,10 @@ TEST_F(CityWindow, ClosingTheLastWindowAsksAndNoKeepsItOpen) {
     EXPECT_TRUE(form4->isVisible());
     EXPECT_EQ(data.windows.form_loaded(city_window), 1);
 
+    // Yes ends the process from inside the close handling.
     session.answers.push_back(BoxAnswer::Yes);
-    try {
-        form4->close();
-        ADD_FAILURE() << "the process did not end";
-    } catch (const ProcessEnded& end) {
-        EXPECT_EQ(end.exit_code, 0);
-    }
-    EXPECT_EQ(data.app_stage, stage::terminating);
+    session.end_in_place = [this](int) { std::fprintf(stderr, "stage=%d\n", data.app_stage); };
+    EXPECT_EXIT(form4->close(), ::testing::ExitedWithCode(0), "stage=99");
 }
 
 } // namespace
