@@ -11,6 +11,7 @@
 //   build/bench/windows_bench --benchmark_filter=Search
 
 #include "app/init_data.h"
+#include "app/settings_files.h"
 #include "app/startup.h"
 #include "callsign/search_call.h"
 #include "conditions/date_rules.h"
@@ -148,6 +149,8 @@ struct SearchRun {
         AppData& d = *data;
         init_data(d, QDir::tempPath());
         set_titles(d);
+        // The window places and conditions of a run without a state file.
+        default_setting(state_file_targets(d), u"2024-05-07", d.pref_index_default);
         d.conditions = default_search_conditions(u"2024-05-07"_s);
         d.qso_table = bench::make_log(contacts);
         for (int32_t j = 0; j < hits; ++j)
@@ -203,6 +206,8 @@ void run_window_search(benchmark::State& state, int32_t contacts, int32_t hits,
     }
     if (run.data->call_hits.call_hit_count != hits)
         state.SkipWithError("the search found another number of hits");
+    if (run.form1().width() == 0 || run.form1().height() == 0)
+        state.SkipWithError("the callsign window has no size: nothing was painted");
     const auto n = static_cast<double>(state.iterations());
     state.counters["contacts"] = contacts;
     state.counters["hits"] = run.data->call_hits.call_hit_count;

@@ -2,6 +2,8 @@
 // Writes the seed inputs of every fuzz target into the folder given, one sub-folder per target,
 // from files built by the fixture writer: small, valid cases the fuzzer then mutates.
 #include "fixture/hamlog_fixture.h"
+#include "settings/state_file.h"
+#include "text/cp932.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -95,6 +97,23 @@ QByteArray pattern_seed(const QString& pattern, const QString& target) {
     return out;
 }
 
+// The state file of a first run, as the program writes it.
+QByteArray default_state_file() {
+    ruskel::FormLayout layout;
+    int16_t first_run_done = 1;
+    ruskel::SearchConditions conditions;
+    int16_t pref_index = 10;
+    QString reading_initial;
+    int16_t log_visible = 1;
+    const ruskel::StateFileTargets targets{layout,     first_run_done,  conditions,
+                                           pref_index, reading_initial, log_visible};
+    ruskel::default_setting(targets, u"2026-12-20", 10);
+    conditions.mode_filter = u"CW"_s;
+    return ruskel::state_file_bytes(
+        u"Ruskel Browser / RUSKEL.EXE Ver.1.4a"_s,
+        ruskel::StateFileSource{layout, conditions, pref_index, reading_initial, log_visible});
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -126,8 +145,20 @@ int main(int argc, char** argv) {
     ok &= write_seed(folder, u"pattern"_s, u"negated"_s, pattern_seed(u"[!0-1]#?"_s, u"A01"_s));
     ok &= write_seed(folder, u"pattern"_s, u"literal"_s, pattern_seed(u"AB01"_s, u"AB01"_s));
 
+    int n = 0;
     for (const QString& keyword : {u"ja1abc"_s, u"ＪＡ１ＡＢＣ"_s, u"ガギグパ"_s, u"ｶﾞ東　*"_s})
-        ok &= write_seed(folder, u"keyword"_s, QString::number(qHash(keyword)), utf16(keyword));
+        ok &= write_seed(folder, u"keyword"_s, u"keyword"_s + QString::number(++n), utf16(keyword));
 
+    const QString cfg_lines[] = {
+        u"#1:C:\\HAMLOG\\HAMLOG.DBS\r\n#2:C:\\HAMLOG\\HAMLOG.DBR\r\n#3:HAMLOG.MST\r\n"_s,
+        u"#90:50000\r\n#91:800\r\n#96:700\r\n#65:-100\r\n"_s,
+        u"#12:Courier\r\n#21:6\r\n#22:12\r\n%22:9\r\n$01:ＭＳ 明朝\r\n"_s,
+        u"#10:×□■◇\r\n#11:×○●◇\r\nX01\r\n#22:99999\r\n"_s,
+    };
+    n = 0;
+    for (const QString& text : cfg_lines)
+        ok &= write_seed(folder, u"read_cfg"_s, u"cfg"_s + QString::number(++n),
+                         ruskel::to_cp932(text));
+    ok &= write_seed(folder, u"read_ini"_s, u"defaults"_s, default_state_file());
     return ok ? 0 : 1;
 }

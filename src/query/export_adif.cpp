@@ -15,27 +15,39 @@ namespace {
 // The tag of the program's application-defined fields: APP_ and its ADIF program id.
 constexpr QStringView app_prefix = u"APP_RUSKEL_";
 
-void write_adi_field(ExportSink& sink, QStringView name, QStringView value,
-                     QStringView prefix = {}) {
-    const bool ascii = ExportSink::is_ascii(value);
-    sink.character('<');
-    sink.ascii(prefix);
-    sink.ascii(name);
-    sink.character(':');
-    sink.number(ascii ? value.size() : adi_length(value));
-    sink.character('>');
-    if (ascii)
-        sink.ascii(value);
-    else
+// <NAME:length>value and a blank. An ASCII field, nearly every one, is written in one go.
+void write_adi_field(ExportSink& sink, QStringView name, QStringView value, QStringView prefix = {},
+                     bool ascii = true) {
+    const qsizetype length = ascii ? value.size() : adi_length(value);
+    if (!ascii) {
+        sink.character('<');
+        sink.ascii(prefix);
+        sink.ascii(name);
+        sink.character(':');
+        sink.number(length);
+        sink.character('>');
         sink.text(value);
-    sink.character(' ');
+        sink.character(' ');
+        return;
+    }
+    char* out = sink.reserve(static_cast<size_t>(prefix.size() + name.size() + value.size()) + 24);
+    *out++ = '<';
+    out = ExportSink::put_ascii(out, prefix);
+    out = ExportSink::put_ascii(out, name);
+    *out++ = ':';
+    out = ExportSink::put_number(out, length);
+    *out++ = '>';
+    out = ExportSink::put_ascii(out, value);
+    *out++ = ' ';
+    sink.commit(out);
 }
 
 void write_adi_header(ExportSink& sink, const ExportHeader& header) {
     sink.text(u"ADIF export of Ruskel Browser\n");
     write_adi_field(sink, u"ADIF_VER", adif_version);
     write_adi_field(sink, u"PROGRAMID", adif_program_id);
-    write_adi_field(sink, u"PROGRAMVERSION", header.program_version);
+    write_adi_field(sink, u"PROGRAMVERSION", header.program_version, {},
+                    is_ascii(header.program_version));
     write_adi_field(sink, u"CREATED_TIMESTAMP", header.created_timestamp);
     sink.text(u"<EOH>\n");
 }
@@ -52,7 +64,7 @@ void write_adx_header(QXmlStreamWriter& xml, const ExportHeader& header) {
 // ADX keeps a field of type String to ASCII: Japanese text goes to the field's _INTL twin, and
 // an application-defined field says its type, S (String) or I (IntlString).
 void write_adx_field(QXmlStreamWriter& xml, const ExportField& field) {
-    const bool ascii = is_ascii(field.value);
+    const bool ascii = field.ascii;
     if (field.app) {
         xml.writeStartElement(u"APP"_s);
         xml.writeAttribute(u"PROGRAMID"_s, adif_program_id.toString());
@@ -88,45 +100,35 @@ bool write_adi(QIODevice& out, const ExportHeader& header, const ExportContacts&
         const int32_t k = contacts.index[j];
         record.fill(contacts.table[k], contacts.qth(k), contacts.remarks1(k), contacts.remarks2(k));
         for (const ExportField& field : record.fields())
-            write_adi_field(sink, field.name, field.value, field.app ? app_prefix : QStringView());
+            write_adi_field(sink, field.name, field.value, field.app ? app_prefix : QStringView(),
+                            field.ascii);
         sink.ascii(u"<EOR>\n");
         sink.end_record();
     }
     return sink.flush();
 }
 
-// The XML is built by Qt's stream writer into a text that goes to the device in UTF-8 chunk by
-// chunk, which is several times faster than the writer's own writes to the device.
 bool write_adx(QIODevice& out, const ExportHeader& header, const ExportContacts& contacts) {
-    ExportSink sink(out);
-    sink.ascii(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-    QString text;
-    QXmlStreamWriter xml(&text);
+    QXmlStreamWriter xml(&out);
     xml.setAutoFormatting(true);
     xml.setAutoFormattingIndent(1);
+    xml.writeStartDocument();
     xml.writeStartElement(u"ADX"_s);
     write_adx_header(xml, header);
     xml.writeStartElement(u"RECORDS"_s);
     ExportRecord record;
-    for (int32_t j = 1; j <= contacts.count; ++j) {
+    for (int32_t j = 1; j <= contacts.count && !xml.hasError(); ++j) {
         const int32_t k = contacts.index[j];
         record.fill(contacts.table[k], contacts.qth(k), contacts.remarks1(k), contacts.remarks2(k));
         xml.writeStartElement(u"RECORD"_s);
         for (const ExportField& field : record.fields())
             write_adx_field(xml, field);
         xml.writeEndElement();
-        if (static_cast<size_t>(text.size()) >= ExportSink::chunk / 2) {
-            sink.text(text);
-            text.resize(0);
-            sink.end_record();
-        }
     }
     xml.writeEndElement(); // RECORDS
     xml.writeEndElement(); // ADX
     xml.writeEndDocument();
-    text += u'\n';
-    sink.text(text);
-    return sink.flush();
+    return !xml.hasError();
 }
 
 } // namespace ruskel

@@ -100,13 +100,24 @@ constexpr std::array mode_mappings{ModeMapping{u"AM", u"AM", {}},
                                    ModeMapping{u"RTT", u"RTTY", {}},
                                    ModeMapping{u"SST", u"SSTV", {}}};
 
+// A locator's letters are ASCII, upper or lower case.
 bool is_letter_between(QChar c, char16_t first, char16_t last) {
-    const QChar upper = c.toUpper();
+    char16_t upper = c.unicode();
+    if (upper >= u'a' && upper <= u'z')
+        upper = static_cast<char16_t>(upper - u'a' + u'A');
     return upper >= first && upper <= last;
 }
 
 bool is_control(QChar c) {
     return c.unicode() < 0x20 || c.unicode() == 0x7F;
+}
+
+bool has_control(QStringView text) {
+    const char16_t* chars = text.utf16();
+    bool found = false;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        found |= chars[i] < 0x20 || chars[i] == 0x7F;
+    return found;
 }
 
 // A logged mode against an upper-case name, letters compared without regard to case, without
@@ -163,21 +174,19 @@ UtcDateTime utc_date_time(QStringView date_field, QStringView time_field) {
     return utc;
 }
 
+ReadableUtc::ReadableUtc(const UtcDateTime& utc) : m_ok(utc.valid()) {
+    const auto& d = utc.date_chars;
+    m_date = {d[0], d[1], d[2], d[3], u'-', d[4], d[5], u'-', d[6], d[7]};
+    const auto& t = utc.time_chars;
+    m_time = {t[0], t[1], u':', t[2], t[3]};
+}
+
 QString UtcDateTime::readable_date() const {
-    if (!ok)
-        return {};
-    QString text = date().toString();
-    text.insert(6, u'-');
-    text.insert(4, u'-');
-    return text;
+    return ReadableUtc(*this).date().toString();
 }
 
 QString UtcDateTime::readable_time() const {
-    if (!ok)
-        return {};
-    QString text = time().toString();
-    text.insert(2, u':');
-    return text;
+    return ReadableUtc(*this).time().toString();
 }
 
 QStringView adif_band(QStringView freq_field) {
@@ -240,11 +249,16 @@ bool is_gridsquare(QStringView g) {
 }
 
 bool is_ascii(QStringView text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    // One pass without a branch per character: every character ORed together.
+    const char16_t* chars = text.utf16();
+    char16_t any = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        any |= chars[i];
+    return any < 0x80;
 }
 
 QStringView export_text(QStringView text, QString& scratch) {
-    if (std::none_of(text.begin(), text.end(), is_control))
+    if (!has_control(text))
         return trim_blanks(text);
     scratch.resize(0);
     for (QChar c : text)
@@ -261,7 +275,7 @@ QString export_text(QStringView text) {
 // A stored text as exported; a text that held control characters is kept in a buffer of its
 // own, so that the views of one record stay valid together.
 QStringView ExportRecord::text_of(QStringView stored) {
-    if (std::none_of(stored.begin(), stored.end(), is_control))
+    if (!has_control(stored))
         return trim_blanks(stored);
     QString& scratch = m_cleaned[std::min(m_cleaned_used++, m_cleaned.size() - 1)];
     return export_text(stored, scratch);
@@ -270,26 +284,28 @@ QStringView ExportRecord::text_of(QStringView stored) {
 // An ADIF field of type String; text beyond ASCII cannot go there and is kept in the program's
 // field of the same name instead.
 void ExportRecord::text(QStringView name, QStringView value) {
-    if (!value.isEmpty())
-        m_fields.push_back(ExportField{name, value, !is_ascii(value), false});
+    if (!value.isEmpty()) {
+        const bool ascii = is_ascii(value);
+        add(ExportField{name, value, !ascii, false, ascii});
+    }
 }
 
 // A field with an _INTL twin (NAME, QTH, COMMENT, NOTES).
 void ExportRecord::intl_text(QStringView name, QStringView value) {
     if (!value.isEmpty())
-        m_fields.push_back(ExportField{name, value, false, true});
+        add(ExportField{name, value, false, true, is_ascii(value)});
 }
 
 void ExportRecord::app(QStringView name, QStringView value) {
     if (!value.isEmpty())
-        m_fields.push_back(ExportField{name, value, true, false});
+        add(ExportField{name, value, true, false, is_ascii(value)});
 }
 
 // The fields follow ADIF's own grouping: the contact, then the QSL, then the place, then the
 // program's own fields with what the ADIF fields do not hold exactly as logged.
 void ExportRecord::fill(const QsoRecord& qso, QStringView qth, QStringView remarks1,
                         QStringView remarks2) {
-    m_fields.clear();
+    m_count = 0;
     m_cleaned_used = 0;
     const QStringView call = text_of(qso.call.view());
     const QStringView portable = text_of(qso.portable.view());

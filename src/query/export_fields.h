@@ -11,7 +11,7 @@
 #include <QStringView>
 #include <array>
 #include <cstdint>
-#include <vector>
+#include <span>
 
 namespace ruskel {
 
@@ -32,6 +32,19 @@ struct UtcDateTime {
     // The same in the readable form of the logged ones: yyyy-mm-dd and hh:mm.
     QString readable_date() const;
     QString readable_time() const;
+};
+
+// The readable date and time of a UtcDateTime, held without a text of their own.
+class ReadableUtc {
+public:
+    explicit ReadableUtc(const UtcDateTime& utc);
+    QStringView date() const { return m_ok ? QStringView(m_date.data(), 10) : QStringView(); }
+    QStringView time() const { return m_ok ? QStringView(m_time.data(), 5) : QStringView(); }
+
+private:
+    std::array<char16_t, 10> m_date{};
+    std::array<char16_t, 5> m_time{};
+    bool m_ok = false;
 };
 
 // From the yy-mm-dd date field and the hh:mmJ / hh:mmU time field. A time marked J is Japan
@@ -79,6 +92,7 @@ struct ExportField {
     QStringView value; // never empty
     bool app = false;  // an application-defined field of this program
     bool intl = false; // ADIF has an _INTL twin of the field for text beyond ASCII (ADX only)
+    bool ascii = true; // the value is ASCII
 };
 
 // The fields of one contact and its QTH and remarks, in a fixed order; empty values are left
@@ -86,17 +100,19 @@ struct ExportField {
 // into the contact, its remarks texts or this object, valid until the next fill.
 class ExportRecord {
 public:
-    ExportRecord() { m_fields.reserve(32); }
     void fill(const QsoRecord& qso, QStringView qth, QStringView remarks1, QStringView remarks2);
-    const std::vector<ExportField>& fields() const { return m_fields; }
+    std::span<const ExportField> fields() const { return {m_fields.data(), m_count}; }
 
 private:
     QStringView text_of(QStringView stored);
     void text(QStringView name, QStringView value);
     void intl_text(QStringView name, QStringView value);
     void app(QStringView name, QStringView value);
+    void add(const ExportField& field) { m_fields[m_count++] = field; }
 
-    std::vector<ExportField> m_fields;
+    static constexpr size_t max_fields = 32; // 27 at most are filled
+    std::array<ExportField, max_fields> m_fields;
+    size_t m_count = 0;
     UtcDateTime m_utc;
     QString m_call;
     std::array<QString, 20> m_cleaned; // texts that held control characters

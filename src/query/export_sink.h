@@ -18,10 +18,7 @@ public:
 
     // Text known to be ASCII.
     void ascii(QStringView text) {
-        char* out = room(static_cast<size_t>(text.size()));
-        for (qsizetype i = 0; i < text.size(); ++i)
-            out[i] = static_cast<char>(text[i].unicode());
-        m_size += static_cast<size_t>(text.size());
+        commit(put_ascii(room(static_cast<size_t>(text.size())), text));
     }
     // Any text, in UTF-8. A lone surrogate, which no converted text holds, becomes U+FFFD.
     void text(QStringView text) {
@@ -42,25 +39,31 @@ public:
         *room(1) = c;
         ++m_size;
     }
-    void number(qsizetype n) {
+    void number(qsizetype n) { commit(put_number(room(24), n)); }
+
+    // The same straight into room taken with reserve; each returns the end of what it wrote.
+    static char* put_ascii(char* out, QStringView text) {
+        const char16_t* in = text.utf16();
+        for (qsizetype i = 0; i < text.size(); ++i)
+            out[i] = static_cast<char>(in[i]);
+        return out + text.size();
+    }
+    static char* put_number(char* out, qsizetype n) {
         char digits[24];
-        size_t used = 0;
+        int used = 0;
         do {
             digits[used++] = static_cast<char>('0' + n % 10);
             n /= 10;
         } while (n > 0);
-        char* out = room(used);
-        for (size_t i = 0; i < used; ++i)
-            out[i] = digits[used - 1 - i];
-        m_size += used;
+        while (used > 0)
+            *out++ = digits[--used];
+        return out;
     }
 
-    static bool is_ascii(QStringView text) {
-        for (QChar c : text)
-            if (c.unicode() >= 0x80)
-                return false;
-        return true;
-    }
+    // Direct writing for the hottest paths: room for at most max bytes, then the end of what
+    // was written there.
+    char* reserve(size_t max) { return room(max); }
+    void commit(const char* end) { m_size = static_cast<size_t>(end - m_buffer.data()); }
 
     // Writes what is gathered once it fills a chunk.
     void end_record() {

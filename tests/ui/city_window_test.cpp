@@ -206,6 +206,37 @@ TEST_F(CityWindow, AnEmptyKeywordBoxSearchesNothing) {
     EXPECT_EQ(data.city_hits.city_hit_count, 5);
 }
 
+TEST_F(CityWindow, AreaSearchTakesTheCallAreaDigitFromTheKeywordBox) {
+    struct Case {
+        QString keyword;
+        QStringList codes; // listed after Enter
+        QString message;   // or the box shown instead
+    };
+    const Case cases[] = {
+        {u"1"_s, {u"1001"_s}, QString()},
+        {u"8xyz"_s, {u"0101"_s, u"0102"_s, u"0103"_s, u"01001"_s, u"01001A"_s}, QString()},
+        {u"x"_s, {}, u"検索文字列の先頭を 0 ～ 9 に設定して下さい。(438)"_s},
+    };
+    data.conditions.city_search_method = 2;
+    open_city_window();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keyword.toStdString());
+        session.boxes.clear();
+        const QStringList before = codes();
+        search(c.keyword);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(session.boxes.empty());
+            EXPECT_EQ(codes(), c.codes);
+        } else {
+            ASSERT_EQ(session.boxes.size(), 1u);
+            EXPECT_EQ(session.boxes[0].text, c.message);
+            EXPECT_EQ(codes(), before); // the list keeps what it showed
+        }
+    }
+    QTest::keyClick(form4->Text1(), Qt::Key_Escape);
+    EXPECT_TRUE(form4->Text1()->text().isEmpty());
+}
+
 TEST_F(CityWindow, AReadingTypedThatIsNotInTheListStillFilters) {
     open_city_window();
     QLineEdit* reading = form4->Combo2()->lineEdit();
@@ -319,14 +350,10 @@ TEST_F(CityWindow, ClosingTheLastWindowAsksAndNoKeepsItOpen) {
     EXPECT_TRUE(form4->isVisible());
     EXPECT_EQ(data.windows.form_loaded(city_window), 1);
 
+    // Yes ends the process from inside the close handling.
     session.answers.push_back(BoxAnswer::Yes);
-    try {
-        form4->close();
-        ADD_FAILURE() << "the process did not end";
-    } catch (const ProcessEnded& end) {
-        EXPECT_EQ(end.exit_code, 0);
-    }
-    EXPECT_EQ(data.app_stage, stage::terminating);
+    session.end_in_place = [this](int) { std::fprintf(stderr, "stage=%d\n", data.app_stage); };
+    EXPECT_EXIT(form4->close(), ::testing::ExitedWithCode(0), "stage=99");
 }
 
 } // namespace

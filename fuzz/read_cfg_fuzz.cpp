@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// read_cfg on any bytes: it ends with the values it read, or with its (030) or (031) report,
+// and the font list never grows past its capacity.
+#include "fuzz_input.h"
+#include "settings/config_file.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QString path = ruskel::fuzz::as_file(QStringLiteral("RUSKEL.CFG"),
+                                               ruskel::fuzz::FuzzInput(data, size).rest());
+    ruskel::DataPaths paths = ruskel::default_paths(QStringLiteral("/log"));
+    ruskel::FontList fonts = ruskel::built_in_fonts();
+    ruskel::StatusMarks marks = ruskel::default_status_marks();
+    ruskel::FormLayout layout;
+    ruskel::reset_form_layout(layout, fonts[ruskel::default_font_number]);
+    int16_t detail_label_offset = 0;
+    int32_t qso_capacity = 0;
+    std::array<int16_t, 6> list_capacity{};
+    const QString report =
+        ruskel::read_cfg(path,
+                         ruskel::ConfigTargets{paths, fonts, marks, layout, detail_label_offset,
+                                               qso_capacity, list_capacity},
+                         QStringLiteral("\r\n"));
+    if (!report.isEmpty() && !report.endsWith(QStringLiteral("(030)")) &&
+        !report.endsWith(QStringLiteral("(031)")))
+        std::abort();
+    if (fonts.font_count < 0 || fonts.font_count > ruskel::FontList::font_capacity)
+        std::abort();
+    return 0;
+}
