@@ -17,6 +17,7 @@
 #include "conditions/date_rules.h"
 #include "hamlog/loaders.h"
 #include "support/bench_logs.h"
+#include "support/silent_feedback.h"
 
 #include <QTemporaryDir>
 #include <algorithm>
@@ -29,16 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace ruskel {
 namespace {
-
-class NoFeedback : public LoadFeedback {
-public:
-    void progress_open(const QString&, const QString&, const QString&) override {}
-    void progress_count(const QString&) override {}
-    void progress_close() override {}
-    void progress_abort() override {}
-    void yield() override {}
-    void notice(const QString&) override {}
-};
 
 QString two_digits(int n) {
     return QString::number(n).rightJustified(2, u'0');
@@ -82,7 +73,7 @@ struct Master {
             file.write(fixture::build_master(full_master())) < 0)
             std::abort();
         file.close();
-        NoFeedback feedback;
+        bench::SilentFeedback feedback;
         if (!read_mas(path, capacities, master, status, feedback).ok())
             std::abort();
     }
@@ -145,7 +136,7 @@ void BM_WorkTableOverFloor(benchmark::State& state) {
     CityWorkTable work;
     work.allocate(m.capacities.city_capacity);
     OneBased<QString> status = m.status;
-    NoFeedback feedback;
+    bench::SilentFeedback feedback;
     double floor = 0;
     double rebuild = 0;
     for (auto _ : state) {
@@ -167,7 +158,7 @@ void BM_CodeSearchAllOverFloor(benchmark::State& state) {
     CityWorkTable work;
     work.allocate(m.capacities.city_capacity);
     OneBased<QString> status = m.status;
-    NoFeedback feedback;
+    bench::SilentFeedback feedback;
     const SearchConditions conditions = default_search_conditions(u"2024-12-20"); // columns 16, 10
     const QsoTable& table = log_of(32767);
     set_code_data(table, table.size(), m.master, conditions, work, status, feedback);
