@@ -315,80 +315,149 @@ private:
     int8_t m_last_number = no_mode;
 };
 
-// Which modes the rows' mode lists hold, without searching the texts. A row's bits are the
-// spellings its text is known to hold. A spelling of ASCII letters without "/" lies in a mode
-// list exactly when it lies in one of the modes appended to it, so when it is neither among the
-// row's bits nor contained in one of them, the text does not hold it. Spellings of other
-// characters, and every spelling once a log has more than 64, are searched for in the text.
-class ModeMemory {
+// The rows' mode lists. When every spelling of the log has a number and is ASCII without "/"
+// (nearly every log), whether a list holds a mode follows from bits alone: such a spelling lies
+// in a mode list exactly when it lies in one of the modes appended to it, so a row's bits (the
+// spellings met on it) and each spelling's bits of the spellings that contain it decide. The
+// pass then only notes which row gains which mode, in order, and the texts are written once at
+// the end, each only where it differs from the text already there. Other logs append to the
+// texts during the pass and search them.
+class ModeLists {
 public:
-    ModeMemory(const ContactTargets& targets, int32_t rows)
-        : m_targets(targets), m_known(static_cast<size_t>(rows) + 1, 0) {}
-
-    // Whether text, the mode list of row m, holds the mode of number (or, unnumbered, mode).
-    bool holds(int32_t m, int8_t number, QStringView mode, QStringView text) const {
-        if (number >= 0) {
-            const ModeSpelling& spelling = m_targets.modes[static_cast<size_t>(number)];
-            const uint64_t known = m_known[static_cast<size_t>(m)];
-            if ((known & bit(number)) != 0)
-                return true;
-            if (m_targets.every_mode_numbered && spelling.plain)
-                return (known & spelling.within) != 0;
-        }
-        return !text.isEmpty() && contains_ignoring_case(text, mode);
+    ModeLists(OneBased<QString>& status, const ContactTargets& targets, int32_t rows)
+        : m_status(status), m_targets(targets), m_rows(rows),
+          m_by_bits(targets.every_mode_numbered &&
+                    std::all_of(targets.modes.begin(), targets.modes.end(),
+                                [](const ModeSpelling& s) { return s.plain; })),
+          m_known(static_cast<size_t>(rows) + 1, 0) {
+        if (!m_by_bits)
+            for (int32_t m = 1; m <= rows; ++m)
+                status[m].truncate(0);
     }
-    void remember(int32_t m, int8_t number) {
+
+    // The mode of a contact (number into the spellings, or unnumbered_mode) met on row m.
+    void add(int32_t m, int8_t number, const QsoRecord& qso) {
+        if (m_by_bits)
+            add_by_bits(m, number);
+        else
+            add_to_text(m, number, qso);
+    }
+
+    // Writes the texts the pass noted.
+    void finish() {
+        if (!m_by_bits)
+            return;
+        // The rows' modes in order: a stable sort of the notes by row.
+        std::vector<int32_t> first(static_cast<size_t>(m_rows) + 2, 0);
+        for (const Appended& a : m_appended)
+            ++first[static_cast<size_t>(a.row) + 1];
+        for (size_t m = 1; m < first.size(); ++m)
+            first[m] += first[m - 1];
+        std::vector<int8_t> numbers(m_appended.size());
+        std::vector<int32_t> next(first.begin(), first.end() - 1);
+        for (const Appended& a : m_appended)
+            numbers[static_cast<size_t>(next[static_cast<size_t>(a.row)]++)] = a.number;
+        for (int32_t m = 1; m <= m_rows; ++m) {
+            const auto begin = numbers.begin() + first[static_cast<size_t>(m)];
+            const auto end = numbers.begin() + first[static_cast<size_t>(m) + 1];
+            write_text(m_status[m], begin, end);
+        }
+    }
+
+private:
+    struct Appended {
+        int32_t row;
+        int8_t number;
+    };
+
+    static uint64_t bit(int8_t number) { return uint64_t{1} << number; }
+    const ModeSpelling& spelling(int8_t number) const {
+        return m_targets.modes[static_cast<size_t>(number)];
+    }
+
+    void add_by_bits(int32_t m, int8_t number) {
+        uint64_t& known = m_known[static_cast<size_t>(m)];
+        if ((known & bit(number)) != 0)
+            return;
+        if ((known & spelling(number).within) == 0)
+            m_appended.push_back({m, number});
+        known |= bit(number);
+    }
+
+    void add_to_text(int32_t m, int8_t number, const QsoRecord& qso) {
+        const QStringView mode =
+            number >= 0 ? QStringView(spelling(number).text) : qso.mode.trimmed();
+        QString& text = m_status[m];
+        if (!holds(m, number, mode, text)) {
+            text.append(mode);
+            text.append(u'/');
+        }
         if (number >= 0)
             m_known[static_cast<size_t>(m)] |= bit(number);
     }
 
-private:
-    static uint64_t bit(int8_t number) { return uint64_t{1} << number; }
+    bool holds(int32_t m, int8_t number, QStringView mode, QStringView text) const {
+        if (number >= 0 && (m_known[static_cast<size_t>(m)] & bit(number)) != 0)
+            return true;
+        return !text.isEmpty() && contains_ignoring_case(text, mode);
+    }
 
+    // text becomes the spellings of numbers, each followed by "/"; left alone when it is that
+    // already, as it is for most rows from one rebuild to the next.
+    void write_text(QString& text, std::vector<int8_t>::const_iterator begin,
+                    std::vector<int8_t>::const_iterator end) const {
+        const QChar* have = text.constData();
+        const QChar* const have_end = have + text.size();
+        bool same = true;
+        for (auto n = begin; n != end && same; ++n) {
+            const QString& mode = spelling(*n).text;
+            same = have_end - have > mode.size() &&
+                   std::equal(mode.constData(), mode.constData() + mode.size(), have) &&
+                   have[mode.size()] == u'/';
+            if (same)
+                have += mode.size() + 1;
+        }
+        if (same && have == have_end)
+            return;
+        text.truncate(0);
+        for (auto n = begin; n != end; ++n) {
+            text.append(spelling(*n).text);
+            text.append(u'/');
+        }
+    }
+
+    OneBased<QString>& m_status;
     const ContactTargets& m_targets;
+    int32_t m_rows;
+    bool m_by_bits;
     std::vector<uint64_t> m_known;
+    std::vector<Appended> m_appended;
 };
 
 class Marker {
 public:
     Marker(CityWorkTable& work, OneBased<QString>& status, const ContactTargets& targets,
            int32_t rows)
-        : m_work(work), m_status(status), m_targets(targets), m_rows(rows), m_modes(targets, rows) {
-    }
+        : m_work(work), m_rows(rows), m_modes(status, targets, rows) {}
 
-    // Marks row m for contact i, on band slot s.
-    void mark(int32_t m, BandSlot s, const ContactTarget& contact, const QsoRecord& qso) {
+    // Marks row m for a counting contact.
+    void mark(int32_t m, const ContactTarget& contact, const QsoRecord& qso) {
         if (m < 1 || m > m_rows)
             return;
         CityWorkRow& row = m_work[m];
-        row.worked_marks.put(s, u'W');
-        row.worked_marks.put(all_bands_position, u'W');
-        if (contact.confirmed) {
-            row.confirmed_marks.put(s, u'C');
-            row.confirmed_marks.put(all_bands_position, u'C');
-        }
+        row.worked_marks.mark(contact.slot);
+        if (contact.confirmed)
+            row.confirmed_marks.mark(contact.slot);
         if (contact.mode != no_mode)
-            add_mode(m, contact.mode, qso);
+            m_modes.add(m, contact.mode, qso);
     }
+
+    void finish() { m_modes.finish(); }
 
 private:
-    void add_mode(int32_t m, int8_t number, const QsoRecord& qso) {
-        const QStringView mode =
-            number >= 0 ? QStringView(m_targets.modes[static_cast<size_t>(number)].text)
-                        : qso.mode.trimmed();
-        QString& text = m_status[m];
-        if (!m_modes.holds(m, number, mode, text)) {
-            text.append(mode);
-            text.append(u'/');
-        }
-        m_modes.remember(m, number);
-    }
-
     CityWorkTable& m_work;
-    OneBased<QString>& m_status;
-    const ContactTargets& m_targets;
     int32_t m_rows;
-    ModeMemory m_modes;
+    ModeLists m_modes;
 };
 
 int digit_at(QStringView text, qsizetype i) {
@@ -483,11 +552,10 @@ void find_targets(const QsoTable& table, int32_t last, const MasterTable& master
     }
 }
 
-void clear_rows(CityWorkTable& work, OneBased<QString>& status, int32_t rows) {
+void clear_marks(CityWorkTable& work, int32_t rows) {
     for (int32_t m = 1; m <= rows; ++m) {
         work[m].confirmed_marks.clear();
         work[m].worked_marks.clear();
-        status[m].truncate(0);
     }
 }
 
@@ -520,7 +588,7 @@ void set_code_data(const QsoTable& table, int32_t qso_count, const MasterTable& 
                    LoadFeedback& feedback) {
     const int32_t rows =
         std::max(0, std::min({master.city_count, work.size(), city_status_text.size()}));
-    clear_rows(work, city_status_text, rows);
+    clear_marks(work, rows);
     feedback.progress_open(work_table_progress_text(), u"0"_s, u" /  "_s + decimal(qso_count));
 
     const int32_t last = std::max(0, std::min(qso_count, table.size()));
@@ -529,17 +597,21 @@ void set_code_data(const QsoTable& table, int32_t qso_count, const MasterTable& 
     Marker marker(work, city_status_text, targets, rows);
     const DateTest date_test(conditions);
     auto qso = table.begin();
+    int32_t until_count = 100;
     for (int32_t i = 1; i <= last; ++i, ++qso) {
         const ContactTarget& t = targets.contacts[i];
         if (t.own != 0 && t.slot != no_band && date_test.passes(t, *qso)) {
-            marker.mark(t.own, t.slot, t, *qso);
+            marker.mark(t.own, t, *qso);
             if (t.parent != 0)
-                marker.mark(t.parent, t.slot, t, *qso);
+                marker.mark(t.parent, t, *qso);
         }
-        if (i % 100 == 0)
+        if (--until_count == 0) {
             feedback.progress_count(decimal(i));
+            until_count = 100;
+        }
         feedback.yield();
     }
+    marker.finish();
     feedback.progress_count(decimal(qso_count));
     feedback.yield();
     feedback.progress_close();
