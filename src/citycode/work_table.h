@@ -35,8 +35,8 @@ public:
     void clear() { m_bits = 0; }
     // position 1..16; blank outside.
     QChar at(int position) const { return QChar(holds(position) ? Mark : u' '); }
-    // Marks band slot 1..15 and the all-bands position.
-    void mark(int slot) { m_bits |= bit(slot) | bit(all_bands_position); }
+    // Marks the positions whose bits are set, bit 0 for position 1.
+    void add(uint16_t positions) { m_bits |= positions; }
     QString text() const {
         QString chars(width, u' ');
         for (int position = 1; position <= width; ++position)
