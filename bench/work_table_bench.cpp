@@ -19,6 +19,7 @@
 #include "conditions/date_rules.h"
 #include "hamlog/loaders.h"
 #include "support/bench_logs.h"
+#include "support/silent_feedback.h"
 
 #include <QTemporaryDir>
 #include <algorithm>
@@ -31,16 +32,6 @@ using namespace Qt::StringLiterals;
 
 namespace ruskel {
 namespace {
-
-class NoFeedback : public LoadFeedback {
-public:
-    void progress_open(const QString&, const QString&, const QString&) override {}
-    void progress_count(const QString&) override {}
-    void progress_close() override {}
-    void progress_abort() override {}
-    void yield() override {}
-    void notice(const QString&) override {}
-};
 
 QString two_digits(int n) {
     return QString::number(n).rightJustified(2, u'0');
@@ -84,7 +75,7 @@ struct Master {
             file.write(fixture::build_master(full_master())) < 0)
             std::abort();
         file.close();
-        NoFeedback feedback;
+        bench::SilentFeedback feedback;
         if (!read_mas(path, capacities, master, status, feedback).ok())
             std::abort();
     }
@@ -147,7 +138,7 @@ void BM_WorkTableOverFloor(benchmark::State& state) {
     CityWorkTable work;
     work.allocate(m.capacities.city_capacity);
     OneBased<QString> status = m.status;
-    NoFeedback feedback;
+    bench::SilentFeedback feedback;
     // Warm: the targets the first build found, as every rebuild of the condition dialog reads
     // them. Cold: found again each time, as the build at start-up does.
     const bool cold = state.range(2) != 0;
@@ -176,7 +167,7 @@ void BM_CodeSearchAllOverFloor(benchmark::State& state) {
     CityWorkTable work;
     work.allocate(m.capacities.city_capacity);
     OneBased<QString> status = m.status;
-    NoFeedback feedback;
+    bench::SilentFeedback feedback;
     const SearchConditions conditions = default_search_conditions(u"2024-12-20"); // columns 16, 10
     const QsoTable& table = log_of(32767);
     ContactTargets targets;
