@@ -275,7 +275,7 @@ TEST(HostileFiles, AFileThatShrinksWhileItIsReadGivesTheReadersOwnMessage) {
 
 // Runs f in a child process whose address space is limited to limit bytes above what it uses
 // now; returns what f returned, written back through a pipe.
-QString in_limited_child(rlim_t limit, const std::function<QString()>& f) {
+[[maybe_unused]] QString in_limited_child(rlim_t limit, const std::function<QString()>& f) {
     int fds[2];
     if (::pipe(fds) != 0)
         return u"no pipe"_s;
