@@ -391,6 +391,75 @@ private:
     ModeMemory m_modes;
 };
 
+int digit_at(QStringView text, qsizetype i) {
+    const char16_t c = text[i].unicode();
+    return c >= u'0' && c <= u'9' ? c - u'0' : -1;
+}
+
+// Digits at the given positions of text as one number, -1 when one of them is no digit.
+int32_t digits_at(QStringView text, std::initializer_list<qsizetype> positions) {
+    int32_t n = 0;
+    for (qsizetype i : positions) {
+        const int d = digit_at(text, i);
+        if (d < 0)
+            return -1;
+        n = n * 10 + d;
+    }
+    return n;
+}
+
+// A contact's date yy-mm-dd as yyyymmdd, the century as the date condition gives it (19 from
+// 40 on, 20 below); 0 when the field has another form. For dates of this form and a condition
+// date "yyyy-mm-dd", comparing the numbers orders them as comparing the texts does.
+int32_t contact_date(const FixedText<8>& field) {
+    const QStringView d = field.trimmed();
+    if (d.size() != 8 || d[2] != u'-' || d[5] != u'-')
+        return 0;
+    const int32_t yymmdd = digits_at(d, {0, 1, 3, 4, 6, 7});
+    if (yymmdd < 0)
+        return 0;
+    return (d[0] >= u'4' ? 19000000 : 20000000) + yymmdd;
+}
+
+// The condition date "yyyy-mm-dd" as yyyymmdd, 0 for a text of another form.
+int32_t condition_date(QStringView date) {
+    if (date.size() != 10 || date[4] != u'-' || date[7] != u'-')
+        return 0;
+    const int32_t n = digits_at(date, {0, 1, 2, 3, 5, 6, 8, 9});
+    return n < 0 ? 0 : n;
+}
+
+// The date condition on one contact; through the numbers where both dates have them.
+class DateTest {
+public:
+    explicit DateTest(const SearchConditions& conditions)
+        : m_relation(conditions.date_relation), m_date(conditions.search_date),
+          m_number(condition_date(conditions.search_date)),
+          m_by_number(m_number != 0 && m_relation >= date_relation::on_or_before &&
+                      m_relation <= date_relation::on_or_after) {}
+
+    bool passes(const ContactTarget& contact, const QsoRecord& qso) const {
+        if (m_relation == date_relation::any_date)
+            return true;
+        if (!m_by_number || contact.date == 0)
+            return passes_date_test(qso.date.view(), m_relation, m_date);
+        switch (m_relation) {
+        case date_relation::on_or_before:
+            return contact.date <= m_number;
+        case date_relation::on_day:
+            return contact.date == m_number;
+        default:
+            return contact.date >= m_number;
+        }
+    }
+
+private:
+    int16_t m_relation;
+    QStringView m_date;
+    int32_t m_number;
+    bool m_by_number;
+};
+
 // What does not change between rebuilds, for every contact: where its code leads, its band,
 // its QSL mark and the number of its mode.
 void find_targets(const QsoTable& table, int32_t last, const MasterTable& master,
@@ -410,6 +479,7 @@ void find_targets(const QsoTable& table, int32_t last, const MasterTable& master
         t.slot = static_cast<int8_t>(band_slot_of(qso.freq.view()));
         t.confirmed = !qso.qsl_rcvd.trimmed().isEmpty();
         t.mode = spellings.number_of(qso.mode);
+        t.date = contact_date(qso.date);
     }
 }
 
@@ -457,13 +527,11 @@ void set_code_data(const QsoTable& table, int32_t qso_count, const MasterTable& 
     if (!targets.contacts.allocated() || targets.contacts.size() != last)
         find_targets(table, last, master, targets);
     Marker marker(work, city_status_text, targets, rows);
-    const bool test_date = conditions.date_relation != date_relation::any_date;
+    const DateTest date_test(conditions);
     auto qso = table.begin();
     for (int32_t i = 1; i <= last; ++i, ++qso) {
         const ContactTarget& t = targets.contacts[i];
-        if (t.own != 0 && t.slot != no_band &&
-            (!test_date || passes_date_test(qso->date.view(), conditions.date_relation,
-                                            conditions.search_date))) {
+        if (t.own != 0 && t.slot != no_band && date_test.passes(t, *qso)) {
             marker.mark(t.own, t.slot, t, *qso);
             if (t.parent != 0)
                 marker.mark(t.parent, t.slot, t, *qso);

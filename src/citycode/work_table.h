@@ -51,10 +51,9 @@ struct CityWorkRow {
 // CityWorkTable(m) for master index m = 1..city_capacity; rows 1..city_count are used.
 using CityWorkTable = OneBased<CityWorkRow>;
 
-// What the rebuild needs of a contact besides its date, none of which changes while the
-// program runs: where its code leads in the master (its own entry, and the city or county that
-// holds a ward, town or village; 0 when none), its band slot, its QSL-received mark and its
-// mode.
+// What the rebuild needs of a contact, none of which changes while the program runs: where its
+// code leads in the master (its own entry, and the city or county that holds a ward, town or
+// village; 0 when none), its band slot, its QSL-received mark, its mode and its date.
 inline constexpr int8_t no_mode = -1;         // the mode is blank
 inline constexpr int8_t unnumbered_mode = -2; // read the mode from the contact itself
 struct ContactTarget {
@@ -63,6 +62,9 @@ struct ContactTarget {
     int8_t slot = 0; // BandSlot
     bool confirmed = false;
     int8_t mode = no_mode; // number into ContactTargets::modes, or one of the two above
+    // The date with its century as the number yyyymmdd, for a date field of the usual
+    // "yy-mm-dd" digits; 0 for any other, which is tested as text.
+    int32_t date = 0;
 };
 
 // A spelling of a mode in the log (blanks removed), with the bits of the spellings that

@@ -125,6 +125,7 @@ TEST_F(WorkTableTest, CountsOnlyContactsThatPassTheDateCondition) {
         int16_t relation;
         QString qso_date;
         bool counts;
+        QString search_date = u"2002-06-15"_s;
     };
     const std::vector<Case> cases{
         {date_relation::on_or_after, u"02-06-15"_s, true},
@@ -139,11 +140,17 @@ TEST_F(WorkTableTest, CountsOnlyContactsThatPassTheDateCondition) {
         {date_relation::any_date, u""_s, true},
         {date_relation::any_date, u"99-12-31"_s, true},
         {0, u"02-06-15"_s, false},
+        // Dates of other forms are compared as texts: "2002-6-15" after "2002-06-15".
+        {date_relation::on_or_after, u"02-6-15"_s, true},
+        {date_relation::on_or_before, u"02-6-15"_s, false},
+        {date_relation::on_or_after, u"02-06-15"_s, false, u"2002-6-15"_s},
+        {date_relation::on_or_before, u"02-06-15"_s, true, u"2002-6-15"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.relation);
         SCOPED_TRACE(c.qso_date.toStdString());
         conditions.date_relation = c.relation;
+        conditions.search_date = c.search_date;
         build({Qso().code(u"0101").freq(u"7.050").date(c.qso_date)});
         EXPECT_EQ(worked(u"0101"_s), c.counts ? marks_at({3, 16}, u'W') : QString(16, u' '));
     }
