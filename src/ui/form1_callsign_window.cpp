@@ -124,10 +124,6 @@ QPushButton* Form1::Command(int number) const {
     }
 }
 
-int32_t Form1::item_value(const ResultList& list, int row) {
-    return list.lines().value(row);
-}
-
 // form_setting(1): place, size and fonts from the window's row, then the resize rule.
 void Form1::apply_form_layout() {
     const FormLayoutRow& row = data().form_layout.row(this_window);

@@ -174,10 +174,6 @@ QPushButton* Form4::Command(int number) const {
     }
 }
 
-int32_t Form4::item_value(const ResultList& list, int row) {
-    return list.lines().value(row);
-}
-
 // form_setting(4): place, size and fonts from the window's row, then the resize rule.
 void Form4::apply_form_layout() {
     const FormLayoutRow& row = data().form_layout.row(this_window);

@@ -21,9 +21,9 @@
 // - Buttons. Enter on a focused button presses it, as Space does.
 // - Labels show plain text: what they show from the files is never taken for markup.
 //
-// Layout hooks (places, sizes, fonts, resize rules, storing the geometry on close) belong to
-// each window: the base calls none of them, so a window applies its layout in form_load and
-// stores its geometry in Form_Unload.
+// Layout (places, sizes, fonts, resize rules, storing the geometry on close) belongs to each
+// window, not to the base: a window applies its layout in form_load and stores its geometry
+// with store_form_layout in Form_Unload.
 
 #include <QWidget>
 
