@@ -10,7 +10,8 @@ using namespace Qt::StringLiterals;
 
 namespace ruskel {
 
-int run_query(const QStringList& arguments, const QString& working_dir, FILE* out, FILE* err) {
+int run_query(const QStringList& arguments, const QString& working_dir, FILE* out, FILE* err,
+              AppData& data) {
     QueryOutput output{out, err};
     const ParsedQuery parsed = parse_query_arguments(arguments);
     if (!parsed.information.isEmpty()) {
@@ -24,7 +25,6 @@ int run_query(const QStringList& arguments, const QString& working_dir, FILE* ou
     }
     const QueryOptions& options = *parsed.options;
 
-    AppData data;
     const bool work_table = command_reads_work_table(options.command);
     const QString failure = load_for_query(data, working_dir, options.config_path, output,
                                            work_table ? WorkTable::build : WorkTable::leave_out);
