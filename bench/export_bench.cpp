@@ -64,6 +64,9 @@ double seconds_of(const QStringList& arguments, FILE* sink) {
 
 void BM_ExportOverCallsListing(benchmark::State& state, const QString& format) {
     FILE* sink = std::fopen("/dev/null", "w");
+    // Once each before timing, so that neither pays for the first touch of the table.
+    seconds_of({u"calls"_s, u"*"_s}, sink);
+    seconds_of({u"export"_s, u"*"_s, u"--format"_s, format}, sink);
     double listing = 0;
     double exporting = 0;
     for (auto _ : state) {

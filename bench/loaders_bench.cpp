@@ -13,6 +13,7 @@
 #include "app/table_registry.h"
 #include "hamlog/loaders.h"
 #include "support/bench_logs.h"
+#include "support/silent_feedback.h"
 #include "text/cp932.h"
 
 #include <QByteArray>
@@ -32,16 +33,6 @@ namespace {
 using bench::Folder;
 using bench::folder_of;
 using bench::master_capacities;
-
-class SilentFeedback : public LoadFeedback {
-public:
-    void progress_open(const QString&, const QString&, const QString&) override {}
-    void progress_count(const QString&) override {}
-    void progress_close() override {}
-    void progress_abort() override {}
-    void yield() override {}
-    void notice(const QString&) override {}
-};
 
 QByteArray read_all(const QString& path) {
     QFile file(path);
@@ -109,7 +100,7 @@ void BM_floor(benchmark::State& state) {
 void BM_read_dbs(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const Folder& folder = folder_of(n);
-    SilentFeedback feedback;
+    bench::SilentFeedback feedback;
     QsoTable table;
     ModeList modes;
     for (auto _ : state) {
@@ -124,7 +115,7 @@ void BM_read_dbs(benchmark::State& state) {
 void BM_read_dbr(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const Folder& folder = folder_of(n);
-    SilentFeedback feedback;
+    bench::SilentFeedback feedback;
     QsoTable table;
     ModeList modes;
     if (!read_dbs(folder.dbs(), n, table, modes, feedback).ok())
@@ -142,7 +133,7 @@ void BM_read_dbr(benchmark::State& state) {
 void BM_read_mas(benchmark::State& state) {
     const Folder& folder = folder_of(static_cast<int>(state.range(0)));
     const Capacities capacities = master_capacities();
-    SilentFeedback feedback;
+    bench::SilentFeedback feedback;
     MasterTable master;
     OneBased<QString> status;
     for (auto _ : state) {
@@ -158,7 +149,7 @@ void BM_all_loaders(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const Folder& folder = folder_of(n);
     const Capacities capacities = master_capacities();
-    SilentFeedback feedback;
+    bench::SilentFeedback feedback;
     QsoTable table;
     ModeList modes;
     QsoRemarks remarks;
@@ -203,7 +194,7 @@ double load_run(AppData& data, const Folder& folder, int n, LoadFeedback& feedba
 void BM_BytesHeldPerContact(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const Folder& folder = folder_of(n);
-    SilentFeedback feedback;
+    bench::SilentFeedback feedback;
     double held = 0;
     for (auto _ : state) {
         const double before = heap_in_use();
@@ -229,7 +220,7 @@ void BM_BytesHeldPerContact(benchmark::State& state) {
 void BM_FreeEveryTable(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const Folder& folder = folder_of(n);
-    SilentFeedback feedback;
+    bench::SilentFeedback feedback;
     double loading = 0;
     double freeing = 0;
     for (auto _ : state) {

@@ -85,7 +85,7 @@ double seconds_to_search(const QString& typed, const QsoTable& table, int32_t co
 // Keywords built to be slow, each timed against the plain keyword JA1ABC in the same run; the
 // counter "ratio" is the pathological keyword's time over the plain one's (the goal: at most
 // 10). 0: "*[" + 130,000 characters + "]*"; 1: a keyword of 32,767 characters, a bracket list
-// of every callsign character; 2: 32,767 characters of "*A" and "?".
+// of thousands of separate kanji; 2: 32,767 characters of "*A" and "?".
 QString pathological_keyword(int64_t which) {
     QString list;
     switch (which) {
@@ -94,8 +94,9 @@ QString pathological_keyword(int64_t which) {
             list += QChar(u'!' + (i * 37) % 90);
         return u"*["_s + list + u"]*"_s;
     case 1:
+        // Thousands of separate kanji: the list stays thousands of ranges long.
         for (int i = 0; list.size() < 32763; ++i)
-            list += QChar(u'0' + (i * 13) % 43);
+            list += QChar(u'\u4E00' + (i * 2 * 7919) % 20000);
         return u"*["_s + list + u"]*"_s;
     default:
         while (list.size() < 32767)

@@ -17,6 +17,7 @@
 #include "conditions/date_rules.h"
 #include "hamlog/loaders.h"
 #include "support/bench_logs.h"
+#include "support/silent_feedback.h"
 #include "ui/fonts.h"
 #include "ui/form1_callsign_window.h"
 #include "ui/ui_session.h"
@@ -61,19 +62,9 @@ private:
     std::optional<Clock::time_point> m_answered;
 };
 
-class SilentFeedback : public LoadFeedback {
-public:
-    void progress_open(const QString&, const QString&, const QString&) override {}
-    void progress_count(const QString&) override {}
-    void progress_close() override {}
-    void progress_abort() override {}
-    void yield() override {}
-    void notice(const QString&) override {}
-};
-
 // The floor of start-up: the three readers on the same files, without windows.
 double readers_alone(const bench::Folder& folder, int32_t contacts) {
-    SilentFeedback feedback;
+    bench::SilentFeedback feedback;
     QsoTable table;
     ModeList modes;
     QsoRemarks remarks;

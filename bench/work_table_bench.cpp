@@ -5,7 +5,9 @@
 //   build/bench/work_table_bench
 //
 // BM_WorkTableOverFloor: set_code_data on logs of 32,767 and 300,000 contacts against a full
-// master of 4,350 places; the floor is one plain pass over the same contacts that only reads
+// master of 4,350 places, with and without a date condition, warm (the contacts' targets kept
+// from the first build, as the condition dialog's rebuilds run) and cold (found again, as the
+// build at start-up runs); the floor is one plain pass over the same contacts that only reads
 // the code, frequency and date fields. Counters: ratio (rebuild over floor; the goal is at most
 // 2 at 32,767 contacts), rebuild_ns_per_contact (flat from one size to the other when the
 // rebuild grows linearly). BM_CodeSearchAllOverFloor: the code search "*" with both status
@@ -17,6 +19,7 @@
 #include "conditions/date_rules.h"
 #include "hamlog/loaders.h"
 #include "support/bench_logs.h"
+#include "support/silent_feedback.h"
 
 #include <QTemporaryDir>
 #include <algorithm>
@@ -29,16 +32,6 @@ using namespace Qt::StringLiterals;
 
 namespace ruskel {
 namespace {
-
-class NoFeedback : public LoadFeedback {
-public:
-    void progress_open(const QString&, const QString&, const QString&) override {}
-    void progress_count(const QString&) override {}
-    void progress_close() override {}
-    void progress_abort() override {}
-    void yield() override {}
-    void notice(const QString&) override {}
-};
 
 QString two_digits(int n) {
     return QString::number(n).rightJustified(2, u'0');
@@ -82,7 +75,7 @@ struct Master {
             file.write(fixture::build_master(full_master())) < 0)
             std::abort();
         file.close();
-        NoFeedback feedback;
+        bench::SilentFeedback feedback;
         if (!read_mas(path, capacities, master, status, feedback).ok())
             std::abort();
     }
@@ -145,13 +138,20 @@ void BM_WorkTableOverFloor(benchmark::State& state) {
     CityWorkTable work;
     work.allocate(m.capacities.city_capacity);
     OneBased<QString> status = m.status;
-    NoFeedback feedback;
+    bench::SilentFeedback feedback;
+    // Warm: the targets the first build found, as every rebuild of the condition dialog reads
+    // them. Cold: found again each time, as the build at start-up does.
+    const bool cold = state.range(2) != 0;
+    ContactTargets kept;
+    set_code_data(table, count, m.master, conditions, work, status, kept, feedback);
     double floor = 0;
     double rebuild = 0;
     for (auto _ : state) {
         floor += floor_pass(table);
+        ContactTargets fresh;
+        ContactTargets& targets = cold ? fresh : kept;
         const auto start = std::chrono::steady_clock::now();
-        set_code_data(table, count, m.master, conditions, work, status, feedback);
+        set_code_data(table, count, m.master, conditions, work, status, targets, feedback);
         benchmark::DoNotOptimize(work[1]);
         rebuild += seconds_since(start);
     }
@@ -167,10 +167,11 @@ void BM_CodeSearchAllOverFloor(benchmark::State& state) {
     CityWorkTable work;
     work.allocate(m.capacities.city_capacity);
     OneBased<QString> status = m.status;
-    NoFeedback feedback;
+    bench::SilentFeedback feedback;
     const SearchConditions conditions = default_search_conditions(u"2024-12-20"); // columns 16, 10
     const QsoTable& table = log_of(32767);
-    set_code_data(table, table.size(), m.master, conditions, work, status, feedback);
+    ContactTargets targets;
+    set_code_data(table, table.size(), m.master, conditions, work, status, targets, feedback);
     CityHitList hits;
     hits.city_hit_capacity = m.capacities.city_hit_capacity;
     hits.city_hit_index.allocate(hits.city_hit_capacity);
@@ -202,11 +203,13 @@ void BM_CodeSearchAllOverFloor(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WorkTableOverFloor)
-    ->ArgNames({"contacts", "date"})
-    ->Args({32767, 0})
-    ->Args({300000, 0})
-    ->Args({32767, 1})
-    ->Args({300000, 1})
+    ->ArgNames({"contacts", "date", "cold"})
+    ->Args({32767, 0, 0})
+    ->Args({300000, 0, 0})
+    ->Args({32767, 1, 0})
+    ->Args({300000, 1, 0})
+    ->Args({32767, 0, 1})
+    ->Args({300000, 0, 1})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CodeSearchAllOverFloor)->Unit(benchmark::kMillisecond);
 

@@ -93,6 +93,8 @@ struct AppData {
     MasterTable master;
     OneBased<QString> city_status_text;
     CityWorkTable city_work_table;
+    // Where each contact's code leads in the master, found by the first work-table build.
+    ContactTargets city_code_targets;
 
     CallHitList call_hits;
     CityHitList city_hits;

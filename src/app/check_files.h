@@ -18,13 +18,13 @@ inline constexpr std::array<int16_t, 6> default_list_capacity{750, 650, 250, 270
 // Replaces unset capacities by their defaults and derives city_capacity, call_hit_capacity and
 // city_hit_capacity. Returns the message for a capacity the program cannot hold (a negative
 // value, or lists 1..4 summing beyond 32767), empty when all are usable.
-QString settle_capacities(Capacities& capacities, const QString& crlf);
+[[nodiscard]] QString settle_capacities(Capacities& capacities, const QString& crlf);
 
 // Allocates every table that the settled capacities size (the table registry says which),
 // every element empty; the tables sized by the number of records in a file are left to their
 // readers. Returns false when the memory is not available; the tables allocated so far are
 // released again.
-bool allocate_tables(AppData& data);
+[[nodiscard]] bool allocate_tables(AppData& data);
 
 // The report of the first of the three data files that does not exist (DBS, DBR, master in
 // that order), empty when all three exist.

@@ -20,18 +20,18 @@ namespace ruskel {
 
 // search_disp_code: keyword as typed into the keyword box. An empty pattern shows (421) and
 // leaves the hit list as it was.
-std::optional<CityResultDisplay> search_disp_code(AppData& data, Toolkit& toolkit,
-                                                  const QString& keyword);
+[[nodiscard]] std::optional<CityResultDisplay> search_disp_code(AppData& data, Toolkit& toolkit,
+                                                                const QString& keyword);
 
 // search_adrs_pref: chosen is the 0-based position of the prefecture box's chosen item, none
 // when no item is chosen (then pref_index, else pref_index_default).
-std::optional<CityResultDisplay> search_adrs_pref(AppData& data, Toolkit& toolkit,
-                                                  std::optional<int> chosen);
+[[nodiscard]] std::optional<CityResultDisplay> search_adrs_pref(AppData& data, Toolkit& toolkit,
+                                                                std::optional<int> chosen);
 
 // search_adrs_area: the first character of keyword must be a half-width digit, else (438); the
 // hit count is 0 afterwards either way until hits are found.
-std::optional<CityResultDisplay> search_adrs_area(AppData& data, Toolkit& toolkit,
-                                                  const QString& keyword);
+[[nodiscard]] std::optional<CityResultDisplay> search_adrs_area(AppData& data, Toolkit& toolkit,
+                                                                const QString& keyword);
 
 // The display of the current hit list under the current conditions and mark sets.
 CityResultDisplay city_display_of(const AppData& data);

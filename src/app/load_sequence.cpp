@@ -8,9 +8,15 @@
 #include "app/work_table_step.h"
 #include "hamlog/loaders.h"
 
+#include <new>
+
 namespace ruskel {
 
 namespace {
+
+QString out_of_memory_message() {
+    return QStringLiteral("メモリが不足しているため、データの読込を続けられません。(008)");
+}
 
 void reset_counters(AppData& data) {
     data.first_run_done = 0;
@@ -80,11 +86,20 @@ bool run_load_sequence(AppData& data, const QString& working_dir, const QString&
     }
     if (!steps.may_load(data))
         return false;
-    if (!load_qso_file(data, steps) || !load_remarks_file(data, steps) ||
-        !load_master_file(data, steps))
+    // The readers report memory that runs out as their own numbered message; memory that runs
+    // out anywhere else while the tables are filled ends the program the same way, never with
+    // an abort.
+    bool loaded = false;
+    try {
+        loaded = load_qso_file(data, steps) && load_remarks_file(data, steps) &&
+                 load_master_file(data, steps);
+        if (loaded && steps.builds_work_table())
+            build_city_work_table(data, steps);
+    } catch (const std::bad_alloc&) {
+        steps.fail(out_of_memory_message(), end_mode::fatal);
         return false;
-    build_city_work_table(data, steps);
-    return true;
+    }
+    return loaded;
 }
 
 } // namespace ruskel

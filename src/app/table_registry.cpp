@@ -103,6 +103,11 @@ std::vector<TableEntry> build_registry() {
     r.push_back(entry(
         u"qso_remarks2"_s, 1, S::reader, qso_rows,
         [](auto& d) -> auto& { return d.remarks.qso_remarks2; }));
+    // Where each contact's code leads, one entry per contact; the first work-table build sizes
+    // it. Freed with the process, after the countdown.
+    r.push_back(entry(
+        u"city_code_targets"_s, 0, S::reader, qso_rows,
+        [](auto& d) -> auto& { return d.city_code_targets.contacts; }));
     // The mode list holds at most 100 modes; the QSO reader sizes it when it collects them.
     r.push_back(entry(
         u"mode_list"_s, 0, S::reader, [](const AppData&) { return int32_t{ModeList::capacity}; },

@@ -58,6 +58,7 @@ bool Pattern::compile(QStringView pattern) {
             }
             merge_ranges(step.first);
             step.count = static_cast<uint32_t>(m_ranges.size()) - step.first;
+            add_bitmap(step);
             i = close;
             break;
         }
@@ -135,7 +136,38 @@ void Pattern::merge_ranges(uint32_t first) {
     m_ranges.erase(out, m_ranges.end());
 }
 
+// A list of more ranges than a short walk takes gets a bitmap of its span, as long as the
+// bitmaps of the pattern stay within 512 KiB (every character code of 64 lists).
+void Pattern::add_bitmap(Step& step) {
+    constexpr uint32_t walked = 8;
+    constexpr size_t most_words = 64 * 65536 / 64;
+    if (step.count <= walked)
+        return;
+    const Range* range = m_ranges.data() + step.first;
+    const char16_t low = range[0].low;
+    const char16_t high = range[step.count - 1].high;
+    const size_t words = (static_cast<size_t>(high - low) + 64) / 64;
+    if (m_bits.size() + words > most_words)
+        return;
+    step.has_bits = true;
+    step.bits_first = static_cast<uint32_t>(m_bits.size());
+    step.low = low;
+    step.high = high;
+    m_bits.resize(m_bits.size() + words, 0);
+    uint64_t* bits = m_bits.data() + step.bits_first;
+    for (uint32_t i = 0; i < step.count; ++i) {
+        for (uint32_t c = range[i].low; c <= range[i].high; ++c)
+            bits[(c - low) / 64] |= uint64_t{1} << ((c - low) % 64);
+    }
+}
+
 bool Pattern::in_list(const Step& step, char16_t c) const {
+    if (step.has_bits) {
+        if (c < step.low || c > step.high)
+            return false;
+        const uint32_t at = static_cast<uint32_t>(c - step.low);
+        return (m_bits[step.bits_first + at / 64] >> (at % 64)) & 1u;
+    }
     const Range* range = m_ranges.data() + step.first;
     constexpr uint32_t walked = 8; // a short list is walked without branches
     if (step.count <= walked) {
@@ -208,6 +240,14 @@ bool Pattern::matches_with_wildcards(QStringView target) const {
 // other than a star takes exactly one character, so this finds a match whenever one exists, in
 // at most (text length) x (program length) steps however many stars the pattern has.
 bool Pattern::matches_between_stars(const char16_t* text, qsizetype n) const {
+    // "*x*", one element between two stars, the commonest form: any character x takes.
+    if (m_last_star - m_first_star == 2) {
+        const Step& only = m_steps[m_first_star + 1];
+        for (qsizetype i = 0; i < n; ++i)
+            if (step_accepts(only, text[i]))
+                return true;
+        return false;
+    }
     const qsizetype m = m_last_star + 1;
     qsizetype ti = 0;
     qsizetype si = m_first_star;

@@ -12,8 +12,9 @@
 // Inside brackets "?", "*" and "#" stand for themselves.
 //
 // A pattern is compiled once per search into a short program and then tried against many
-// targets without allocating. A bracket list becomes sorted, disjoint ranges, so testing a
-// character against it takes a binary search however long the list is written; a run of stars
+// targets without allocating. A bracket list becomes sorted, disjoint ranges, and a long one
+// also a bitmap, so testing a character against it takes one look-up however long the list is
+// written (a binary search past the bitmaps' memory limit); a run of stars
 // is one star; matching then takes at most (target length) x (element count) steps. A malformed
 // pattern (a "[" without its "]", or a range whose first character comes after its second, such as
 // [Z-A]) compiles to a program that matches nothing: the search then simply finds no contact by it,
@@ -61,6 +62,9 @@ private:
         bool single_range = false;
         char16_t low = 0;
         char16_t high = 0;
+        // A long list is also a bitmap over its span [low, high], at bits_first in m_bits.
+        bool has_bits = false;
+        uint32_t bits_first = 0;
     };
     struct Range {
         char16_t low;
@@ -69,6 +73,7 @@ private:
 
     bool compile(QStringView pattern);
     void merge_ranges(uint32_t first);
+    void add_bitmap(Step& step);
     bool in_list(const Step& step, char16_t c) const;
     void describe_as_single_range(Step& step) const;
     bool step_accepts(const Step& step, char16_t c) const;
@@ -88,6 +93,7 @@ private:
 
     std::vector<Step> m_steps;
     std::vector<Range> m_ranges;
+    std::vector<uint64_t> m_bits;
     std::vector<char16_t> m_literal_text; // the whole pattern, when it is literal
     qsizetype m_literal_size = 0;
     qsizetype m_fixed_length = 0; // characters every match needs (non-star steps)

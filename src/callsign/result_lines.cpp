@@ -108,11 +108,13 @@ QString callsign_window_caption(QStringView title_long, QStringView mode_filter)
            mode_filter.toString() + u"】"_s;
 }
 
-std::array<QString, 16> detail_texts(const QsoRecord& qso, QStringView qth, QStringView remarks1,
-                                     QStringView remarks2) {
+std::array<QStringView, 16> detail_views(const QsoRecord& qso, QStringView qth,
+                                         QStringView remarks1, QStringView remarks2,
+                                         QString& call_with_portable) {
     // The call is blank-filled to its 7 characters before the portable suffix is appended, so
     // "JA1ABC" with "/1" reads "JA1ABC /1".
-    QString call_with_portable = qso.call.text();
+    call_with_portable.resize(0);
+    call_with_portable += qso.call.view();
     call_with_portable += qso.portable.view();
     const std::array<QStringView, 16> raw{call_with_portable,
                                           qso.date.view(),
@@ -130,9 +132,19 @@ std::array<QString, 16> detail_texts(const QsoRecord& qso, QStringView qth, QStr
                                           remarks2,
                                           qso.qsl_sent.view(),
                                           qso.qsl_rcvd.view()};
+    std::array<QStringView, 16> views;
+    std::transform(raw.begin(), raw.end(), views.begin(), trim_blanks);
+    return views;
+}
+
+std::array<QString, 16> detail_texts(const QsoRecord& qso, QStringView qth, QStringView remarks1,
+                                     QStringView remarks2) {
+    QString call_with_portable;
+    const std::array<QStringView, 16> views =
+        detail_views(qso, qth, remarks1, remarks2, call_with_portable);
     std::array<QString, 16> texts;
-    std::transform(raw.begin(), raw.end(), texts.begin(),
-                   [](QStringView text) { return trim_blanks(text).toString(); });
+    std::transform(views.begin(), views.end(), texts.begin(),
+                   [](QStringView text) { return text.toString(); });
     return texts;
 }
 

@@ -7,6 +7,7 @@
 #include "text/text_fit.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -200,93 +201,17 @@ bool contains_ignoring_case(QStringView text, QStringView part) {
     return false;
 }
 
-// The mode of a contact: the text a row's mode list gets, and the number of its spelling.
-struct ContactMode {
-    QStringView text; // blanks removed
-    int id = -1;      // -1: a spelling without a number, searched for in the text every time
-};
+// Master indexes are 16-bit (city_capacity is at most 32767); one beyond marks nothing.
+int16_t index16(int32_t m) {
+    return m > 0 && m <= std::numeric_limits<int16_t>::max() ? static_cast<int16_t>(m) : 0;
+}
 
-// Which modes the rows' mode lists hold, without searching the texts. Each spelling met gets a
-// number and a bit (up to 64; a log rarely has more than a handful), with the bits of the
-// spellings that contain it (compared without regard to case). A row's bits are the spellings
-// its text is known to hold. A spelling of ASCII letters without "/" lies in a mode list exactly
-// when it lies in one of the modes appended to it, so when it is in neither the row's bits nor
-// contained in one of them, the text does not hold it. Spellings of other characters, and every
-// spelling once a 65th has come, are searched for in the text.
-class ModeMemory {
-public:
-    explicit ModeMemory(int32_t rows) : m_known(static_cast<size_t>(rows) + 1, 0) {}
-
-    ContactMode of(const FixedText<3>& mode) {
-        const QStringView text = mode.trimmed();
-        const uint64_t key = raw_key(mode);
-        if (key == 0 || key != m_last_key) {
-            m_last_key = key;
-            m_last_id = key == 0 || text.isEmpty() ? -1 : id_of(key, text);
-        }
-        return ContactMode{text, m_last_id};
-    }
-
-    // Whether text, the mode list of row m, holds the mode.
-    bool holds(int32_t m, const ContactMode& mode, QStringView text) const {
-        if (mode.id >= 0) {
-            const Spelling& spelling = m_spellings[static_cast<size_t>(mode.id)];
-            const uint64_t known = m_known[static_cast<size_t>(m)];
-            if ((known & bit(mode.id)) != 0)
-                return true;
-            if (m_every_spelling_numbered && spelling.plain)
-                return (known & spelling.within) != 0;
-        }
-        return !text.isEmpty() && contains_ignoring_case(text, mode.text);
-    }
-    void remember(int32_t m, const ContactMode& mode) {
-        if (mode.id >= 0)
-            m_known[static_cast<size_t>(m)] |= bit(mode.id);
-    }
-
-private:
-    struct Spelling {
-        uint64_t key = 0;
-        QString text;
-        bool plain = false;  // ASCII without "/"
-        uint64_t within = 0; // the spellings that contain this one, itself included
-    };
-    static uint64_t bit(int id) { return uint64_t{1} << id; }
-
-    int id_of(uint64_t key, QStringView text) {
-        for (size_t i = 0; i < m_spellings.size(); ++i)
-            if (m_spellings[i].key == key)
-                return static_cast<int>(i);
-        if (m_spellings.size() == 64) {
-            m_every_spelling_numbered = false;
-            return -1;
-        }
-        const int id = static_cast<int>(m_spellings.size());
-        Spelling added{key, text.toString(), is_ascii(text) && !text.contains(u'/'), bit(id)};
-        for (size_t i = 0; i < m_spellings.size(); ++i) {
-            Spelling& other = m_spellings[i];
-            if (contains_ignoring_case(other.text, text))
-                added.within |= bit(static_cast<int>(i));
-            if (contains_ignoring_case(text, other.text))
-                other.within |= bit(id);
-        }
-        m_spellings.push_back(std::move(added));
-        return id;
-    }
-
-    std::vector<uint64_t> m_known;
-    std::vector<Spelling> m_spellings;
-    bool m_every_spelling_numbered = true;
-    uint64_t m_last_key = 0;
-    int m_last_id = -1;
-};
-
-// Where a contact's code leads: its own entry and the city or county that holds it (0 when
-// none). It depends on the code alone, so it is found once per distinct code of the log and
-// remembered; logs repeat their codes thousands of times.
+// Where a contact's code leads (its own entry and the city or county that holds it) depends on
+// the code alone, so it is found once per distinct code of the log and remembered; logs repeat
+// their codes thousands of times.
 struct CodeTarget {
-    int32_t own = 0;
-    int32_t parent = 0;
+    int16_t own = 0;
+    int16_t parent = 0;
 };
 
 class TargetMemory {
@@ -326,13 +251,13 @@ private:
         if (p == 0)
             return {};
         CodeTarget target;
-        target.own = m_finder.find(cls, p, q);
+        target.own = index16(m_finder.find(cls, p, q));
         // A ward also marks its city, a town or village its county; only when it is found
         // itself.
         if (target.own != 0 && cls == 3)
-            target.parent = m_finder.find(1, p, q.left(4));
+            target.parent = index16(m_finder.find(1, p, q.left(4)));
         else if (target.own != 0 && cls == 4)
-            target.parent = m_finder.find(2, p, q.left(5));
+            target.parent = index16(m_finder.find(2, p, q.left(5)));
         return target;
     }
 
@@ -341,44 +266,222 @@ private:
     size_t m_used = 0;
 };
 
+// The spellings of the log's modes get numbers in the order first met (up to 64; a log rarely
+// has more than a handful), each with the bits of the spellings that contain it.
+class SpellingNumbers {
+public:
+    explicit SpellingNumbers(ContactTargets& targets) : m_targets(targets) {}
+
+    int8_t number_of(const FixedText<3>& mode) {
+        const QStringView text = mode.trimmed();
+        if (text.isEmpty())
+            return no_mode;
+        const uint64_t key = raw_key(mode);
+        if (key != 0 && key == m_last_key)
+            return m_last_number;
+        int8_t number = unnumbered_mode;
+        const auto known = std::find(m_keys.begin(), m_keys.end(), key);
+        if (key != 0 && known != m_keys.end())
+            number = static_cast<int8_t>(known - m_keys.begin());
+        else if (key != 0 && m_keys.size() < 64)
+            number = add(key, text);
+        else
+            m_targets.every_mode_numbered = false;
+        m_last_key = key;
+        m_last_number = number;
+        return number;
+    }
+
+private:
+    int8_t add(uint64_t key, QStringView text) {
+        const auto number = static_cast<int>(m_keys.size());
+        const uint64_t bit = uint64_t{1} << number;
+        ModeSpelling added{text.toString(), is_ascii(text) && !text.contains(u'/'), bit};
+        for (size_t i = 0; i < m_targets.modes.size(); ++i) {
+            ModeSpelling& other = m_targets.modes[i];
+            if (contains_ignoring_case(other.text, text))
+                added.within |= uint64_t{1} << i;
+            if (contains_ignoring_case(text, other.text))
+                other.within |= bit;
+        }
+        m_targets.modes.push_back(std::move(added));
+        m_keys.push_back(key);
+        return static_cast<int8_t>(number);
+    }
+
+    ContactTargets& m_targets;
+    std::vector<uint64_t> m_keys;
+    uint64_t m_last_key = 0;
+    int8_t m_last_number = no_mode;
+};
+
+// Which modes the rows' mode lists hold, without searching the texts. A row's bits are the
+// spellings its text is known to hold. A spelling of ASCII letters without "/" lies in a mode
+// list exactly when it lies in one of the modes appended to it, so when it is neither among the
+// row's bits nor contained in one of them, the text does not hold it. Spellings of other
+// characters, and every spelling once a log has more than 64, are searched for in the text.
+class ModeMemory {
+public:
+    ModeMemory(const ContactTargets& targets, int32_t rows)
+        : m_targets(targets), m_known(static_cast<size_t>(rows) + 1, 0) {}
+
+    // Whether text, the mode list of row m, holds the mode of number (or, unnumbered, mode).
+    bool holds(int32_t m, int8_t number, QStringView mode, QStringView text) const {
+        if (number >= 0) {
+            const ModeSpelling& spelling = m_targets.modes[static_cast<size_t>(number)];
+            const uint64_t known = m_known[static_cast<size_t>(m)];
+            if ((known & bit(number)) != 0)
+                return true;
+            if (m_targets.every_mode_numbered && spelling.plain)
+                return (known & spelling.within) != 0;
+        }
+        return !text.isEmpty() && contains_ignoring_case(text, mode);
+    }
+    void remember(int32_t m, int8_t number) {
+        if (number >= 0)
+            m_known[static_cast<size_t>(m)] |= bit(number);
+    }
+
+private:
+    static uint64_t bit(int8_t number) { return uint64_t{1} << number; }
+
+    const ContactTargets& m_targets;
+    std::vector<uint64_t> m_known;
+};
+
 class Marker {
 public:
-    Marker(CityWorkTable& work, OneBased<QString>& status, int32_t rows)
-        : m_work(work), m_status(status), m_rows(rows), m_modes(rows) {}
+    Marker(CityWorkTable& work, OneBased<QString>& status, const ContactTargets& targets,
+           int32_t rows)
+        : m_work(work), m_status(status), m_targets(targets), m_rows(rows), m_modes(targets, rows) {
+    }
 
-    // The mode of a counting contact, worked out once for its own code and its parent.
-    ContactMode mode_of(const QsoRecord& qso) { return m_modes.of(qso.mode); }
-
-    void mark(int32_t m, BandSlot s, bool confirmed, const ContactMode& mode) {
+    // Marks row m for contact i, on band slot s.
+    void mark(int32_t m, BandSlot s, const ContactTarget& contact, const QsoRecord& qso) {
         if (m < 1 || m > m_rows)
             return;
         CityWorkRow& row = m_work[m];
         row.worked_marks.put(s, u'W');
         row.worked_marks.put(all_bands_position, u'W');
-        if (confirmed) {
+        if (contact.confirmed) {
             row.confirmed_marks.put(s, u'C');
             row.confirmed_marks.put(all_bands_position, u'C');
         }
-        add_mode(m, mode);
+        if (contact.mode != no_mode)
+            add_mode(m, contact.mode, qso);
     }
 
 private:
-    void add_mode(int32_t m, const ContactMode& mode) {
-        if (mode.text.isEmpty())
-            return;
+    void add_mode(int32_t m, int8_t number, const QsoRecord& qso) {
+        const QStringView mode =
+            number >= 0 ? QStringView(m_targets.modes[static_cast<size_t>(number)].text)
+                        : qso.mode.trimmed();
         QString& text = m_status[m];
-        if (!m_modes.holds(m, mode, text)) {
-            text.append(mode.text);
+        if (!m_modes.holds(m, number, mode, text)) {
+            text.append(mode);
             text.append(u'/');
         }
-        m_modes.remember(m, mode);
+        m_modes.remember(m, number);
     }
 
     CityWorkTable& m_work;
     OneBased<QString>& m_status;
+    const ContactTargets& m_targets;
     int32_t m_rows;
     ModeMemory m_modes;
 };
+
+int digit_at(QStringView text, qsizetype i) {
+    const char16_t c = text[i].unicode();
+    return c >= u'0' && c <= u'9' ? c - u'0' : -1;
+}
+
+// Digits at the given positions of text as one number, -1 when one of them is no digit.
+int32_t digits_at(QStringView text, std::initializer_list<qsizetype> positions) {
+    int32_t n = 0;
+    for (qsizetype i : positions) {
+        const int d = digit_at(text, i);
+        if (d < 0)
+            return -1;
+        n = n * 10 + d;
+    }
+    return n;
+}
+
+// A contact's date yy-mm-dd as yyyymmdd, the century as the date condition gives it (19 from
+// 40 on, 20 below); 0 when the field has another form. For dates of this form and a condition
+// date "yyyy-mm-dd", comparing the numbers orders them as comparing the texts does.
+int32_t contact_date(const FixedText<8>& field) {
+    const QStringView d = field.trimmed();
+    if (d.size() != 8 || d[2] != u'-' || d[5] != u'-')
+        return 0;
+    const int32_t yymmdd = digits_at(d, {0, 1, 3, 4, 6, 7});
+    if (yymmdd < 0)
+        return 0;
+    return (d[0] >= u'4' ? 19000000 : 20000000) + yymmdd;
+}
+
+// The condition date "yyyy-mm-dd" as yyyymmdd, 0 for a text of another form.
+int32_t condition_date(QStringView date) {
+    if (date.size() != 10 || date[4] != u'-' || date[7] != u'-')
+        return 0;
+    const int32_t n = digits_at(date, {0, 1, 2, 3, 5, 6, 8, 9});
+    return n < 0 ? 0 : n;
+}
+
+// The date condition on one contact; through the numbers where both dates have them.
+class DateTest {
+public:
+    explicit DateTest(const SearchConditions& conditions)
+        : m_relation(conditions.date_relation), m_date(conditions.search_date),
+          m_number(condition_date(conditions.search_date)),
+          m_by_number(m_number != 0 && m_relation >= date_relation::on_or_before &&
+                      m_relation <= date_relation::on_or_after) {}
+
+    bool passes(const ContactTarget& contact, const QsoRecord& qso) const {
+        if (m_relation == date_relation::any_date)
+            return true;
+        if (!m_by_number || contact.date == 0)
+            return passes_date_test(qso.date.view(), m_relation, m_date);
+        switch (m_relation) {
+        case date_relation::on_or_before:
+            return contact.date <= m_number;
+        case date_relation::on_day:
+            return contact.date == m_number;
+        default:
+            return contact.date >= m_number;
+        }
+    }
+
+private:
+    int16_t m_relation;
+    QStringView m_date;
+    int32_t m_number;
+    bool m_by_number;
+};
+
+// What does not change between rebuilds, for every contact: where its code leads, its band,
+// its QSL mark and the number of its mode.
+void find_targets(const QsoTable& table, int32_t last, const MasterTable& master,
+                  ContactTargets& targets) {
+    targets.contacts.allocate(last);
+    targets.modes.clear();
+    targets.every_mode_numbered = true;
+    const CodeFinder finder(master);
+    TargetMemory codes(finder);
+    SpellingNumbers spellings(targets);
+    for (int32_t i = 1; i <= last; ++i) {
+        const QsoRecord& qso = table[i];
+        ContactTarget& t = targets.contacts[i];
+        const CodeTarget code = codes.target_of(qso.code);
+        t.own = code.own;
+        t.parent = code.parent;
+        t.slot = static_cast<int8_t>(band_slot_of(qso.freq.view()));
+        t.confirmed = !qso.qsl_rcvd.trimmed().isEmpty();
+        t.mode = spellings.number_of(qso.mode);
+        t.date = contact_date(qso.date);
+    }
+}
 
 void clear_rows(CityWorkTable& work, OneBased<QString>& status, int32_t rows) {
     for (int32_t m = 1; m <= rows; ++m) {
@@ -413,30 +516,25 @@ QString work_table_progress_text() {
 
 void set_code_data(const QsoTable& table, int32_t qso_count, const MasterTable& master,
                    const SearchConditions& conditions, CityWorkTable& work,
-                   OneBased<QString>& city_status_text, LoadFeedback& feedback) {
+                   OneBased<QString>& city_status_text, ContactTargets& targets,
+                   LoadFeedback& feedback) {
     const int32_t rows =
         std::max(0, std::min({master.city_count, work.size(), city_status_text.size()}));
     clear_rows(work, city_status_text, rows);
     feedback.progress_open(work_table_progress_text(), u"0"_s, u" /  "_s + decimal(qso_count));
 
-    const CodeFinder finder(master);
-    TargetMemory targets(finder);
-    Marker marker(work, city_status_text, rows);
-    const bool test_date = conditions.date_relation != date_relation::any_date;
-    const int32_t last = std::min(qso_count, table.size());
+    const int32_t last = std::max(0, std::min(qso_count, table.size()));
+    if (!targets.contacts.allocated() || targets.contacts.size() != last)
+        find_targets(table, last, master, targets);
+    Marker marker(work, city_status_text, targets, rows);
+    const DateTest date_test(conditions);
     auto qso = table.begin();
     for (int32_t i = 1; i <= last; ++i, ++qso) {
-        // The tests in the order of their cost; which one rejects a contact does not matter.
-        const CodeTarget target = targets.target_of(qso->code);
-        const BandSlot s = target.own != 0 ? band_slot_of(qso->freq.view()) : no_band;
-        if (s != no_band &&
-            (!test_date || passes_date_test(qso->date.view(), conditions.date_relation,
-                                            conditions.search_date))) {
-            const bool confirmed = !qso->qsl_rcvd.trimmed().isEmpty();
-            const ContactMode mode = marker.mode_of(*qso);
-            marker.mark(target.own, s, confirmed, mode);
-            if (target.parent != 0)
-                marker.mark(target.parent, s, confirmed, mode);
+        const ContactTarget& t = targets.contacts[i];
+        if (t.own != 0 && t.slot != no_band && date_test.passes(t, *qso)) {
+            marker.mark(t.own, t.slot, t, *qso);
+            if (t.parent != 0)
+                marker.mark(t.parent, t.slot, t, *qso);
         }
         if (i % 100 == 0)
             feedback.progress_count(decimal(i));

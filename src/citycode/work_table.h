@@ -18,6 +18,7 @@
 #include <QStringView>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace ruskel {
 
@@ -50,6 +51,36 @@ struct CityWorkRow {
 // CityWorkTable(m) for master index m = 1..city_capacity; rows 1..city_count are used.
 using CityWorkTable = OneBased<CityWorkRow>;
 
+// What the rebuild needs of a contact, none of which changes while the program runs: where its
+// code leads in the master (its own entry, and the city or county that holds a ward, town or
+// village; 0 when none), its band slot, its QSL-received mark, its mode and its date.
+inline constexpr int8_t no_mode = -1;         // the mode is blank
+inline constexpr int8_t unnumbered_mode = -2; // read the mode from the contact itself
+struct ContactTarget {
+    int16_t own = 0;
+    int16_t parent = 0;
+    int8_t slot = 0; // BandSlot
+    bool confirmed = false;
+    int8_t mode = no_mode; // number into ContactTargets::modes, or one of the two above
+    // The date with its century as the number yyyymmdd, for a date field of the usual
+    // "yy-mm-dd" digits; 0 for any other, which is tested as text.
+    int32_t date = 0;
+};
+
+// A spelling of a mode in the log (blanks removed), with the bits of the spellings that
+// contain it (compared without regard to case), itself included.
+struct ModeSpelling {
+    QString text;
+    bool plain = false; // ASCII without "/"
+    uint64_t within = 0;
+};
+
+struct ContactTargets {
+    OneBased<ContactTarget> contacts; // 1..qso_count
+    std::vector<ModeSpelling> modes;  // at most 64
+    bool every_mode_numbered = true;  // false once a spelling had no number left
+};
+
 // CodeClass of a city code without its blanks: 1 city (4 characters), 2 county (5), 3 ward (6,
 // last a digit), 4 town or village (6, last a letter A..Z in either case), 0 anything else. The
 // class is also the kind list (市, 郡, 区, 町村) the code is looked up in.
@@ -63,8 +94,13 @@ QString work_table_progress_text();
 // 100 contacts, pending events run after each contact). Contacts whose code, date or band does
 // not count are skipped silently. Marks are only ever set during one rebuild, so a row holds
 // the union over every counting contact.
+//
+// targets is where each contact's code leads. The first rebuild allocates and fills it (when it
+// does not hold one entry per contact); later rebuilds read it, since neither the contacts nor
+// the master change while the program runs. A caller with other tables passes a new one.
 void set_code_data(const QsoTable& table, int32_t qso_count, const MasterTable& master,
                    const SearchConditions& conditions, CityWorkTable& work,
-                   OneBased<QString>& city_status_text, LoadFeedback& feedback);
+                   OneBased<QString>& city_status_text, ContactTargets& targets,
+                   LoadFeedback& feedback);
 
 } // namespace ruskel

@@ -13,7 +13,7 @@
 
 namespace ruskel {
 
-struct LoadResult {
+struct [[nodiscard]] LoadResult {
     QString failure; // empty on success, else the message for end_proc (mode 0)
     bool ok() const { return failure.isEmpty(); }
 };

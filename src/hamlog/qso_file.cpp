@@ -72,12 +72,17 @@ private:
     qsizetype m_size = 0;
 };
 
-// A decoded text field. Printable ASCII is the same character in code page 932, so a field of
-// only such bytes (most callsigns, codes, locators and modes) is copied straight into place;
-// any other byte sends the field through the full conversion.
+// The widest field of a record (the name, 12 bytes) and a one-character prefix.
+constexpr int longest_field = 13;
+
+// A decoded text field, with its leading and trailing blanks cut. Printable ASCII is the same
+// character in code page 932, so a field of only such bytes (most callsigns, codes, locators
+// and modes) is copied straight into place; any other byte sends the field through the full
+// conversion, also into place: no field takes a text of its own on the way to its row.
 template <int N>
 void set_field(FixedText<N>& out, const char* record, int first, int last,
                QStringView prefix = {}) {
+    static_assert(N <= longest_field);
     const auto* bytes = reinterpret_cast<const unsigned char*>(record + first);
     int length = last - first + 1;
     while (length > 0 && bytes[0] == ' ') {
@@ -90,14 +95,16 @@ void set_field(FixedText<N>& out, const char* record, int first, int last,
         out = QStringView();
         return;
     }
-    std::array<char16_t, 16> chars{};
+    std::array<char16_t, longest_field + 1> chars;
     const int start = static_cast<int>(prefix.size());
     for (int i = 0; i < start; ++i)
         chars[static_cast<size_t>(i)] = prefix[i].unicode();
     for (int i = 0; i < length; ++i) {
         if (bytes[i] < 0x20 || bytes[i] > 0x7E) {
-            out = prefix.toString() +
-                  decode(QByteArrayView(reinterpret_cast<const char*>(bytes), length));
+            // A byte never becomes more than one code unit, so the field fits.
+            const qsizetype n = from_cp932_into(
+                QByteArrayView(reinterpret_cast<const char*>(bytes), length), chars.data() + start);
+            out = QStringView(chars.data(), start + n);
             return;
         }
         chars[static_cast<size_t>(start + i)] = bytes[i];

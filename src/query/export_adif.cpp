@@ -108,38 +108,27 @@ bool write_adi(QIODevice& out, const ExportHeader& header, const ExportContacts&
     return sink.flush();
 }
 
-// The XML is built by Qt's stream writer into a text that goes to the device in UTF-8 chunk by
-// chunk, which is several times faster than the writer's own writes to the device.
 bool write_adx(QIODevice& out, const ExportHeader& header, const ExportContacts& contacts) {
-    ExportSink sink(out);
-    sink.ascii(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-    QString text;
-    QXmlStreamWriter xml(&text);
+    QXmlStreamWriter xml(&out);
     xml.setAutoFormatting(true);
     xml.setAutoFormattingIndent(1);
+    xml.writeStartDocument();
     xml.writeStartElement(u"ADX"_s);
     write_adx_header(xml, header);
     xml.writeStartElement(u"RECORDS"_s);
     ExportRecord record;
-    for (int32_t j = 1; j <= contacts.count; ++j) {
+    for (int32_t j = 1; j <= contacts.count && !xml.hasError(); ++j) {
         const int32_t k = contacts.index[j];
         record.fill(contacts.table[k], contacts.qth(k), contacts.remarks1(k), contacts.remarks2(k));
         xml.writeStartElement(u"RECORD"_s);
         for (const ExportField& field : record.fields())
             write_adx_field(xml, field);
         xml.writeEndElement();
-        if (static_cast<size_t>(text.size()) >= ExportSink::chunk / 2) {
-            sink.text(text);
-            text.resize(0);
-            sink.end_record();
-        }
     }
     xml.writeEndElement(); // RECORDS
     xml.writeEndElement(); // ADX
     xml.writeEndDocument();
-    text += u'\n';
-    sink.text(text);
-    return sink.flush();
+    return !xml.hasError();
 }
 
 } // namespace ruskel

@@ -65,18 +65,20 @@ bool write_csv(QIODevice& out, const ExportContacts& contacts) {
         write_field(sink, columns[i], i == 0);
     end_row(sink);
     QString scratch;
+    QString call;
     for (int32_t j = 1; j <= contacts.count; ++j) {
         const int32_t k = contacts.index[j];
         const QsoRecord& qso = contacts.table[k];
         bool first = true;
-        for (const QString& text :
-             detail_texts(qso, contacts.qth(k), contacts.remarks1(k), contacts.remarks2(k))) {
+        for (QStringView text :
+             detail_views(qso, contacts.qth(k), contacts.remarks1(k), contacts.remarks2(k), call)) {
             write_field(sink, export_text(text, scratch), first);
             first = false;
         }
         const UtcDateTime utc = utc_date_time(qso.date.view(), qso.time.view());
-        write_field(sink, utc.readable_date(), false);
-        write_field(sink, utc.readable_time(), false);
+        const ReadableUtc readable(utc);
+        write_field(sink, readable.date(), false);
+        write_field(sink, readable.time(), false);
         end_row(sink);
     }
     return sink.flush();

@@ -174,21 +174,19 @@ UtcDateTime utc_date_time(QStringView date_field, QStringView time_field) {
     return utc;
 }
 
+ReadableUtc::ReadableUtc(const UtcDateTime& utc) : m_ok(utc.valid()) {
+    const auto& d = utc.date_chars;
+    m_date = {d[0], d[1], d[2], d[3], u'-', d[4], d[5], u'-', d[6], d[7]};
+    const auto& t = utc.time_chars;
+    m_time = {t[0], t[1], u':', t[2], t[3]};
+}
+
 QString UtcDateTime::readable_date() const {
-    if (!ok)
-        return {};
-    QString text = date().toString();
-    text.insert(6, u'-');
-    text.insert(4, u'-');
-    return text;
+    return ReadableUtc(*this).date().toString();
 }
 
 QString UtcDateTime::readable_time() const {
-    if (!ok)
-        return {};
-    QString text = time().toString();
-    text.insert(2, u':');
-    return text;
+    return ReadableUtc(*this).time().toString();
 }
 
 QStringView adif_band(QStringView freq_field) {

@@ -34,6 +34,19 @@ struct UtcDateTime {
     QString readable_time() const;
 };
 
+// The readable date and time of a UtcDateTime, held without a text of their own.
+class ReadableUtc {
+public:
+    explicit ReadableUtc(const UtcDateTime& utc);
+    QStringView date() const { return m_ok ? QStringView(m_date.data(), 10) : QStringView(); }
+    QStringView time() const { return m_ok ? QStringView(m_time.data(), 5) : QStringView(); }
+
+private:
+    std::array<char16_t, 10> m_date{};
+    std::array<char16_t, 5> m_time{};
+    bool m_ok = false;
+};
+
 // From the yy-mm-dd date field and the hh:mmJ / hh:mmU time field. A time marked J is Japan
 // time, nine hours ahead of UTC, so before 09:00 the UTC date is the day before. The year takes
 // its century as the search does (40 and later are 19xx). Empty when the fields hold no real

@@ -68,7 +68,7 @@ using BeforeCommit = std::function<void(QSaveFile&)>;
 // Writes bytes to ini_path through a new file beside it that is renamed over the old one, so a
 // failed write (a read-only folder, a full disk) leaves the earlier file whole. False on
 // failure; nothing is reported.
-bool write_state_file(const QString& ini_path, const QByteArray& bytes,
-                      const BeforeCommit& before_commit = {});
+[[nodiscard]] bool write_state_file(const QString& ini_path, const QByteArray& bytes,
+                                    const BeforeCommit& before_commit = {});
 
 } // namespace ruskel

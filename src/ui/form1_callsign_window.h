@@ -65,9 +65,6 @@ public:
     ResultList* List1() const { return m_List1; }
     QPushButton* Command(int number) const;
 
-    // The item value of a result line: a QSO index, or -1 for the not-found line.
-    static int32_t item_value(const ResultList& list, int row);
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -24,9 +24,9 @@
 //   managers offer maximising whatever the window asks for, and such a window's layout (a fixed
 //   width, controls at fixed places) has no maximised form.
 //
-// Layout hooks (places, sizes, fonts, resize rules, storing the geometry on close) belong to
-// each window: the base calls none of them, so a window applies its layout in form_load and
-// stores its geometry in Form_Unload.
+// Layout (places, sizes, fonts, resize rules, storing the geometry on close) belongs to each
+// window, not to the base: a window applies its layout in form_load and stores its geometry
+// with store_form_layout in Form_Unload.
 
 #include <QWidget>
 

@@ -55,11 +55,8 @@ protected:
 
     // Runs f and expects it to end the process; returns the exit code.
     int expect_process_end(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const ProcessEnded& ended) {
-            return ended.exit_code;
-        }
+        if (const std::optional<int> code = exit_code_of(f))
+            return *code;
         ADD_FAILURE() << "the process did not end";
         return -1;
     }

@@ -106,6 +106,60 @@ TEST_F(HostileStartup, AQsoFileOfBillionsOfRecordsIsRefusedBeforeItIsRead) {
     EXPECT_TRUE(lock_is_free());
 }
 
+TEST_F(HostileStartup, MemoryThatRunsOutWhileLoadingIsANumberedMessageNotAnAbort) {
+    // The allocation fails where the program yields: as the progress window of a reader opens,
+    // or as the work table's build begins.
+    struct Case {
+        const char* what;
+        std::function<bool(const AppData&, const FakeToolkit&)> now;
+        std::function<QString(const AppData&)> message;
+    };
+    const auto reading = [this](const QString& file) {
+        return [path = folder.file(file)](const AppData& d, const FakeToolkit& t) {
+            return d.app_stage != stage::terminating && t.progress_label(1).startsWith(path);
+        };
+    };
+    const auto reader_message = [this](const QString& head, const QString& file,
+                                       const QString& code) {
+        return [=, path = folder.file(file)](const AppData&) {
+            return head + path + u"]"_s + crlf + u"を読込むためのメモリが不足しています。"_s + code;
+        };
+    };
+    const Case cases[] = {
+        {"reading HAMLOG.DBS", reading(u"HAMLOG.DBS"_s),
+         reader_message(u"HAMLOG.DBSﾌｧｲﾙ ["_s, u"HAMLOG.DBS"_s, u"(014)"_s)},
+        {"reading HAMLOG.DBR", reading(u"HAMLOG.DBR"_s),
+         reader_message(u"HAMLOG.DBRﾌｧｲﾙ ["_s, u"HAMLOG.DBR"_s, u"(114)"_s)},
+        {"reading HAMLOG.MAS", reading(u"HAMLOG.MAS"_s),
+         reader_message(u"HAMLOG.MASﾌｧｲﾙ ["_s, u"HAMLOG.MAS"_s, u"(024)"_s)},
+        {"building the work table",
+         [](const AppData& d, const FakeToolkit&) { return d.app_stage == stage::master_loaded; },
+         [](const AppData&) {
+             return u"メモリが不足しているため、データの読込を続けられません。(008)"_s;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        toolkit = FakeToolkit(&data);
+        data = AppData();
+        QFile::remove(folder.file(u"RUSKEL.INI"_s));
+        write_data_files();
+        bool failed_once = false;
+        toolkit.on_yield = [&] {
+            if (!failed_once && c.now(data, toolkit)) {
+                failed_once = true;
+                throw std::bad_alloc();
+            }
+        };
+        EXPECT_EQ(run_to_end(), exit_fatal);
+        EXPECT_TRUE(failed_once);
+        EXPECT_EQ(last_box(), c.message(data) + crlf + crlf + u"強制終了します。"_s);
+        EXPECT_EQ(toolkit.label2_history().last(), u"step 0"_s);
+        EXPECT_EQ(state_file_writes(), 1); // mode 0: the state is kept
+        EXPECT_TRUE(lock_is_free());
+    }
+}
+
 TEST_F(HostileStartup, ALockThatNoLiveInstanceHoldsDoesNotKeepTheUserOut) {
     struct Case {
         const char* what;

@@ -260,12 +260,8 @@ TEST_F(StartupTest, CapacitiesFromTheConfiguration) {
         write_config(c.config);
         AppData run_data;
         FakeToolkit tk(&run_data);
-        bool ended = false;
-        try {
-            run_startup(run_data, tk, environment);
-        } catch (const ProcessEnded&) {
-            ended = true;
-        }
+        const bool ended =
+            exit_code_of([&] { run_startup(run_data, tk, environment); }).has_value();
         if (c.refusal.isEmpty()) {
             EXPECT_FALSE(ended);
             EXPECT_EQ(run_data.call_hits.call_hit_index.size(), c.qso_capacity);

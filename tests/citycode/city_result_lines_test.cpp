@@ -26,8 +26,9 @@ protected:
     void build(const std::vector<QsoRecord>& rows) {
         const QsoTable table = test::make_table(rows);
         RecordingFeedback feedback;
+        ContactTargets targets;
         set_code_data(table, table.size(), master.master, conditions, work, master.city_status_text,
-                      feedback);
+                      targets, feedback);
     }
     QString mark(int16_t selection, const QString& code, const QString& marks = marks1) const {
         const int16_t k = master.index_of(code);

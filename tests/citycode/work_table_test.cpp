@@ -28,8 +28,9 @@ protected:
 
     void build(const std::vector<QsoRecord>& rows) {
         table = test::make_table(rows);
+        ContactTargets targets;
         set_code_data(table, table.size(), master.master, conditions, work, master.city_status_text,
-                      feedback);
+                      targets, feedback);
     }
     const CityWorkRow& row(const QString& code) const { return work[master.index_of(code)]; }
     QString worked(const QString& code) const { return row(code).worked_marks.text(); }
@@ -124,6 +125,7 @@ TEST_F(WorkTableTest, CountsOnlyContactsThatPassTheDateCondition) {
         int16_t relation;
         QString qso_date;
         bool counts;
+        QString search_date = u"2002-06-15"_s;
     };
     const std::vector<Case> cases{
         {date_relation::on_or_after, u"02-06-15"_s, true},
@@ -138,11 +140,17 @@ TEST_F(WorkTableTest, CountsOnlyContactsThatPassTheDateCondition) {
         {date_relation::any_date, u""_s, true},
         {date_relation::any_date, u"99-12-31"_s, true},
         {0, u"02-06-15"_s, false},
+        // Dates of other forms are compared as texts: "2002-6-15" after "2002-06-15".
+        {date_relation::on_or_after, u"02-6-15"_s, true},
+        {date_relation::on_or_before, u"02-6-15"_s, false},
+        {date_relation::on_or_after, u"02-06-15"_s, false, u"2002-6-15"_s},
+        {date_relation::on_or_before, u"02-06-15"_s, true, u"2002-6-15"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.relation);
         SCOPED_TRACE(c.qso_date.toStdString());
         conditions.date_relation = c.relation;
+        conditions.search_date = c.search_date;
         build({Qso().code(u"0101").freq(u"7.050").date(c.qso_date)});
         EXPECT_EQ(worked(u"0101"_s), c.counts ? marks_at({3, 16}, u'W') : QString(16, u' '));
     }
@@ -171,6 +179,21 @@ TEST_F(WorkTableTest, ModeListSearchIsASubstringSearchWithoutRegardToCase) {
     EXPECT_EQ(modes(u"0102"_s), u"SSB/B/S/AM/"_s);
 }
 
+// Beyond the 64 spellings the rebuild numbers, modes are searched for in the text itself.
+TEST_F(WorkTableTest, ALogWithManyModeSpellingsKeepsTheRule) {
+    std::vector<QsoRecord> rows;
+    QString expected;
+    for (int i = 0; i < 70; ++i) {
+        const QString mode = u"M"_s + QString::number(i).rightJustified(2, u'0');
+        rows.push_back(Qso().code(u"0102").freq(u"7.050").mode(mode));
+        expected += mode + u'/';
+    }
+    for (const char16_t* again : {u"m05", u"M69", u"m6", u"0/M"})
+        rows.push_back(Qso().code(u"0102").freq(u"7.050").mode(again));
+    build(rows);
+    EXPECT_EQ(modes(u"0102"_s), expected);
+}
+
 TEST_F(WorkTableTest, EachRebuildStartsFromBlankRows) {
     build({Qso().code(u"0101").freq(u"7.050").mode(u"CW")});
     conditions.date_relation = date_relation::on_day;
@@ -179,6 +202,38 @@ TEST_F(WorkTableTest, EachRebuildStartsFromBlankRows) {
     EXPECT_EQ(worked(u"0101"_s), QString(16, u' '));
     EXPECT_EQ(confirmed(u"0101"_s), QString(16, u' '));
     EXPECT_EQ(modes(u"0101"_s), QString());
+}
+
+// Later rebuilds take where each contact's code leads from the first one.
+TEST_F(WorkTableTest, KeptTargetsGiveTheRowsOfAFreshBuild) {
+    table = test::make_table({Qso().code(u"010110").freq(u"7.050").date(u"02-06-15"),
+                              Qso().code(u"01001a").freq(u"14.1").date(u"99-01-01"),
+                              Qso().code(u"0102").freq(u"21.1").date(u"02-06-16"),
+                              Qso().code(u"9999").freq(u"21.1").date(u"02-06-16")});
+    ContactTargets kept;
+    set_code_data(table, table.size(), master.master, conditions, work, master.city_status_text,
+                  kept, feedback);
+    conditions.date_relation = date_relation::on_or_after;
+    for (const QString& date : {u"2002-06-15"_s, u"2002-06-16"_s, u"1990-01-01"_s}) {
+        SCOPED_TRACE(date.toStdString());
+        conditions.search_date = date;
+        set_code_data(table, table.size(), master.master, conditions, work, master.city_status_text,
+                      kept, feedback);
+        std::vector<QString> with_kept;
+        for (int32_t m = 1; m <= master.master.city_count; ++m)
+            with_kept.push_back(work[m].worked_marks.text() + work[m].confirmed_marks.text());
+        ContactTargets fresh;
+        set_code_data(table, table.size(), master.master, conditions, work, master.city_status_text,
+                      fresh, feedback);
+        for (int32_t m = 1; m <= master.master.city_count; ++m)
+            EXPECT_EQ(with_kept[static_cast<size_t>(m - 1)],
+                      work[m].worked_marks.text() + work[m].confirmed_marks.text())
+                << master.master.city_code[m].toStdString();
+    }
+    EXPECT_EQ(kept.contacts.allocations(), 1);
+    EXPECT_EQ(kept.contacts[2].own, master.index_of(u"01001A"_s));
+    EXPECT_EQ(kept.contacts[2].parent, master.index_of(u"01001"_s));
+    EXPECT_EQ(kept.contacts[4].own, 0);
 }
 
 TEST_F(WorkTableTest, ShowsProgressWithTheCountEveryHundredContacts) {
@@ -224,7 +279,9 @@ TEST_F(WorkTableTest, CodesOutsideAsciiAreFoundByTheWalk) {
     const QsoTable log =
         test::make_table({Qso().code(u"010110").freq(u"7.050"), Qso().code(u"01０5").freq(u"14.1"),
                           Qso().code(u"01001A").freq(u"21.1")});
-    set_code_data(log, log.size(), wide.master, conditions, rows, wide.city_status_text, feedback);
+    ContactTargets targets;
+    set_code_data(log, log.size(), wide.master, conditions, rows, wide.city_status_text, targets,
+                  feedback);
     EXPECT_EQ(rows[wide.index_of(u"0101"_s)].worked_marks.text(), marks_at({3, 16}, u'W'));
     EXPECT_EQ(rows[wide.index_of(u"010110"_s)].worked_marks.text(), marks_at({3, 16}, u'W'));
     EXPECT_EQ(rows[wide.index_of(u"01０5"_s)].worked_marks.text(), marks_at({5, 16}, u'W'));

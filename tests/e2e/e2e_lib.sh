@@ -154,19 +154,28 @@ e2e_open_callsign_window() {
     e2e_wait_window "$E2E_NOTICE"
     e2e_activate "$e2e_window"
     e2e_key Return
-    e2e_wait_window "$E2E_CALLSIGN"
+    e2e_wait_callsign_window
+}
+
+# Waits for the callsign window to come up with the focus; its id goes into e2e_callsign.
+e2e_wait_callsign_window() {
+    e2e_wait_focused_window "$E2E_CALLSIGN"
     e2e_callsign=$e2e_window
-    e2e_wait_focus "$e2e_callsign"
 }
 
 # Checks that the text box with the focus holds exactly the text: selects it all and copies it
 # (Ctrl+A, Ctrl+C), then reads the clipboard. Text typed elsewhere (into a list) copies nothing.
 e2e_expect_focused_text() {
     local expected=$1 where=$2 got
+    got=$(e2e_focused_text)
+    [ "$got" = "$expected" ] || e2e_fail "$where: the focused box holds '$got', not '$expected'"
+}
+
+# Prints the text of the text box with the focus (Ctrl+A, Ctrl+C, then the clipboard).
+e2e_focused_text() {
     e2e_key ctrl+a ctrl+c
     sleep 0.3
-    got=$(e2e_clipboard)
-    [ "$got" = "$expected" ] || e2e_fail "$where: the focused box holds '$got', not '$expected'"
+    e2e_clipboard
 }
 
 e2e_copy_matches() {
@@ -206,6 +215,13 @@ e2e_wait_window() {
     e2e_window=$(e2e_find_window "$1")
 }
 
+# Waits for a visible window whose title matches and for it to have the input focus; its id
+# goes into e2e_window. A message box: e2e_wait_focused_window "$E2E_BOX".
+e2e_wait_focused_window() {
+    e2e_wait_window "$1"
+    e2e_wait_focus "$e2e_window"
+}
+
 # Waits until no visible window matches the title.
 e2e_wait_no_window() {
     e2e_wait_until "the window '$1' did not go away" e2e_no_window "$1"
@@ -237,6 +253,12 @@ e2e_type() {
 e2e_click() {
     local id=$1 x=$2 y=$3
     xdotool mousemove --window "$id" "$x" "$y" click 1
+}
+
+# Double-clicks at x, y pixels inside the window's client area.
+e2e_double_click() {
+    local id=$1 x=$2 y=$3
+    xdotool mousemove --window "$id" "$x" "$y" click --repeat 2 --delay 80 1
 }
 
 # Clicks at a control's centre given in twips (1/1440 inch; 15 twips are one pixel at 96 dpi).

@@ -14,9 +14,8 @@ e2e_open_callsign_window
 
 # 都市Code検索 (design left 1049, width 1335, in the button row).
 e2e_click_button_row "$e2e_callsign" 1049 1335
-e2e_wait_window "$E2E_CITY"
+e2e_wait_focused_window "$E2E_CITY"
 city=$e2e_window
-e2e_wait_focus "$city"
 e2e_type '01*'
 e2e_key Return
 sleep 1
@@ -43,14 +42,12 @@ done
 # Reads the callsign window's keyword box (design place 4320, 240, 2775 x 330).
 callsign_keyword() {
     e2e_click_twips "$e2e_callsign" 4320 240 2775 330
-    e2e_key ctrl+a ctrl+c
-    sleep 0.3
-    e2e_clipboard
+    e2e_focused_text
 }
 
 # A double-click on the first result line (the list's design place is 120, 1080, its first line
 # at the top) hands that code over. With fewer than two contacts the focus comes back here.
-xdotool mousemove --window "$city" $(((120 + 900) / 15)) $((1080 / 15 + 9)) click --repeat 2 --delay 80 1
+e2e_double_click "$city" $(((120 + 900) / 15)) $((1080 / 15 + 9))
 sleep 1
 e2e_wait_no_window "$E2E_NOTICE" # the progress window of the callsign search
 if [ "$(contacts_of "${codes[0]}")" -ge 2 ]; then
@@ -82,9 +79,8 @@ e2e_log "the callsign window lists the contacts of $got"
 # 条件設定 of the city-code window (design left 3840, width 972, in the button row).
 e2e_activate "$city"
 e2e_click_button_row "$city" 3840 972
-e2e_wait_window "$E2E_DIALOG"
+e2e_wait_focused_window "$E2E_DIALOG"
 dialog=$e2e_window
-e2e_wait_focus "$dialog"
 e2e_screenshot "$dialog" condition_dialog
 # 以降 (the date frame at 60, 2000; the button at 2100, 600 in it, 660 x 240), then the year
 # box (120, 220 in the frame, 900 x 330) typed over, then 設 定 (3840, 2520, 1245 x 330).
@@ -101,9 +97,8 @@ e2e_expect_alive "after the date condition was applied"
 e2e_expect_focused_text '01*' "in the city-code window after the dialog"
 
 e2e_click_button_row "$city" 3840 972
-e2e_wait_window "$E2E_DIALOG"
+e2e_wait_focused_window "$E2E_DIALOG"
 dialog=$e2e_window
-e2e_wait_focus "$dialog"
 e2e_click_close_box "$dialog"
 e2e_wait_no_window "$E2E_DIALOG"
 e2e_wait_focus "$city"
@@ -111,7 +106,6 @@ e2e_expect_alive "after the dialog's close box"
 
 # 終 了 of the city-code window (design left 240, width 852, in the button row): "終了してもよいですか？(401)".
 e2e_click_button_row "$city" 240 852
-e2e_wait_window "$E2E_BOX"
-e2e_wait_focus "$e2e_window"
+e2e_wait_focused_window "$E2E_BOX"
 e2e_key Return # はい
 e2e_expect_exit 0

@@ -10,8 +10,7 @@ for line in "-reverse my.cfg" "-style x"; do
     printf '#21:6\r\n' >"$E2E_WORK/log/$line"
     # shellcheck disable=SC2086 # split as a shell splits the typed line
     e2e_start_program $line
-    e2e_wait_window "$E2E_BOX"
-    e2e_wait_focus "$e2e_window"
+    e2e_wait_focused_window "$E2E_BOX"
     e2e_screenshot "$e2e_window" "font_number_box${line// /_}"
     e2e_key Return
     e2e_expect_exit 1

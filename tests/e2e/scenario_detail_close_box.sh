@@ -27,8 +27,7 @@ done
 e2e_log "the detail window was closed 20 times with its close box"
 
 e2e_click_close_box "$e2e_callsign"
-e2e_wait_window "$E2E_BOX"
-e2e_wait_focus "$e2e_window"
+e2e_wait_focused_window "$E2E_BOX"
 e2e_screenshot "$e2e_window" quit_question
 e2e_key Return # はい
 e2e_expect_exit 0

@@ -18,8 +18,7 @@ e2e_type 'JA1U'
 e2e_expect_focused_text 'JA1U' "in the keyword box"
 
 e2e_key Escape Return # an empty keyword: "検索文字列が設定されていません。(132)"
-e2e_wait_window "$E2E_BOX"
-e2e_wait_focus "$e2e_window"
+e2e_wait_focused_window "$E2E_BOX"
 e2e_screenshot "$e2e_window" empty_keyword_box
 e2e_key Return
 e2e_wait_no_window "$E2E_BOX"
@@ -28,8 +27,7 @@ e2e_type 'JH2'
 e2e_expect_focused_text 'JH2' "after the box (132)"
 
 e2e_click_close_box "$e2e_callsign"
-e2e_wait_window "$E2E_BOX"
-e2e_wait_focus "$e2e_window"
+e2e_wait_focused_window "$E2E_BOX"
 e2e_key Escape # いいえ
 e2e_wait_no_window "$E2E_BOX"
 e2e_expect_alive "after No to the quit question"
@@ -47,7 +45,6 @@ e2e_expect_focused_text '7K1' "after coming back from another program"
 
 # 終 了 (design left 120, width 732, in the button row) asks "終了しますか？(102)".
 e2e_click_button_row "$e2e_callsign" 120 732
-e2e_wait_window "$E2E_BOX"
-e2e_wait_focus "$e2e_window"
+e2e_wait_focused_window "$E2E_BOX"
 e2e_key Return # はい
 e2e_expect_exit 0

@@ -39,8 +39,7 @@ expect_place "after dragging the bottom border down"
 e2e_screenshot "$e2e_callsign" callsign_window_taller
 # 検 索 (design left 6240, width 852) in the moved button row, with an empty keyword box.
 e2e_click_button_row "$e2e_callsign" 6240 852
-e2e_wait_window "$E2E_BOX"
-e2e_wait_focus "$e2e_window"
+e2e_wait_focused_window "$E2E_BOX"
 e2e_key Return
 e2e_wait_no_window "$E2E_BOX"
 
@@ -53,8 +52,7 @@ expect_place "after dragging the bottom border up"
 [ "$g_HEIGHT" -ge 107 ] || e2e_fail "the callsign window is $g_HEIGHT high, below its least height"
 e2e_screenshot "$e2e_callsign" callsign_window_least_height
 e2e_click_button_row "$e2e_callsign" 6240 852
-e2e_wait_window "$E2E_BOX"
-e2e_wait_focus "$e2e_window"
+e2e_wait_focused_window "$E2E_BOX"
 e2e_key Return
 e2e_wait_no_window "$E2E_BOX"
 e2e_client_geometry "$e2e_callsign"
@@ -94,7 +92,6 @@ e2e_client_geometry "$city"
 # 終 了 (design left 120, width 732) in the callsign window and Yes.
 e2e_activate "$e2e_callsign"
 e2e_click_button_row "$e2e_callsign" 120 732
-e2e_wait_window "$E2E_BOX"
-e2e_wait_focus "$e2e_window"
+e2e_wait_focused_window "$E2E_BOX"
 e2e_key Return # はい
 e2e_expect_exit 0

@@ -18,8 +18,7 @@ e2e_log "callsign window left at $first"
 [ "$g_WIDTH" = 477 ] || e2e_fail "the callsign window is $g_WIDTH pixels wide, not 477"
 e2e_screenshot "$e2e_callsign" callsign_window_moved
 e2e_click_close_box "$e2e_callsign"
-e2e_wait_window "$E2E_BOX"
-e2e_wait_focus "$e2e_window"
+e2e_wait_focused_window "$E2E_BOX"
 e2e_key Return # はい to 終了しますか？(103)
 e2e_expect_exit 0
 [ -s "$ini" ] || e2e_fail "the first run did not write RUSKEL.INI"
@@ -29,9 +28,7 @@ head -n 1 "$ini" | grep -q $'^Ruskel Browser / RUSKEL.EXE Ver.*\r$' ||
 
 # Without the notice the callsign window comes up by itself; with it, nothing would load.
 e2e_start_program
-e2e_wait_window "$E2E_CALLSIGN"
-e2e_callsign=$e2e_window
-e2e_wait_focus "$e2e_callsign"
+e2e_wait_callsign_window
 sleep 1
 e2e_client_geometry "$e2e_callsign"
 second="$g_X $g_Y $g_WIDTH $g_HEIGHT"
@@ -40,7 +37,6 @@ second="$g_X $g_Y $g_WIDTH $g_HEIGHT"
 e2e_log "the second run shows the callsign window at $second"
 e2e_screenshot "$e2e_callsign" callsign_window_second_run
 e2e_click_close_box "$e2e_callsign"
-e2e_wait_window "$E2E_BOX"
-e2e_wait_focus "$e2e_window"
+e2e_wait_focused_window "$E2E_BOX"
 e2e_key Return
 e2e_expect_exit 0

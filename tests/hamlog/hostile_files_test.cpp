@@ -274,8 +274,9 @@ TEST(HostileFiles, AFileThatShrinksWhileItIsReadGivesTheReadersOwnMessage) {
 #endif
 
 // Runs f in a child process whose address space is limited to limit bytes above what it uses
-// now; returns what f returned, written back through a pipe.
-QString in_limited_child(rlim_t limit, const std::function<QString()>& f) {
+// now; returns what f returned, written back through a pipe. (Unused in a sanitizer build,
+// which skips the one test that needs it.)
+[[maybe_unused]] QString in_limited_child(rlim_t limit, const std::function<QString()>& f) {
     int fds[2];
     if (::pipe(fds) != 0)
         return u"no pipe"_s;

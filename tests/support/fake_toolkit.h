@@ -30,6 +30,16 @@ struct ProcessEnded {
     int exit_code = 0;
 };
 
+// Runs f; the exit code when it ended the process (a ProcessEnded), nothing when it returned.
+[[nodiscard]] inline std::optional<int> exit_code_of(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const ProcessEnded& ended) {
+        return ended.exit_code;
+    }
+    return std::nullopt;
+}
+
 class FakeToolkit : public Toolkit {
 public:
     // With data, loading and closing a window also set and clear its form_loaded entry, as

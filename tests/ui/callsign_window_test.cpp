@@ -142,7 +142,7 @@ TEST_F(CallsignWindow, OneHitKeepsTheFocusInTheKeywordBoxAndFillsTheDetail) {
     data->log_visible = 1;
     search(u"jh2*"_s); // typed in lower case; the keyword is normalised
     EXPECT_EQ(lines(), QStringList{result_line(2, data->qso_table[2], 1)});
-    EXPECT_EQ(Form1::item_value(*form1->List1(), 0), 2);
+    EXPECT_EQ(form1->List1()->lines().value(0), 2);
     ASSERT_EQ(form1->List1()->selectedItems().size(), 1);
     EXPECT_EQ(form1->List1()->currentRow(), 0);
     EXPECT_EQ(form1->focusWidget(), form1->Text2());
@@ -172,7 +172,7 @@ TEST_F(CallsignWindow, AKeywordLongerThanTheFieldShowsWhyInsteadOfSearching) {
     ASSERT_GT(data->call_hits.call_hit_count, 0);
     search(u"JA1ABCDE"_s);
     EXPECT_EQ(lines(), QStringList{u"キーワードが長すぎます。この項目は7文字までです。"_s});
-    EXPECT_EQ(Form1::item_value(*form1->List1(), 0), -1);
+    EXPECT_EQ(form1->List1()->lines().value(0), -1);
     EXPECT_EQ(data->call_hits.call_hit_count, 0);
     EXPECT_EQ(form1->message(), u"キーワードを短くして下さい。"_s);
     EXPECT_EQ(form1->List1()->focusPolicy(), Qt::ClickFocus);
@@ -185,7 +185,7 @@ TEST_F(CallsignWindow, NoHitShowsTheNotFoundLineAndKeepsTheHeader) {
     data->conditions.call_search_item = 1;
     search(u"ZZ9ZZZ"_s);
     EXPECT_EQ(lines(), QStringList{no_match_line()});
-    EXPECT_EQ(Form1::item_value(*form1->List1(), 0), -1);
+    EXPECT_EQ(form1->List1()->lines().value(0), -1);
     EXPECT_EQ(form1->message(), u"検索条件を見直して下さい。"_s);
     EXPECT_EQ(form1->Label3()->text(), column_header(3));
     EXPECT_EQ(form1->List1()->focusPolicy(), Qt::ClickFocus);

@@ -95,7 +95,7 @@ protected:
     QStringList codes() const {
         QStringList result;
         for (int row = 0; row < form4->List1()->count(); ++row) {
-            const int32_t k = Form4::item_value(*form4->List1(), row);
+            const int32_t k = form4->List1()->lines().value(row);
             result.append(k > 0 ? data.master.city_code[k] : QString());
         }
         return result;
@@ -330,8 +330,8 @@ TEST_F(CityWindow, DoubleClickingALineHandsItsCodeToTheCallsignWindow) {
         EXPECT_EQ(form1->Label1()->text(), u"Keyword:都市Code"_s);
         EXPECT_EQ(form1->Text2()->text(), u"0101"_s);
         ASSERT_EQ(form1->List1()->count(), 2);
-        EXPECT_EQ(Form1::item_value(*form1->List1(), 0), 1);
-        EXPECT_EQ(Form1::item_value(*form1->List1(), 1), 2);
+        EXPECT_EQ(form1->List1()->lines().value(0), 1);
+        EXPECT_EQ(form1->List1()->lines().value(1), 2);
         EXPECT_EQ(data.jump_pending, 0);
         // Two hits: the focus stays in the callsign window's list.
         EXPECT_EQ(form1->focusWidget(), form1->List1());

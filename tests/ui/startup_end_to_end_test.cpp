@@ -69,12 +69,8 @@ TEST(StartupEndToEnd, MissingQsoFileEndsWithTheReportAndTheCountdown) {
     environment.working_dir = folder.path();
     environment.lock_dir = lock_folder.path();
 
-    int exit_code = -1;
-    try {
-        run_startup(data, session, environment);
-    } catch (const ProcessEnded& ended) {
-        exit_code = ended.exit_code;
-    }
+    const std::optional<int> exit_code =
+        exit_code_of([&] { run_startup(data, session, environment); });
 
     EXPECT_EQ(exit_code, exit_fatal);
     ASSERT_EQ(session.texts.size(), 1);
@@ -102,12 +98,7 @@ struct ProgramRun {
     }
     // The quit button of the callsign window, answered Yes; returns the exit code.
     int quit() {
-        try {
-            session.form1()->Command1_Click();
-        } catch (const ProcessEnded& ended) {
-            return ended.exit_code;
-        }
-        return -1;
+        return exit_code_of([this] { session.form1()->Command1_Click(); }).value_or(-1);
     }
 
     AppData data;
