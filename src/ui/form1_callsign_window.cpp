@@ -410,7 +410,7 @@ void Form1::Command1_Click() {
 
 void Form1::Command2_Click() {
     AppData& d = data();
-    d.dialog.condition_caller = 1;
+    d.dialog.condition_caller = this_window;
     m_session.set_window_enabled(this_window, false);
     m_session.load_window(condition_window);
     // The dialog enables this window again when it closes. Where no dialog opened, nothing

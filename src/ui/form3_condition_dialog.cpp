@@ -37,10 +37,6 @@ inline constexpr int call_search_item = 6;
 inline constexpr int mode = 7;
 } // namespace group
 
-// The caller numbers in condition_caller.
-constexpr int16_t from_callsign_window = 1;
-constexpr int16_t from_city_window = 4;
-
 const QString gothic = u"ＭＳ ゴシック"_s;
 
 // The extent of the controls in twips: the window is never smaller.
@@ -286,9 +282,9 @@ void Form3::apply_form_layout() {
 void Form3::set_caption() {
     const AppData& d = data();
     const QString program = u"[ "_s + d.title_short + u"]"_s;
-    if (d.dialog.condition_caller == from_city_window)
+    if (d.dialog.condition_caller == city_window)
         setWindowTitle(u"都市Code検索条件設定　"_s + program);
-    else if (d.dialog.condition_caller == from_callsign_window)
+    else if (d.dialog.condition_caller == callsign_window)
         setWindowTitle(u"CALL索条件設定　"_s + program);
     else
         setWindowTitle(u"都市検索条件設定"_s);
@@ -326,12 +322,12 @@ void Form3::form_load() {
     select_option(m_Option4, c.call_search_item);
     fill_mode_combo();
 
-    if (d.dialog.condition_caller == from_city_window) {
+    if (d.dialog.condition_caller == city_window) {
         for (const int g : {group::deleted_cities, group::search_method, group::city_classes,
                             group::bands, group::date, group::mode})
             form4_enable(g, 1);
         form4_enable(group::call_search_item, 0);
-    } else if (d.dialog.condition_caller == from_callsign_window) {
+    } else if (d.dialog.condition_caller == callsign_window) {
         enable_band_group_by_search_item();
         for (const int g : {group::deleted_cities, group::search_method, group::city_classes})
             form4_enable(g, 0);

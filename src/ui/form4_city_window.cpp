@@ -456,7 +456,7 @@ void Form4::Command4_Click() {
 
 void Form4::Command5_Click() {
     AppData& d = data();
-    d.dialog.condition_caller = 4;
+    d.dialog.condition_caller = this_window;
     m_session.set_window_enabled(this_window, false);
     m_session.load_window(condition_window);
 }
