@@ -11,6 +11,7 @@
 #include "ui/form1_callsign_window.h"
 #include "ui/form2_detail_window.h"
 #include "ui/form5_progress_window.h"
+#include "ui/result_list.h"
 #include "ui/ui_session.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QStringList>
+#include <QTest>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -148,6 +151,27 @@ inline void commit_text(QLineEdit* edit, const QString& text) {
     QInputMethodEvent event;
     event.setCommitString(text);
     QCoreApplication::sendEvent(edit, &event);
+}
+
+// Types keyword over what the callsign window's keyword box holds and presses Enter.
+inline void search_in_callsign_window(Form1& form1, const QString& keyword) {
+    form1.Text2()->clear();
+    commit_text(form1.Text2(), keyword);
+    QTest::keyClick(form1.Text2(), Qt::Key_Return);
+}
+
+// The lines a result list shows, top to bottom.
+inline QStringList lines_of(const ResultList& list) {
+    QStringList lines;
+    for (int row = 0; row < list.count(); ++row)
+        lines.append(list.lines().line(row));
+    return lines;
+}
+
+// Lets what showing, activating or resizing the windows queued run to its end.
+inline void run_pending_events() {
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
 }
 
 } // namespace ruskel::testing
