@@ -6,11 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-werror=OFF
-if [ -n "${CI:-}" ]; then werror=ON; fi
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUSKEL_SANITIZE=ON \
-  -DRUSKEL_WERROR="$werror" >/dev/null
-cmake --build build-sanitize --parallel "$(nproc)"
+bash scripts/build.sh build-sanitize -DRUSKEL_SANITIZE=ON
 export QT_QPA_PLATFORM=offscreen
 # allocator_may_return_null: the test of tables too large for the memory asks for about 300 GB
 # and expects the program's own message, not the sanitizer's report.

@@ -28,7 +28,7 @@ inline constexpr std::array<int16_t, 6> default_list_capacity{750, 650, 250, 270
 
 // The report of the first of the three data files that does not exist (DBS, DBR, master in
 // that order), empty when all three exist.
-QString missing_file_message(const DataPaths& paths, const QString& crlf);
+[[nodiscard]] QString missing_file_message(const DataPaths& paths, const QString& crlf);
 
 // The whole check: jump_pending and qso_count reset, capacities, tables, files. Returns the
 // report of the first condition the program cannot go on with, empty when everything is in

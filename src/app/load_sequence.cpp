@@ -93,7 +93,7 @@ bool run_load_sequence(AppData& data, const QString& working_dir, const QString&
     try {
         loaded = load_qso_file(data, steps) && load_remarks_file(data, steps) &&
                  load_master_file(data, steps);
-        if (loaded)
+        if (loaded && steps.builds_work_table())
             build_city_work_table(data, steps);
     } catch (const std::bad_alloc&) {
         steps.fail(out_of_memory_message(), end_mode::fatal);

@@ -27,10 +27,14 @@ public:
     virtual void yield() = 0;
     // The progress window of the readers.
     virtual LoadFeedback& feedback() = 0;
+    // Whether the sequence ends with the city-code work table. The program always builds it;
+    // a query that prints nothing of it leaves it out.
+    virtual bool builds_work_table() const { return true; }
 };
 
 // cfg_path: the configuration file the command line names; empty for RUSKEL.CFG in
-// working_dir. Returns true when every table is loaded; false when steps stopped it.
+// working_dir. Returns true when every table is loaded (the work table when steps builds it);
+// false when steps stopped it.
 bool run_load_sequence(AppData& data, const QString& working_dir, const QString& cfg_path,
                        LoadSteps& steps);
 

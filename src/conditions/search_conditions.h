@@ -46,7 +46,7 @@ struct SearchConditions {
 
 // The dialog's bookkeeping while it is open.
 struct ConditionDialogState {
-    int16_t condition_caller = 0;   // 0 closed, 1 from the callsign window, 4 from the city window
+    int16_t condition_caller = 0;   // 0 closed, else the opening window's number (1 or 4)
     int16_t conditions_changed = 0; // 1 after 設 定, 0 after Cancel
     QString snapshot_date;          // search_date when the dialog opened
     int16_t snapshot_relation = 0;  // date_relation when the dialog opened

@@ -13,6 +13,7 @@
 #include <array>
 #include <limits>
 #include <new>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -53,9 +54,42 @@ Layout layout_of(const QString& mas_path) {
     return is_mst_path(mas_path) ? Layout{289, 49} : Layout{257, 43};
 }
 
-QString field(const char* record, int first, int last) {
-    return decode(QByteArrayView(record + first, last - first + 1));
-}
+// The longest field of a record, the full name (26 bytes).
+constexpr int longest_field = 26;
+
+// A field decoded in place, with its leading and trailing half-width blanks cut as decode cuts
+// them, so that a record makes only the texts its columns keep.
+class Field {
+public:
+    Field(const char* record, int first, int last) {
+        int begin = first;
+        int end = last + 1;
+        while (begin < end && record[begin] == ' ')
+            ++begin;
+        while (end > begin && record[end - 1] == ' ')
+            --end;
+        // A byte never becomes more than one code unit, so the field fits.
+        m_size = from_cp932_into(QByteArrayView(record + begin, end - begin), m_chars.data());
+    }
+    QStringView view() const { return QStringView(m_chars.data(), m_size); }
+    bool isEmpty() const { return m_size == 0; }
+    // The text from position `from` on: empty at the end, null past it, as QString::mid gives.
+    QString text_from(qsizetype from) const {
+        if (from > m_size)
+            return QString();
+        return text_of(view().sliced(from));
+    }
+    // Never null, however short, as a decoded text is not.
+    QString text() const { return text_of(view()); }
+
+private:
+    static QString text_of(QStringView chars) {
+        return QString(reinterpret_cast<const QChar*>(chars.utf16()), chars.size());
+    }
+
+    std::array<char16_t, longest_field> m_chars;
+    qsizetype m_size = 0;
+};
 
 // The number formed by the leading decimal digits of the first two characters of a code; 0
 // when it does not begin with a digit.
@@ -84,9 +118,9 @@ bool begins_with_digit(const char* record, int first, int last) {
 
 // The place name without the prefecture name, which takes four characters for 神奈川県,
 // 和歌山県 and 鹿児島県 and three for every other prefecture.
-QString name_without_prefecture(const QString& full, int16_t p) {
+QString name_without_prefecture(const Field& full, int16_t p) {
     const bool four_characters = p == 11 || p == 26 || p == 46;
-    return full.mid(four_characters ? 4 : 3);
+    return full.text_from(four_characters ? 4 : 3);
 }
 
 // The kind lists (1..6) an entry of this kind belongs to; 0 ends the list.
@@ -147,35 +181,38 @@ Outcome accept_record(const char* r, const Capacities& capacities, MasterTable& 
                       int32_t& i) {
     if (!begins_with_digit(r, 1, 6))
         return Outcome::skipped;
-    const QString code = field(r, 1, 6);
-    const int16_t p = prefecture_of(code);
+    const Field code(r, 1, 6);
+    const int16_t p = prefecture_of(code.view());
     if (p < 1 || p > pref_count)
         return Outcome::skipped;
     ++i;
     if (i > capacities.city_capacity)
         return Outcome::too_many;
 
-    master.city_code[i] = code;
+    master.city_code[i] = code.text();
     master.city_pref[i] = p;
-    const QString full = field(r, 7, 32);
-    master.city_name[i] = name_without_prefecture(full, p);
-    QString mark = field(r, 33, 34);
-    if (!mark.isEmpty() && !equals_exact(mark, u"＊")) {
-        master.city_name[i] += mark;
-        mark.clear();
-    }
-    master.city_deleted[i] = mark;
-
+    const Field full(r, 7, 32);
+    const Field mark(r, 33, 34);
     const auto kind = static_cast<int16_t>(static_cast<int>(byte_at(r, 35)) - 48);
+    // A mark other than the deletion mark is a suffix of the name and leaves the place not
+    // deleted; kind 6 is named in full, without the suffix.
+    const bool deletion_mark = mark.isEmpty() || equals_exact(mark.view(), u"＊");
+    if (kind == 6) {
+        master.city_name[i] = full.text();
+    } else {
+        QString name = name_without_prefecture(full, p);
+        if (!deletion_mark)
+            name += mark.view();
+        master.city_name[i] = std::move(name);
+    }
+    master.city_deleted[i] = deletion_mark ? mark.text() : QString();
     master.city_kind[i] = kind;
-    if (kind == 6)
-        master.city_name[i] = full;
     for (int g : lists_of_kind(kind)) {
         if (g != 0 && !append_to_list(master, g, i))
             return Outcome::damaged;
     }
 
-    master.city_reading[i] = field(r, 36, 37);
+    master.city_reading[i] = Field(r, 36, 37).text();
     const auto area = static_cast<int16_t>(static_cast<int>(byte_at(r, 38)) - 48);
     if (area < 0 || area > 9)
         return Outcome::damaged;

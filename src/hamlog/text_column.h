@@ -6,11 +6,43 @@
 
 #include <QString>
 #include <QStringView>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 namespace ruskel {
+
+// The block of texts of one column. Room taken ahead is given back where it lies (the block
+// shrinks in place), so that the texts are not copied into a block of their own and no fresh
+// pages are touched for them a second time.
+class TextBlock {
+public:
+    TextBlock() = default;
+    TextBlock(const TextBlock& other);
+    TextBlock& operator=(const TextBlock& other);
+    TextBlock(TextBlock&& other) noexcept;
+    TextBlock& operator=(TextBlock&& other) noexcept;
+    ~TextBlock() { std::free(m_data); }
+
+    const char16_t* data() const { return m_data; }
+    size_t size() const { return m_size; }
+    // Appends n code units; throws std::bad_alloc when there is no memory for them.
+    void append(const char16_t* units, size_t n);
+    // Room for `units` code units in all; throws std::bad_alloc when there is none.
+    void reserve(size_t units);
+    // Gives back the room beyond the texts.
+    void shrink_to_fit();
+    // Gives back everything.
+    void clear();
+
+private:
+    void resize_room(size_t units);
+
+    char16_t* m_data = nullptr;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+};
 
 class TextColumn {
 public:
@@ -70,7 +102,7 @@ public:
     void shrink_text() { m_text.shrink_to_fit(); }
 
 private:
-    std::vector<char16_t> m_text;
+    TextBlock m_text;
     std::vector<uint32_t> m_starts;
     std::vector<uint16_t> m_lengths;
     bool m_allocated = false;

@@ -102,6 +102,10 @@ void apply_condition_overrides(SearchConditions& conditions, const QueryOptions&
         conditions.deleted_city_select = *options.deleted_city_select;
 }
 
+bool command_reads_work_table(const QString& command) {
+    return command != u"load"_s && command != u"modes"_s;
+}
+
 int run_query_command(AppData& data, const QueryOptions& options, const QueryOutput& output) {
     if (is_city_command(options.command))
         return run_city_command(data, options, output);

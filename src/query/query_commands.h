@@ -16,6 +16,10 @@ void apply_condition_overrides(SearchConditions& conditions, const QueryOptions&
 // when the keyword is longer than the field it is matched against.
 bool run_contact_search(AppData& data, const QString& raw_keyword, const QueryOutput& output);
 
+// Whether the command prints anything that comes from the city-code work table (the marks of
+// the city searches and the work command); load and modes print counts and modes only.
+bool command_reads_work_table(const QString& command);
+
 // Runs options.command; returns the exit status.
 int run_query_command(AppData& data, const QueryOptions& options, const QueryOutput& output);
 

@@ -27,17 +27,20 @@ private:
 // no notice is asked, nothing waits for windows.
 class QuerySteps : public LoadSteps {
 public:
-    explicit QuerySteps(const QueryOutput& output) : m_feedback(output) {}
+    QuerySteps(const QueryOutput& output, WorkTable work_table)
+        : m_feedback(output), m_work_table(work_table) {}
 
     void fail(const QString& message, int16_t) override { m_failure = message; }
     bool may_load(AppData&) override { return true; }
     void yield() override {}
     LoadFeedback& feedback() override { return m_feedback; }
+    bool builds_work_table() const override { return m_work_table == WorkTable::build; }
 
     const QString& failure() const { return m_failure; }
 
 private:
     SilentFeedback m_feedback;
+    WorkTable m_work_table;
     QString m_failure;
 };
 
@@ -49,9 +52,9 @@ void rebuild_work_table(AppData& data, const QueryOutput& output) {
 }
 
 QString load_for_query(AppData& data, const QString& working_dir, const QString& config_path,
-                       const QueryOutput& output) {
+                       const QueryOutput& output, WorkTable work_table) {
     set_titles(data);
-    QuerySteps steps(output);
+    QuerySteps steps(output, work_table);
     // The state file is read for its search conditions; the query never writes it.
     run_load_sequence(data, working_dir, config_path, steps);
     return steps.failure();

@@ -10,7 +10,8 @@ using namespace Qt::StringLiterals;
 
 namespace ruskel {
 
-int run_query(const QStringList& arguments, const QString& working_dir, FILE* out, FILE* err) {
+int run_query(const QStringList& arguments, const QString& working_dir, FILE* out, FILE* err,
+              AppData& data) {
     QueryOutput output{out, err};
     const ParsedQuery parsed = parse_query_arguments(arguments);
     if (!parsed.information.isEmpty()) {
@@ -24,8 +25,9 @@ int run_query(const QStringList& arguments, const QString& working_dir, FILE* ou
     }
     const QueryOptions& options = *parsed.options;
 
-    AppData data;
-    const QString failure = load_for_query(data, working_dir, options.config_path, output);
+    const bool work_table = command_reads_work_table(options.command);
+    const QString failure = load_for_query(data, working_dir, options.config_path, output,
+                                           work_table ? WorkTable::build : WorkTable::leave_out);
     if (!failure.isEmpty()) {
         output.error(failure);
         return query_exit::load_failed;
@@ -36,7 +38,8 @@ int run_query(const QStringList& arguments, const QString& working_dir, FILE* ou
         data.reading_initial = *options.reading_initial;
     // The work table counts the contacts under the date condition, as the condition dialog
     // rebuilds it.
-    if (needs_work_table_rebuild(saved.search_date, saved.date_relation,
+    if (work_table &&
+        needs_work_table_rebuild(saved.search_date, saved.date_relation,
                                  data.conditions.search_date, data.conditions.date_relation))
         rebuild_work_table(data, output);
     return run_query_command(data, options, output);

@@ -2,6 +2,8 @@
 #pragma once
 // One run of ruskel-query: parse, load the files of working_dir, print, return the exit status.
 
+#include "app/app_data.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -16,6 +18,8 @@ inline constexpr int write_failed = 3; // the export file is refused or cannot b
 inline constexpr int usage = 64;
 } // namespace query_exit
 
-int run_query(const QStringList& arguments, const QString& working_dir, FILE* out, FILE* err);
+// data receives the tables (empty before the call); the caller decides when they are freed.
+int run_query(const QStringList& arguments, const QString& working_dir, FILE* out, FILE* err,
+              AppData& data);
 
 } // namespace ruskel

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "text/cp932.h"
 
+#include "text/cp932_double_byte.h"
+
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 
@@ -12,22 +14,19 @@ namespace ruskel {
 
 namespace {
 
-// The contact loader converts about ten fields of every record, so a conversion must not open a
-// converter. ICU's windows-31j converter is asked once per direction, for every double-byte
-// character or every BMP character; after that conversions are table look-ups and safe on any
-// thread.
+using cp932::is_lead_byte;
+using cp932::is_trail_byte;
+using cp932::replacement;
 
-constexpr char16_t replacement = u'\uFFFD';
+// Decoding, which every start does for every field of the three files, is a look-up in the
+// double-byte table written at build time. Encoding asks ICU's windows-31j converter once,
+// about every BMP character, the first time something encodes (only width fitting and the
+// program's own text files do); after that it is a table look-up too, safe on any thread.
+
 constexpr unsigned char substitute_byte = '?';
 
 constexpr bool is_half_width_kana_byte(unsigned char b) {
     return b >= 0xA1 && b <= 0xDF;
-}
-constexpr bool is_lead_byte(unsigned char b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-constexpr bool is_trail_byte(unsigned char b) {
-    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
 }
 constexpr bool is_half_width_kana(char16_t c) {
     return c >= u'\uFF61' && c <= u'\uFF9F';
@@ -40,14 +39,17 @@ constexpr unsigned char byte_of_kana(char16_t c) {
     return static_cast<unsigned char>(0xA1 + (c - 0xFF61));
 }
 
-// Lead bytes 0x81..0x9F and 0xE0..0xFC as 0..59.
-constexpr int lead_count = 60;
-constexpr int lead_slot(unsigned char lead) {
-    return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31;
-}
-constexpr unsigned char lead_of_slot(int slot) {
-    return static_cast<unsigned char>(slot < 31 ? 0x81 + slot : 0xE0 + slot - 31);
-}
+// For every byte that leads a pair, where its row starts in the double-byte table; -1 for
+// every other byte. One look-up tells the decoder both.
+constexpr std::array<int, 256> lead_rows = [] {
+    std::array<int, 256> rows{};
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<unsigned char>(b);
+        rows[static_cast<size_t>(b)] =
+            is_lead_byte(byte) ? static_cast<int>(cp932::pair_index(byte, 0)) : -1;
+    }
+    return rows;
+}();
 
 struct ConverterCloser {
     void operator()(UConverter* c) const { ucnv_close(c); }
@@ -61,61 +63,6 @@ Converter open_cp932() {
         converter.reset();
     return converter;
 }
-
-// Decoding, which every start does for every field of the three files, needs only the decode
-// table (about 30 KB, 11,000 pairs asked of ICU). The encode table asks ICU about every BMP
-// character, several times the work, and only width fitting and the program's own text files
-// need it, so it is built the first time something encodes.
-class DecodeTable {
-public:
-    DecodeTable() {
-        m_to_unicode.fill(replacement);
-        const Converter converter = open_cp932();
-        if (converter)
-            fill(converter.get()); // without one every double-byte character decodes to U+FFFD
-    }
-
-    char16_t double_byte(unsigned char lead, unsigned char trail) const {
-        return m_to_unicode[static_cast<size_t>(lead_slot(lead) * 256 + trail)];
-    }
-
-private:
-    // Every well-formed lead/trail pair is converted in one call; the offsets tell which pair
-    // each output character came from. Unmapped pairs are skipped and keep U+FFFD.
-    void fill(UConverter* converter) {
-        std::vector<char> pairs;
-        for (int slot = 0; slot < lead_count; ++slot) {
-            for (int trail = 0x40; trail <= 0xFC; ++trail) {
-                if (!is_trail_byte(static_cast<unsigned char>(trail)))
-                    continue;
-                pairs.push_back(static_cast<char>(lead_of_slot(slot)));
-                pairs.push_back(static_cast<char>(trail));
-            }
-        }
-        std::vector<UChar> out(pairs.size());
-        std::vector<int32_t> offsets(pairs.size());
-        UErrorCode status = U_ZERO_ERROR;
-        ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_SKIP, nullptr, nullptr, nullptr, &status);
-        UChar* target = out.data();
-        const char* source = pairs.data();
-        ucnv_toUnicode(converter, &target, out.data() + out.size(), &source,
-                       pairs.data() + pairs.size(), offsets.data(), true, &status);
-        if (U_FAILURE(status))
-            return;
-        const auto produced = static_cast<size_t>(target - out.data());
-        for (size_t i = 0; i < produced; ++i) {
-            const int32_t at = offsets[i];
-            // Only a character that starts at a lead byte belongs to a pair.
-            if (at < 0 || at % 2 != 0 || (i + 1 < produced && offsets[i + 1] == at))
-                continue;
-            const auto lead = static_cast<unsigned char>(pairs[static_cast<size_t>(at)]);
-            const auto trail = static_cast<unsigned char>(pairs[static_cast<size_t>(at) + 1]);
-            m_to_unicode[static_cast<size_t>(lead_slot(lead) * 256 + trail)] = out[i];
-        }
-    }
-
-    std::array<char16_t, lead_count * 256> m_to_unicode;
-};
 
 class EncodeTable {
 public:
@@ -167,11 +114,6 @@ private:
     std::array<uint16_t, 0x10000> m_from_unicode;
 };
 
-const DecodeTable& decode_table() {
-    static const DecodeTable instance;
-    return instance;
-}
-
 const EncodeTable& encode_table() {
     static const EncodeTable instance;
     return instance;
@@ -206,24 +148,28 @@ Encoded encode_at(const EncodeTable& t, QStringView text, qsizetype i) {
 } // namespace
 
 qsizetype from_cp932_into(QByteArrayView bytes, char16_t* out) {
-    const DecodeTable& t = decode_table();
-    qsizetype n = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype size = bytes.size();
+    qsizetype n = 0;
     for (qsizetype i = 0; i < size; ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
+        const unsigned char b = p[i];
         if (b < 0x80) {
             out[n++] = b;
-        } else if (is_half_width_kana_byte(b)) {
-            out[n++] = kana_of_byte(b);
-        } else if (is_lead_byte(b) && i + 1 < size &&
-                   is_trail_byte(static_cast<unsigned char>(bytes[i + 1]))) {
-            out[n++] = t.double_byte(b, static_cast<unsigned char>(bytes[i + 1]));
-            ++i;
-        } else {
-            // A lone lead byte or an unused byte; the byte after a lead that cannot be a trail
-            // byte is read again on its own, so one damaged byte spoils only itself.
-            out[n++] = replacement;
+            continue;
         }
+        const int row = lead_rows[b];
+        if (row >= 0) {
+            if (i + 1 < size && is_trail_byte(p[i + 1])) {
+                out[n++] = cp932::double_byte_characters[static_cast<size_t>(row + p[i + 1])];
+                ++i;
+            } else {
+                // A lone lead byte: the byte after it that cannot be a trail byte is read again
+                // on its own, so one damaged byte spoils only itself.
+                out[n++] = replacement;
+            }
+            continue;
+        }
+        out[n++] = is_half_width_kana_byte(b) ? kana_of_byte(b) : replacement; // or an unused byte
     }
     return n;
 }

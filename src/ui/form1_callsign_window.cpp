@@ -9,6 +9,7 @@
 #include "ui/form2_detail_window.h"
 #include "ui/form4_city_window.h"
 #include "ui/form5_progress_window.h"
+#include "ui/key_codes.h"
 #include "ui/twips.h"
 #include "ui/window_layout.h"
 
@@ -28,17 +29,7 @@ constexpr int this_window = callsign_window;
 
 constexpr int32_t no_qso = -1;
 
-// Virtual key and character codes the keyword box reacts to.
-constexpr int vk_page_up = 33;
-constexpr int vk_page_down = 34;
-constexpr int char_enter = 13;
-constexpr int char_escape = 27;
-
 const QString gothic = u"ＭＳ ゴシック"_s;
-
-void place(QWidget* control, int left, int top, int width, int height) {
-    control->setGeometry(twips_rect(left, top, width, height, logical_dpi(control)));
-}
 
 } // namespace
 
@@ -55,20 +46,20 @@ void Form1::create_controls() {
     m_Label2 = new QLabel(this);
     m_Label2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    place(m_Label2, 120, 0, 4092, 612);
+    place_twips(m_Label2, 120, 0, 4092, 612);
 
     m_Label1 = new QLabel(u"Keyword:"_s, this);
     m_Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    place(m_Label1, 4320, 0, 2775, 315);
+    place_twips(m_Label1, 4320, 0, 2775, 315);
 
     m_Text2 = new QLineEdit(this);
     m_Text2->installEventFilter(this);
-    place(m_Text2, 4320, 240, 2775, 330);
+    place_twips(m_Text2, 4320, 240, 2775, 330);
 
     m_Label3 = new QLabel(this);
     m_Label3->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_Label3->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    place(m_Label3, 120, 612, 6975, 255);
+    place_twips(m_Label3, 120, 612, 6975, 255);
 
     // Kept in text order: the lines come in the order of the hit list, which their
     // right-aligned QSO numbers make the text order.
@@ -76,7 +67,7 @@ void Form1::create_controls() {
     QPalette list_palette = m_List1->palette();
     list_palette.setColor(QPalette::Base, list_palette.color(QPalette::Button));
     m_List1->setPalette(list_palette);
-    place(m_List1, 120, 867, 6975, 1530);
+    place_twips(m_List1, 120, 867, 6975, 1530);
     connect(m_List1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { List1_Click(); });
 
@@ -97,7 +88,7 @@ void Form1::create_controls() {
     };
     for (const ButtonDesign& b : buttons) {
         auto* button = new QPushButton(b.caption, this);
-        place(button, b.left, 2640, b.width, 336);
+        place_twips(button, b.left, 2640, b.width, 336);
         connect(button, &QPushButton::clicked, this, [this, click = b.click] { (this->*click)(); });
         *b.button = button;
     }
@@ -419,7 +410,7 @@ void Form1::Command1_Click() {
 
 void Form1::Command2_Click() {
     AppData& d = data();
-    d.dialog.condition_caller = 1;
+    d.dialog.condition_caller = this_window;
     m_session.set_window_enabled(this_window, false);
     m_session.load_window(condition_window);
     // The dialog enables this window again when it closes. Where no dialog opened, nothing

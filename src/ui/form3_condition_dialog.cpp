@@ -37,18 +37,10 @@ inline constexpr int call_search_item = 6;
 inline constexpr int mode = 7;
 } // namespace group
 
-// The caller numbers in condition_caller.
-constexpr int16_t from_callsign_window = 1;
-constexpr int16_t from_city_window = 4;
-
 const QString gothic = u"ＭＳ ゴシック"_s;
 
 // The extent of the controls in twips: the window is never smaller.
 constexpr QSize form3_controls_extent{5145 + 60, 2850 + 45};
-
-void place(QWidget* control, int left, int top, int width, int height) {
-    control->setGeometry(twips_rect(left, top, width, height, logical_dpi(control)));
-}
 
 // Checks button index (1-based) of an option array and clears the others; an index outside the
 // array leaves none selected, which exclusive radio buttons cannot do on their own.
@@ -151,11 +143,11 @@ void Form3::create_option_frames() {
     };
     for (const OptionFrame& f : frames) {
         auto* frame = new QGroupBox(f.caption, this);
-        place(frame, f.left, f.top, f.width, f.height);
+        place_twips(frame, f.left, f.top, f.width, f.height);
         m_Frame[static_cast<size_t>(f.group - 1)] = frame;
         for (size_t i = 0; i < f.options.size(); ++i) {
             auto* option = new QRadioButton(f.captions[i], frame);
-            place(option, 150, 240 + static_cast<int>(i) * 240, f.width - 210, 240);
+            place_twips(option, 150, 240 + static_cast<int>(i) * 240, f.width - 210, 240);
             f.options[i] = option;
         }
     }
@@ -165,7 +157,7 @@ void Form3::create_option_frames() {
 
 void Form3::create_class_frame() {
     auto* frame = new QGroupBox(u"都市区分選択"_s, this);
-    place(frame, 1620, 1000, 2100, 960);
+    place_twips(frame, 1620, 1000, 2100, 960);
     m_Frame[group::city_classes - 1] = frame;
     const QString captions[] = {u"市"_s, u"郡"_s, u"区"_s, u"町"_s, u"村"_s};
     for (size_t i = 0; i < m_Check2.size(); ++i) {
@@ -173,31 +165,31 @@ void Form3::create_class_frame() {
         // 市 郡 区 in the first row, 町 村 below.
         const int column = static_cast<int>(i % 3);
         const int row = static_cast<int>(i / 3);
-        place(check, 150 + column * 640, 280 + row * 320, 600, 270);
+        place_twips(check, 150 + column * 640, 280 + row * 320, 600, 270);
         m_Check2[i] = check;
     }
 }
 
 void Form3::create_band_frame() {
     auto* frame = new QGroupBox(u"周波数選択"_s, this);
-    place(frame, 1620, 0, 2100, 960);
+    place_twips(frame, 1620, 0, 2100, 960);
     m_Frame[group::bands - 1] = frame;
     const QString captions[] = {u"１桁目"_s, u"２桁目"_s};
     for (size_t i = 0; i < m_Label1.size(); ++i) {
         const int top = 240 + static_cast<int>(i) * 340;
         auto* label = new QLabel(captions[i], frame);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        place(label, 120, top, 600, 300);
+        place_twips(label, 120, top, 600, 300);
         m_Label1[i] = label;
         QComboBox* combo = new_editable_combo(frame);
-        place(combo, 720, top, 1260, 300);
+        place_twips(combo, 720, top, 1260, 300);
         (i == 0 ? m_Combo1 : m_Combo2) = combo;
     }
 }
 
 void Form3::create_date_frame() {
     auto* frame = new QGroupBox(u"日付条件"_s, this);
-    place(frame, 60, 2000, 3660, 880);
+    place_twips(frame, 60, 2000, 3660, 880);
     m_Frame[group::date - 1] = frame;
     struct DateBox {
         int left;
@@ -208,13 +200,13 @@ void Form3::create_date_frame() {
     for (size_t i = 0; i < m_Combo3.size(); ++i) {
         const DateBox& b = boxes[i];
         QComboBox* combo = new_editable_combo(frame);
-        place(combo, b.left, 220, b.width, 330);
+        place_twips(combo, b.left, 220, b.width, 330);
         m_Combo3[i] = combo;
         const int index = static_cast<int>(i) + 1;
         connect(combo, &QComboBox::activated, this, [this, index] { Combo3_Click(index); });
         auto* unit = new QLabel(b.unit, frame);
         unit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        place(unit, b.left + b.width + 30, 220, 270, 330);
+        place_twips(unit, b.left + b.width + 30, 220, 270, 330);
         m_Label2[i] = unit;
     }
     struct Relation {
@@ -229,7 +221,7 @@ void Form3::create_date_frame() {
     for (size_t i = 0; i < m_Option3.size(); ++i) {
         const Relation& r = relations[i];
         auto* option = new QRadioButton(r.caption, frame);
-        place(option, r.left, 600, r.width, 240);
+        place_twips(option, r.left, 600, r.width, 240);
         m_Option3[i] = option;
         connect(option, &QRadioButton::clicked, this, [this] { Option3_Click(); });
     }
@@ -237,18 +229,18 @@ void Form3::create_date_frame() {
 
 void Form3::create_mode_frame() {
     auto* frame = new QGroupBox(u"ﾓｰﾄﾞ選択"_s, this);
-    place(frame, 3780, 1520, 1365, 600);
+    place_twips(frame, 3780, 1520, 1365, 600);
     m_Frame[group::mode - 1] = frame;
     m_Combo4 = new_editable_combo(frame);
-    place(m_Combo4, 90, 230, 1185, 300);
+    place_twips(m_Combo4, 90, 230, 1185, 300);
 }
 
 void Form3::create_buttons() {
     m_Command1 = new QPushButton(u"Cancel"_s, this);
-    place(m_Command1, 3840, 2160, 1245, 330);
+    place_twips(m_Command1, 3840, 2160, 1245, 330);
     connect(m_Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     m_Command2 = new QPushButton(u"設 定"_s, this);
-    place(m_Command2, 3840, 2520, 1245, 330);
+    place_twips(m_Command2, 3840, 2520, 1245, 330);
     connect(m_Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     for (QPushButton* button : {m_Command1, m_Command2})
         button->setAutoDefault(false);
@@ -290,9 +282,9 @@ void Form3::apply_form_layout() {
 void Form3::set_caption() {
     const AppData& d = data();
     const QString program = u"[ "_s + d.title_short + u"]"_s;
-    if (d.dialog.condition_caller == from_city_window)
+    if (d.dialog.condition_caller == city_window)
         setWindowTitle(u"都市Code検索条件設定　"_s + program);
-    else if (d.dialog.condition_caller == from_callsign_window)
+    else if (d.dialog.condition_caller == callsign_window)
         setWindowTitle(u"CALL索条件設定　"_s + program);
     else
         setWindowTitle(u"都市検索条件設定"_s);
@@ -330,12 +322,12 @@ void Form3::form_load() {
     select_option(m_Option4, c.call_search_item);
     fill_mode_combo();
 
-    if (d.dialog.condition_caller == from_city_window) {
+    if (d.dialog.condition_caller == city_window) {
         for (const int g : {group::deleted_cities, group::search_method, group::city_classes,
                             group::bands, group::date, group::mode})
             form4_enable(g, 1);
         form4_enable(group::call_search_item, 0);
-    } else if (d.dialog.condition_caller == from_callsign_window) {
+    } else if (d.dialog.condition_caller == callsign_window) {
         enable_band_group_by_search_item();
         for (const int g : {group::deleted_cities, group::search_method, group::city_classes})
             form4_enable(g, 0);

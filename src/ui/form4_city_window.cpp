@@ -8,6 +8,7 @@
 #include "citycode/city_search.h"
 #include "conditions/date_rules.h"
 #include "ui/form1_callsign_window.h"
+#include "ui/key_codes.h"
 #include "ui/twips.h"
 #include "ui/window_layout.h"
 
@@ -28,18 +29,8 @@ namespace {
 
 constexpr int this_window = city_window;
 
-// Virtual key and character codes the boxes react to.
-constexpr int vk_page_up = 33;
-constexpr int vk_page_down = 34;
-constexpr int char_enter = 13;
-constexpr int char_escape = 27;
-
 const QString gothic = u"ＭＳ ゴシック"_s;
 const QString mincho = u"ＭＳ 明朝"_s;
-
-void place(QWidget* control, int left, int top, int width, int height) {
-    control->setGeometry(twips_rect(left, top, width, height, logical_dpi(control)));
-}
 
 // The reading box: every reading, then the initials a reading can start with.
 QStringList reading_items() {
@@ -89,34 +80,34 @@ void Form4::create_controls() {
     m_Label1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_Label1->setTextFormat(Qt::PlainText);
-    place(m_Label1, 120, 0, 4212, 612);
+    place_twips(m_Label1, 120, 0, 4212, 612);
 
     m_Label4 = new QLabel(u"読み"_s, this);
     m_Label4->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    place(m_Label4, 4440, 0, 1452, 252);
+    place_twips(m_Label4, 4440, 0, 1452, 252);
 
     m_Combo2 = new QComboBox(this);
     m_Combo2->setEditable(true);
     m_Combo2->setInsertPolicy(QComboBox::NoInsert);
     m_Combo2->lineEdit()->installEventFilter(this);
-    place(m_Combo2, 4440, 240, 1452, 312);
+    place_twips(m_Combo2, 4440, 240, 1452, 312);
 
     m_Label2 = new QLabel(this);
     m_Label2->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     m_Label2->setTextFormat(Qt::PlainText);
-    place(m_Label2, 180, 648, 1572, 444);
+    place_twips(m_Label2, 180, 648, 1572, 444);
 
     m_Label3 = new QLabel(u"Keyword:"_s, this);
     m_Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    place(m_Label3, 1920, 720, 2052, 300);
+    place_twips(m_Label3, 1920, 720, 2052, 300);
 
     m_Text1 = new QLineEdit(this);
     m_Text1->installEventFilter(this);
-    place(m_Text1, 4080, 720, 1812, 300);
+    place_twips(m_Text1, 4080, 720, 1812, 300);
 
     m_Combo1 = new QComboBox(this);
     m_Combo1->installEventFilter(this);
-    place(m_Combo1, 4080, 720, 1812, 288);
+    place_twips(m_Combo1, 4080, 720, 1812, 288);
     connect(m_Combo1, &QComboBox::activated, this, [this](int index) { Combo1_Click(index); });
 
     m_List1 = new ResultList(this);
@@ -124,7 +115,7 @@ void Form4::create_controls() {
     QPalette list_palette = m_List1->palette();
     list_palette.setColor(QPalette::Base, list_palette.color(QPalette::Button));
     m_List1->setPalette(list_palette);
-    place(m_List1, 120, 1080, 5772, 1620);
+    place_twips(m_List1, 120, 1080, 5772, 1620);
     connect(m_List1, &QAbstractItemView::doubleClicked, this, [this] { List1_DblClick(); });
 
     create_buttons();
@@ -151,7 +142,7 @@ void Form4::create_buttons() {
     for (const ButtonDesign& b : buttons) {
         auto* button = new QPushButton(b.caption, this);
         button->setAutoDefault(false);
-        place(button, b.left, 2950, b.width, 336);
+        place_twips(button, b.left, 2950, b.width, 336);
         connect(button, &QPushButton::clicked, this, [this, click = b.click] { (this->*click)(); });
         *b.button = button;
     }
@@ -465,7 +456,7 @@ void Form4::Command4_Click() {
 
 void Form4::Command5_Click() {
     AppData& d = data();
-    d.dialog.condition_caller = 4;
+    d.dialog.condition_caller = this_window;
     m_session.set_window_enabled(this_window, false);
     m_session.load_window(condition_window);
 }

@@ -50,9 +50,32 @@ void ProgramWindow::on_window_activate() {
 }
 
 bool ProgramWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate)
+    switch (event->type()) {
+    case QEvent::WindowActivate:
         on_window_activate();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+        if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+            m_normal_frame_offset = geometry().topLeft() - pos();
+        break;
+    default:
+        break;
+    }
     return QWidget::event(event);
+}
+
+void ProgramWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || windowFlags() & Qt::WindowMaximizeButtonHint)
+        return;
+    constexpr Qt::WindowStates refused = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (!(windowState() & refused))
+        return;
+    // Back to the normal state after the window system has finished the change it reported.
+    QMetaObject::invokeMethod(
+        this, [this, refused] { setWindowState(windowState() & ~refused); }, Qt::QueuedConnection);
 }
 
 void ProgramWindow::closeEvent(QCloseEvent* event) {

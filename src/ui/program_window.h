@@ -20,6 +20,9 @@
 //   and the session loads the same window again the next time.
 // - Buttons. Enter on a focused button presses it, as Space does.
 // - Labels show plain text: what they show from the files is never taken for markup.
+// - A window without a maximise button does not stay maximised or full screen: some window
+//   managers offer maximising whatever the window asks for, and such a window's layout (a fixed
+//   width, controls at fixed places) has no maximised form.
 //
 // Layout (places, sizes, fonts, resize rules, storing the geometry on close) belongs to each
 // window, not to the base: a window applies its layout in form_load and stores its geometry
@@ -57,6 +60,11 @@ public:
     // the program's sense for this window.
     bool activation_from_program_window(const QWindow* from) const;
 
+    // Where the client area lies within the frame, as last seen in the normal state: the window
+    // manager may draw a maximised window without its border, so the offset seen then does not
+    // give back the frame's normal place.
+    QPoint normal_frame_offset() const { return m_normal_frame_offset; }
+
 protected:
     AppData& data();
 
@@ -69,6 +77,7 @@ protected:
     virtual bool user_may_close() const { return true; }
 
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -78,6 +87,7 @@ private:
     void on_window_activate();
 
     const int m_number;
+    QPoint m_normal_frame_offset;
 };
 
 } // namespace ruskel

@@ -36,4 +36,8 @@ QRect twips_rect(int left, int top, int width, int height, double dpi) {
                  twips_to_pixels(height, dpi));
 }
 
+void place_twips(QWidget* control, int left, int top, int width, int height) {
+    control->setGeometry(twips_rect(left, top, width, height, logical_dpi(control)));
+}
+
 } // namespace ruskel

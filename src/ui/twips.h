@@ -15,5 +15,7 @@ int twips_to_pixels(int twips, double dpi);
 int pixels_to_twips(int pixels, double dpi);
 // left, top, width, height in twips to a pixel rectangle.
 QRect twips_rect(int left, int top, int width, int height, double dpi);
+// Places a control at left, top with width, height in twips, by its screen's resolution.
+void place_twips(QWidget* control, int left, int top, int width, int height);
 
 } // namespace ruskel

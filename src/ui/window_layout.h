@@ -15,6 +15,10 @@
 class QWidget;
 
 namespace ruskel {
+class ProgramWindow;
+}
+
+namespace ruskel {
 
 // The font of a control in font group g: the group's name and size from the layout row, or the
 // control's design font while the row holds no font for the group.
@@ -38,8 +42,9 @@ int caption_width_needed(const QString& caption, const QWidget& window);
 // (twips), so that every control stays visible.
 void place_window_from_row(QWidget& window, const FormLayoutRow& row, QSize controls_extent);
 
-// form_setting(-w): the window's outer place and size into its row.
-void store_window_place(const QWidget& window, FormLayoutRow& row);
+// form_setting(-w): the window's outer place and size into its row; for a maximised or
+// minimised window, those of its normal state.
+void store_window_place(const ProgramWindow& window, FormLayoutRow& row);
 
 // The controls a resize rule moves: the result list stretches, the buttons of the row below it
 // move (they all share the first button's top and height).
@@ -50,8 +55,10 @@ struct ResizableControls {
 
 // The resize rule of a resizable window: the width back to the row's, a client area below the
 // minimum back to the row's height, else the list stretched, the button row moved and the new
-// outer height stored into the row. Running it again changes nothing. A minimised or maximised
-// window is left as it is.
+// outer height stored into the row. Running it again changes nothing. The window manager is told
+// the fixed width and the minimum height. A minimised window is left as it is; a maximised one
+// keeps its size and only its list and button row follow the height, the row keeping the normal
+// height.
 void apply_resize_rule(QWidget& window, const ResizeRule& rule, FormLayoutRow& row,
                        const ResizableControls& controls);
 

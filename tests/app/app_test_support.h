@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // What the start-up and termination tests share: a run's data with its titles, the fake
-// toolkit wired to it, a record of the state-file writes and a data folder written by the
-// fixture writer.
+// toolkit wired to it, a record of the state-file writes, and a start-up in a data folder
+// written by the fixture writer.
 
 #include "app/app_data.h"
 #include "app/startup.h"
@@ -55,11 +55,8 @@ protected:
 
     // Runs f and expects it to end the process; returns the exit code.
     int expect_process_end(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const ProcessEnded& ended) {
-            return ended.exit_code;
-        }
+        if (const std::optional<int> code = exit_code_of(f))
+            return *code;
         ADD_FAILURE() << "the process did not end";
         return -1;
     }
@@ -67,6 +64,23 @@ protected:
     TempFolder state_folder;
     AppData data;
     FakeToolkit toolkit;
+};
+
+// A start-up in a data folder of its own, with a lock folder of its own.
+class StartupFixture : public AppFixture {
+protected:
+    StartupFixture() {
+        environment.working_dir = folder.path();
+        environment.lock_dir = lock_folder.path();
+    }
+    // The three HAMLOG files with the contacts and one city, written by the fixture writer.
+    void write_data_files(const std::vector<fixture::QsoFixture>& qsos = two_contacts()) {
+        ASSERT_TRUE(fixture::write_folder(folder.path(), qsos, one_city()));
+    }
+
+    TempFolder folder;
+    TempFolder lock_folder;
+    StartupEnvironment environment;
 };
 
 // The countdown texts the termination routine shows, "step 22" .. "step 0".

@@ -53,12 +53,8 @@ TEST_F(EndProcTest, FatalModesShowTheMessageThenCountDownAndEnd) {
         fresh.paths.ini_path = ini_folder.file(u"RUSKEL.INI"_s);
         fresh.state_file_read = true;
         FakeToolkit tk(&fresh);
-        int code = -1;
-        try {
-            end_proc(fresh, tk, u"HAMLOG.DBSのﾃﾞｰﾀ数が0個です。(010)"_s, c.mode);
-        } catch (const ProcessEnded& ended) {
-            code = ended.exit_code;
-        }
+        const std::optional<int> code = exit_code_of(
+            [&] { end_proc(fresh, tk, u"HAMLOG.DBSのﾃﾞｰﾀ数が0個です。(010)"_s, c.mode); });
         EXPECT_EQ(code, exit_fatal);
         ASSERT_EQ(tk.boxes().size(), 1u);
         EXPECT_EQ(tk.boxes()[0].text,

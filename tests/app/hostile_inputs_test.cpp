@@ -17,15 +17,8 @@ using namespace Qt::StringLiterals;
 namespace ruskel::testing {
 namespace {
 
-class HostileStartup : public AppFixture {
+class HostileStartup : public StartupFixture {
 protected:
-    HostileStartup() {
-        environment.working_dir = folder.path();
-        environment.lock_dir = lock_folder.path();
-    }
-    void write_data_files() {
-        ASSERT_TRUE(fixture::write_folder(folder.path(), two_contacts(), one_city()));
-    }
     int run_to_end() {
         return expect_process_end([&] { run_startup(data, toolkit, environment); });
     }
@@ -37,10 +30,6 @@ protected:
     QString last_box() const {
         return toolkit.boxes().empty() ? QString() : toolkit.boxes().back().text;
     }
-
-    TempFolder folder;
-    TempFolder lock_folder;
-    StartupEnvironment environment;
 };
 
 // Replaces the file at path by something else; false when this system cannot make it.

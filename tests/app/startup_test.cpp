@@ -60,12 +60,8 @@ TEST(FirstRunNotice, HoldsTheLinesWithTheirBlanksAndBreaks) {
               2 + 1 + 2 + 2 + 2 + 1 + 1 + 2 + 1 + 2 + 1 + 1 + 1 + 2 + 1);
 }
 
-class StartupTest : public AppFixture {
+class StartupTest : public StartupFixture {
 protected:
-    StartupTest() {
-        environment.working_dir = folder.path();
-        environment.lock_dir = lock_folder.path();
-    }
     void write_config(const QByteArray& lines) { folder.write(u"RUSKEL.CFG"_s, lines); }
     // A state file as an earlier run leaves it: no notice, the mode condition given.
     void write_state_of_an_earlier_run(const QString& mode_filter = u"全ﾓｰﾄﾞ"_s) {
@@ -82,17 +78,10 @@ protected:
         QFile file(folder.file(u"RUSKEL.INI"_s));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    void write_data_files(const std::vector<fixture::QsoFixture>& qsos = two_contacts()) {
-        ASSERT_TRUE(fixture::write_folder(folder.path(), qsos, one_city()));
-    }
     QStringList folder_entries() const {
         return QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
     }
     void run() { run_startup(data, toolkit, environment); }
-
-    TempFolder folder;
-    TempFolder lock_folder;
-    StartupEnvironment environment;
 };
 
 TEST_F(StartupTest, LoadsTheThreeFilesAndOpensTheCallsignWindow) {
@@ -260,12 +249,8 @@ TEST_F(StartupTest, CapacitiesFromTheConfiguration) {
         write_config(c.config);
         AppData run_data;
         FakeToolkit tk(&run_data);
-        bool ended = false;
-        try {
-            run_startup(run_data, tk, environment);
-        } catch (const ProcessEnded&) {
-            ended = true;
-        }
+        const bool ended =
+            exit_code_of([&] { run_startup(run_data, tk, environment); }).has_value();
         if (c.refusal.isEmpty()) {
             EXPECT_FALSE(ended);
             EXPECT_EQ(run_data.call_hits.call_hit_index.size(), c.qso_capacity);

@@ -267,6 +267,15 @@ e2e_click_twips() {
     e2e_click "$id" $(((left + width / 2) / 15)) $(((top + height / 2) / 15))
 }
 
+# Clicks a button of the button row at the bottom of the callsign or city-code window, given its
+# design left and width in twips. The resize rule moves the row with the window's height: its
+# buttons (336 twips high) end 60 twips above the client area's bottom edge.
+e2e_click_button_row() {
+    local id=$1 left=$2 width=$3
+    e2e_client_geometry "$id"
+    e2e_click "$id" $(((left + width / 2) / 15)) $((g_HEIGHT - (60 + 336 / 2) / 15))
+}
+
 # The client area of a window on the screen, into g_X g_Y g_WIDTH g_HEIGHT (pixels). xwininfo
 # gives the absolute place; xdotool's getwindowgeometry counts the frame twice under openbox.
 e2e_client_geometry() {
@@ -295,6 +304,32 @@ e2e_click_close_box() {
     x=$((g_X + g_WIDTH + right - top / 2 - 1))
     y=$((g_Y - top / 2))
     xdotool mousemove "$x" "$y" click 1
+}
+
+# Drags with the left button from x0, y0 to x1, y1 (screen pixels) in a few steps, as a hand does.
+e2e_drag() {
+    local x0=$1 y0=$2 x1=$3 y1=$4 step
+    xdotool mousemove "$x0" "$y0" mousedown 1
+    for step in 1 2 3 4; do
+        sleep 0.1
+        xdotool mousemove $((x0 + (x1 - x0) * step / 4)) $((y0 + (y1 - y0) * step / 4))
+    done
+    sleep 0.2
+    xdotool mouseup 1
+}
+
+# Double-clicks the middle of the window's title bar (openbox maximises or restores the window).
+e2e_double_click_title() {
+    local id=$1 left right top bottom
+    e2e_client_geometry "$id"
+    read -r left right top bottom <<<"$(e2e_frame_extents "$id")"
+    [ -n "${top:-}" ] && [ "$top" -gt 0 ] || e2e_fail "window $id has no title bar"
+    xdotool mousemove $((g_X + g_WIDTH / 2)) $((g_Y - top / 2)) click --repeat 2 --delay 80 1
+}
+
+# Whether the window manager has the window maximised (in either direction).
+e2e_maximised() {
+    xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q MAXIMIZED
 }
 
 # Text of the clipboard (what Ctrl+C copied in the program).

@@ -12,8 +12,8 @@ E2E_DIALOG='^都市Code検索条件設定'
 e2e_setup
 e2e_open_callsign_window
 
-# 都市Code検索 (design place 1049, 2640, 1335 x 336).
-e2e_click_twips "$e2e_callsign" 1049 2640 1335 336
+# 都市Code検索 (design left 1049, width 1335, in the button row).
+e2e_click_button_row "$e2e_callsign" 1049 1335
 e2e_wait_focused_window "$E2E_CITY"
 city=$e2e_window
 e2e_type '01*'
@@ -76,9 +76,9 @@ got=$(callsign_keyword)
     e2e_fail "the callsign window searched '$got', not '${codes[$worked_row]}'"
 e2e_log "the callsign window lists the contacts of $got"
 
-# 条件設定 of the city-code window (design place 3840, 2950, 972 x 336).
+# 条件設定 of the city-code window (design left 3840, width 972, in the button row).
 e2e_activate "$city"
-e2e_click_twips "$city" 3840 2950 972 336
+e2e_click_button_row "$city" 3840 972
 e2e_wait_focused_window "$E2E_DIALOG"
 dialog=$e2e_window
 e2e_screenshot "$dialog" condition_dialog
@@ -96,7 +96,7 @@ e2e_expect_alive "after the date condition was applied"
 # Back in the city-code window the focus is in the keyword box, which still holds the pattern.
 e2e_expect_focused_text '01*' "in the city-code window after the dialog"
 
-e2e_click_twips "$city" 3840 2950 972 336
+e2e_click_button_row "$city" 3840 972
 e2e_wait_focused_window "$E2E_DIALOG"
 dialog=$e2e_window
 e2e_click_close_box "$dialog"
@@ -104,8 +104,8 @@ e2e_wait_no_window "$E2E_DIALOG"
 e2e_wait_focus "$city"
 e2e_expect_alive "after the dialog's close box"
 
-# 終 了 of the city-code window (design place 240, 2950, 852 x 336): "終了してもよいですか？(401)".
-e2e_click_twips "$city" 240 2950 852 336
+# 終 了 of the city-code window (design left 240, width 852, in the button row): "終了してもよいですか？(401)".
+e2e_click_button_row "$city" 240 852
 e2e_wait_focused_window "$E2E_BOX"
 e2e_key Return # はい
 e2e_expect_exit 0

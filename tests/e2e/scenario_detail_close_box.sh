@@ -12,8 +12,8 @@ e2e_type 'JA1*'
 e2e_key Return
 e2e_wait_result_line ' JA1'
 for round in $(seq 1 20); do
-    # The LOG button (design place 3600, 2640, 1215 x 336) switches the LOG display on.
-    e2e_click_twips "$e2e_callsign" 3600 2640 1215 336
+    # The LOG button (design left 3600, width 1215, in the button row) switches the LOG display on.
+    e2e_click_button_row "$e2e_callsign" 3600 1215
     e2e_wait_window "$E2E_DETAIL"
     detail=$e2e_window
     if [ "$round" = 1 ]; then

@@ -43,8 +43,8 @@ e2e_activate "$e2e_callsign"
 e2e_type '7K1'
 e2e_expect_focused_text '7K1' "after coming back from another program"
 
-# 終 了 (design place 120, 2640, 732 x 336) asks "終了しますか？(102)".
-e2e_click_twips "$e2e_callsign" 120 2640 732 336
+# 終 了 (design left 120, width 732, in the button row) asks "終了しますか？(102)".
+e2e_click_button_row "$e2e_callsign" 120 732
 e2e_wait_focused_window "$E2E_BOX"
 e2e_key Return # はい
 e2e_expect_exit 0

@@ -71,6 +71,25 @@ TEST(TextColumn, TextsStayWhenTheBlockIsShrunkAfterFilling) {
     EXPECT_EQ(column[300], u"300番地"_s);
 }
 
+TEST(TextColumn, ARowTakesTheTextOfAnotherRowWhileTheBlockGrows) {
+    TextColumn column;
+    column.allocate(3);
+    column[1] = u"神奈川県横浜市"_s;
+    for (int32_t k = 2; k <= 3; ++k)
+        column[k] = column.view(k - 1); // the block grows while the text is read from it
+    EXPECT_EQ(rows_of(column), (std::vector<QString>(3, u"神奈川県横浜市"_s)));
+}
+
+TEST(TextColumn, ACopyKeepsItsTextsWhenTheOriginalChanges) {
+    TextColumn column;
+    column.allocate(2);
+    column[1] = u"札幌市"_s;
+    TextColumn copy = column;
+    column[1] = u"大阪府堺市"_s;
+    column.release();
+    EXPECT_EQ(rows_of(copy), (std::vector<QString>{u"札幌市"_s, QString()}));
+}
+
 TEST(TextColumn, ATextLongerThanARowHoldsIsCut) {
     TextColumn column;
     column.allocate(1);

@@ -2,8 +2,10 @@
 #include "text/cp932.h"
 
 #include <gtest/gtest.h>
+#include <unicode/ucnv.h>
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -121,6 +123,41 @@ TEST(Cp932RoundTrip, EveryDecodedDoubleByteCharacterEncodesBackToItself) {
     // JIS X 0208, NEC row 13, the NEC-selected and IBM extensions and the user-defined area:
     // some 9600 pairs decode. Far fewer means the table was not filled.
     EXPECT_GT(mapped, 9000);
+}
+
+// ICU's windows-31j converter asked about one pair on its own, with its default handling of a
+// pair it cannot map: U+FFFD where it gives anything but one character.
+QString icu_pair(UConverter* converter, const QByteArray& pair) {
+    UChar out[4];
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_reset(converter);
+    const int32_t n = ucnv_toUChars(converter, out, 4, pair.constData(), 2, &status);
+    if (U_FAILURE(status) || n != 1 || out[0] == 0x1A)
+        return u"\uFFFD"_s;
+    return QString(QChar(out[0]));
+}
+
+TEST(Cp932Decode, EveryDoubleByteCharacterDecodesAsIcuConvertsIt) {
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UConverter, void (*)(UConverter*)> converter(
+        ucnv_open("windows-31j", &status), ucnv_close);
+    ASSERT_FALSE(U_FAILURE(status));
+    int differing = 0;
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (lead >= 0xA0 && lead <= 0xDF)
+            continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            if (trail == 0x7F)
+                continue;
+            const QByteArray pair =
+                bytes({static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)});
+            const QString expected = icu_pair(converter.get(), pair);
+            if (from_cp932(pair) != expected && ++differing <= 5)
+                ADD_FAILURE() << std::hex << lead << " " << trail << ": " << shown(from_cp932(pair))
+                              << " instead of " << shown(expected);
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(Cp932Encode, CharactersOutsideCodePage932BecomeOneQuestionMark) {

@@ -3,12 +3,14 @@
 // back, and the callsign window keeps to its resize rule.
 #include "ui_test_session.h"
 
+#include "ui/form4_city_window.h"
 #include "ui/twips.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -115,6 +117,88 @@ TEST_F(WindowLayout, CityCodeWindowKeepsToItsOwnRule) {
         EXPECT_EQ(form4->height(), step.shown_pixels);
         EXPECT_EQ(row(4).height, step.shown_pixels * twips_per_pixel + 405);
     }
+}
+
+// A window manager lets the user drag every border of a resizable window unless the window says
+// its width is fixed; the width snapped back by the rule then no longer matches the frame.
+TEST_F(WindowLayout, ResizableWindowsTellTheWindowManagerTheirWidthIsFixed) {
+    open_form1();
+    session->load_window(4);
+    settle();
+    struct Case {
+        int window;
+        int width_pixels;
+        int min_height_pixels; // the least client height the rule accepts
+    };
+    for (const Case c : {Case{1, (7275 - 120) / twips_per_pixel, 107},
+                         Case{4, (6120 - 120) / twips_per_pixel, 134}}) {
+        SCOPED_TRACE(c.window);
+        QWidget* window = session->window(c.window);
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(window->windowHandle(), nullptr);
+        EXPECT_EQ(window->windowHandle()->minimumWidth(), c.width_pixels);
+        EXPECT_EQ(window->windowHandle()->maximumWidth(), c.width_pixels);
+        EXPECT_EQ(window->windowHandle()->minimumHeight(), c.min_height_pixels);
+        EXPECT_GT(window->windowHandle()->maximumHeight(), c.min_height_pixels);
+    }
+}
+
+// The callsign window has no maximise button, but window managers may offer maximising anyway:
+// it returns to its normal place and size, and closing it stores those, not the screen's.
+// The city-code window has the button and may be maximised.
+TEST_F(WindowLayout, CallsignWindowDoesNotStayMaximised) {
+    Form1* form1 = open_form1();
+    const QRect normal = form1->geometry();
+    form1->setWindowState(Qt::WindowMaximized);
+    settle();
+    EXPECT_FALSE(form1->isMaximized());
+    EXPECT_EQ(form1->geometry(), normal);
+    form1->setWindowState(Qt::WindowFullScreen);
+    settle();
+    EXPECT_FALSE(form1->isFullScreen());
+    EXPECT_EQ(form1->geometry(), normal);
+    session->store_window_layout(1);
+    EXPECT_EQ(row(1).width, 7275);
+    EXPECT_EQ(row(1).height, normal.height() * twips_per_pixel + 405);
+}
+
+// The city-code window may be maximised: its list then takes the height and the button row
+// follows, while its row keeps the normal place and size, which closing stores and the next
+// opening restores.
+TEST_F(WindowLayout, MaximisedCityCodeWindowKeepsItsNormalPlaceInItsRow) {
+    session->load_window(4);
+    settle();
+    Form4* form4 = session->form4();
+    ASSERT_NE(form4, nullptr);
+    form4->move(30, 45);
+    resize_client(form4, form4->width(), 200);
+    const QRect normal = form4->geometry();
+    const FormLayoutRow normal_row = row(4);
+
+    form4->setWindowState(Qt::WindowMaximized);
+    settle();
+    ASSERT_TRUE(form4->isMaximized());
+    ASSERT_GT(form4->height(), normal.height());
+    const QRect list = form4->List1()->geometry();
+    for (int n = 1; n <= 5; ++n) {
+        const QRect button = form4->Command(n)->geometry();
+        EXPECT_EQ((button.y() - (list.y() + list.height())) * twips_per_pixel, 60) << n;
+        EXPECT_LE(button.y() + button.height(), form4->height()) << n;
+        EXPECT_GT(button.y() + button.height() + 10, form4->height()) << n; // at the bottom
+    }
+    EXPECT_EQ(row(4).height, normal_row.height);
+
+    data->app_stage = stage::terminating; // closing asks nothing
+    form4->close();
+    settle();
+    EXPECT_EQ(row(4).top, 45 * twips_per_pixel);
+    EXPECT_EQ(row(4).left, 30 * twips_per_pixel);
+    EXPECT_EQ(row(4).height, normal_row.height);
+    EXPECT_EQ(row(4).width, normal_row.width);
+    session->load_window(4);
+    settle();
+    ASSERT_NE(session->form4(), nullptr);
+    EXPECT_EQ(session->form4()->geometry(), normal);
 }
 
 TEST_F(WindowLayout, DefaultFontsWithoutAConfigurationFile) {

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+// Loading for a query in this process: what a command that prints nothing of the city-code
+// work table gets without it.
+#include "fixture/hamlog_fixture.h"
+#include "query/query_load.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using ruskel::fixture::CityFixture;
+using ruskel::fixture::QsoFixture;
+
+namespace {
+
+bool any_marks(const ruskel::AppData& data) {
+    for (const ruskel::CityWorkRow& row : data.city_work_table)
+        if (!row.worked_marks.text().trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+TEST(QueryLoad, LeavingOutTheWorkTableLoadsEveryOtherTableAlike) {
+    ruskel::testing::TempFolder folder;
+    std::vector<QsoFixture> qsos(3);
+    qsos[0].code = u"100101"_s;
+    qsos[0].packed_freq = {705000, 1};
+    qsos[1].call = u"JH8AAA"_s;
+    qsos[1].code = u"0101"_s;
+    qsos[1].packed_freq = {142000, 2};
+    qsos[1].mode = u"SSB"_s;
+    qsos[1].has_remarks = true;
+    qsos[1].qth = u"札幌市"_s;
+    qsos[2].name = u"ﾐﾂｵ"_s;
+    const std::vector<CityFixture> master{
+        {u"0101"_s, u"北海道札幌市"_s, {}, '4', u"さ"_s, '8'},
+        {u"100101"_s, u"東京都千代田区"_s, u"＊"_s, '6', u"ち"_s, '1'},
+    };
+    ASSERT_TRUE(ruskel::fixture::write_folder(folder.path(), qsos, master));
+    const ruskel::QueryOutput output{stdout, stderr};
+
+    ruskel::AppData built;
+    ASSERT_EQ(ruskel::load_for_query(built, folder.path(), {}, output), QString());
+    ruskel::AppData without;
+    ASSERT_EQ(
+        ruskel::load_for_query(without, folder.path(), {}, output, ruskel::WorkTable::leave_out),
+        QString());
+
+    EXPECT_EQ(built.app_stage, ruskel::stage::work_table_built);
+    EXPECT_TRUE(any_marks(built));
+    EXPECT_EQ(without.app_stage, ruskel::stage::master_loaded);
+    EXPECT_FALSE(any_marks(without));
+
+    ASSERT_EQ(without.qso_count, 3);
+    EXPECT_EQ(without.qso_count, built.qso_count);
+    for (int32_t k = 1; k <= built.qso_count; ++k) {
+        EXPECT_EQ(without.qso_table[k].call, built.qso_table[k].call) << k;
+        EXPECT_EQ(without.qso_table[k].code, built.qso_table[k].code) << k;
+        EXPECT_EQ(without.qso_table[k].name, built.qso_table[k].name) << k;
+        EXPECT_EQ(QString(without.remarks.qso_qth[k]), QString(built.remarks.qso_qth[k])) << k;
+    }
+    EXPECT_EQ(without.modes.mode_count, built.modes.mode_count);
+    EXPECT_EQ(without.master.city_count, built.master.city_count);
+    for (int32_t m = 1; m <= built.master.city_count; ++m) {
+        EXPECT_EQ(without.master.city_code[m], built.master.city_code[m]) << m;
+        EXPECT_EQ(without.master.city_name[m], built.master.city_name[m]) << m;
+        EXPECT_EQ(without.master.city_deleted[m], built.master.city_deleted[m]) << m;
+    }
+    for (int g = 1; g <= ruskel::kind_list_count; ++g)
+        EXPECT_EQ(without.master.kind_count(g), built.master.kind_count(g)) << g;
+}
+
+} // namespace
