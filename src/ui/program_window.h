@@ -53,7 +53,7 @@ public:
     virtual bool Form_Unload() = 0;
     // form_setting(-number): the window's place and size into its row of the layout table. The
     // window calls it from Form_Unload; the termination routine asks every open window first.
-    virtual void store_form_layout() = 0;
+    void store_form_layout();
 
     // Whether an activation that comes from the window `from` (the window that had the focus
     // before; null when it was none of the program's, or another program's) is an activation in
