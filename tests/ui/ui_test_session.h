@@ -94,18 +94,13 @@ struct ProgressSnapshot {
     bool form2_enabled = true;
 };
 
-class TestSession : public UiSession {
+class TestSession : public UiSession, public ScriptedBoxes {
 public:
     explicit TestSession(AppData& data) : UiSession(data), m_app(data) {}
 
     BoxAnswer message_box(const QString& text, BoxButtons buttons, bool exclamation,
                           const QString& caption) override {
-        boxes.push_back({text, buttons, exclamation, caption});
-        if (answers.empty())
-            return buttons == BoxButtons::YesNo ? BoxAnswer::Yes : BoxAnswer::Ok;
-        const BoxAnswer a = answers.front();
-        answers.pop_front();
-        return a;
+        return answer(text, buttons, exclamation, caption);
     }
     // Ends by throwing ProcessEnded, unless end_in_place is set: then it calls end_in_place
     // and ends this process for real, as the program does. A test that ends the program from
@@ -128,8 +123,6 @@ public:
         UiSession::set_progress_label(label, text);
     }
 
-    std::vector<RecordedBox> boxes;
-    std::deque<BoxAnswer> answers;
     std::vector<ProgressSnapshot> progress_snapshots;
 
 private:
