@@ -24,9 +24,9 @@
 //   managers offer maximising whatever the window asks for, and such a window's layout (a fixed
 //   width, controls at fixed places) has no maximised form.
 //
-// Layout (places, sizes, fonts, resize rules, storing the geometry on close) belongs to each
-// window, not to the base: a window applies its layout in form_load and stores its geometry
-// with store_form_layout in Form_Unload.
+// Layout (places, sizes, fonts, resize rules) belongs to each window, which applies it in
+// form_load. Storing the place on close is the same for every window: the base's
+// store_form_layout, which each window calls from Form_Unload.
 
 #include <QWidget>
 
