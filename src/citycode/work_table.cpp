@@ -277,12 +277,12 @@ public:
     explicit SpellingNumbers(ContactTargets& targets) : m_targets(targets) {}
 
     int8_t number_of(const FixedText<3>& mode) {
+        const uint64_t key = raw_key(mode);
+        if (key != 0 && key == m_last_key) // the last spelling, which was not blank
+            return m_last_number;
         const QStringView text = mode.trimmed();
         if (text.isEmpty())
             return no_mode;
-        const uint64_t key = raw_key(mode);
-        if (key != 0 && key == m_last_key)
-            return m_last_number;
         int8_t number = unnumbered_mode;
         const auto known = std::find(m_keys.begin(), m_keys.end(), key);
         if (key != 0 && known != m_keys.end())
@@ -548,8 +548,9 @@ int32_t digits_at(QStringView text, std::initializer_list<qsizetype> positions) 
 // 40 on, 20 below); 0 when the field has another form. For dates of this form and a condition
 // date "yyyy-mm-dd", comparing the numbers orders them as comparing the texts does.
 int32_t contact_date(const FixedText<8>& field) {
-    const QStringView d = field.trimmed();
-    if (d.size() != 8 || d[2] != u'-' || d[5] != u'-')
+    // Digits at both ends: the field has no blanks to remove.
+    const QStringView d = field.view();
+    if (d[2] != u'-' || d[5] != u'-')
         return 0;
     const int32_t yymmdd = digits_at(d, {0, 1, 3, 4, 6, 7});
     if (yymmdd < 0)
@@ -613,7 +614,7 @@ void find_targets(const QsoTable& table, int32_t last, const MasterTable& master
         t.own = code.own;
         t.parent = code.parent;
         t.slot = static_cast<int8_t>(band_slot_of(qso.freq.view()));
-        t.confirmed = !qso.qsl_rcvd.trimmed().isEmpty();
+        t.confirmed = qso.qsl_rcvd.view()[0] != u' '; // one character: blank or a mark
         t.mode = spellings.number_of(qso.mode);
         t.date = contact_date(qso.date);
     }
