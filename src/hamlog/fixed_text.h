@@ -27,6 +27,12 @@ public:
         assign(value);
         return *this;
     }
+    // Sets the value by writing it straight into the field: write(chars) puts at most N code
+    // units at chars and returns how many it put; the rest of the field is blanked.
+    template <typename Write> void write_in_place(Write write) {
+        const int n = std::min(static_cast<int>(write(m_chars.data())), N);
+        std::fill(m_chars.begin() + n, m_chars.end(), u' ');
+    }
 
     // The whole field, blanks included.
     QStringView view() const { return QStringView(m_chars.data(), N); }

@@ -43,10 +43,11 @@ private:
 
 // Positioned reads through a buffer of a fixed size: records read in file order, or the small
 // entries of the remarks file, cost one system call per chunk and never more memory than the
-// chunk, whatever the file's length.
+// chunk, whatever the file's length. 64 KiB: a fresh process pays for every page of the
+// buffer it touches, and larger chunks read no faster.
 class ChunkedReader {
 public:
-    static constexpr qint64 chunk_size = 256 * 1024;
+    static constexpr qint64 chunk_size = 64 * 1024;
 
     explicit ChunkedReader(const DataFile& file) : m_file(file) {}
 

@@ -72,44 +72,39 @@ private:
     qsizetype m_size = 0;
 };
 
-// The widest field of a record (the name, 12 bytes) and a one-character prefix.
-constexpr int longest_field = 13;
-
-// A decoded text field, with its leading and trailing blanks cut. Printable ASCII is the same
-// character in code page 932, so a field of only such bytes (most callsigns, codes, locators
-// and modes) is copied straight into place; any other byte sends the field through the full
-// conversion, also into place: no field takes a text of its own on the way to its row.
-template <int N>
-void set_field(FixedText<N>& out, const char* record, int first, int last,
-               QStringView prefix = {}) {
-    static_assert(N <= longest_field);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(record + first);
-    int length = last - first + 1;
+// The text field of record bytes First..Last, with its leading and trailing blanks cut, and
+// after a "/" when with_slash is set and the field is not empty (the portable suffix).
+// Printable ASCII is the same character in code page 932, so a field of only such bytes (most
+// callsigns, codes, locators and modes) is copied; any other byte sends the field through the
+// full conversion. Either way the text is written straight into the row: no byte becomes more
+// than one code unit, so the field's bytes always fit its text.
+template <int First, int Last, bool with_slash = false, int N>
+void set_field(FixedText<N>& out, const char* record) {
+    constexpr int width = Last - First + 1;
+    constexpr int start = with_slash ? 1 : 0;
+    static_assert(start + width <= N);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(record + First);
+    int length = width;
     while (length > 0 && bytes[0] == ' ') {
         ++bytes;
         --length;
     }
     while (length > 0 && bytes[length - 1] == ' ')
         --length;
-    if (length == 0) {
-        out = QStringView();
-        return;
-    }
-    std::array<char16_t, longest_field + 1> chars;
-    const int start = static_cast<int>(prefix.size());
-    for (int i = 0; i < start; ++i)
-        chars[static_cast<size_t>(i)] = prefix[i].unicode();
-    for (int i = 0; i < length; ++i) {
-        if (bytes[i] < 0x20 || bytes[i] > 0x7E) {
-            // A byte never becomes more than one code unit, so the field fits.
-            const qsizetype n = from_cp932_into(
-                QByteArrayView(reinterpret_cast<const char*>(bytes), length), chars.data() + start);
-            out = QStringView(chars.data(), start + n);
-            return;
+    out.write_in_place([bytes, length](char16_t* chars) -> qsizetype {
+        if (length == 0)
+            return 0;
+        if (with_slash)
+            chars[0] = u'/';
+        for (int i = 0; i < length; ++i) {
+            if (bytes[i] < 0x20 || bytes[i] > 0x7E)
+                return start +
+                       from_cp932_into(QByteArrayView(reinterpret_cast<const char*>(bytes), length),
+                                       chars + start);
+            chars[start + i] = bytes[i];
         }
-        chars[static_cast<size_t>(start + i)] = bytes[i];
-    }
-    out = QStringView(chars.data(), start + length);
+        return start + length;
+    });
 }
 
 // One byte taken as a character on its own, not trimmed.
@@ -147,10 +142,10 @@ bool set_packed_frequency(FixedText<7>& freq, uint32_t value, uint32_t digits) {
 
 // Fills one row from its 58 record bytes; false when a value cannot be converted.
 bool decode_record(const char* r, QsoRecord& q) {
-    set_field(q.call, r, 1, 7);
-    set_field(q.portable, r, 8, 10, u"/");
-    set_field(q.code, r, 11, 16);
-    set_field(q.grid_locator, r, 17, 22);
+    set_field<1, 7>(q.call, r);
+    set_field<8, 10, true>(q.portable, r);
+    set_field<11, 16>(q.code, r);
+    set_field<17, 22>(q.grid_locator, r);
 
     const uint32_t freq_flags = byte_at(r, 26);
     if (freq_flags & 0x80u) {
@@ -158,11 +153,11 @@ bool decode_record(const char* r, QsoRecord& q) {
         if (!set_packed_frequency(q.freq, value, freq_flags & 7u))
             return false;
     } else {
-        set_field(q.freq, r, 23, 26);
+        set_field<23, 26>(q.freq, r);
     }
 
-    set_field(q.mode, r, 27, 29);
-    set_field(q.name, r, 30, 41);
+    set_field<27, 29>(q.mode, r);
+    set_field<30, 41>(q.name, r);
     set_mark(q.qsl_via, r, 42);
     set_mark(q.qsl_sent, r, 43);
     set_mark(q.qsl_rcvd, r, 44);

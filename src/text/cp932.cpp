@@ -39,9 +39,17 @@ constexpr unsigned char byte_of_kana(char16_t c) {
     return static_cast<unsigned char>(0xA1 + (c - 0xFF61));
 }
 
-char16_t double_byte(unsigned char lead, unsigned char trail) {
-    return cp932::double_byte_characters[cp932::pair_index(lead, trail)];
-}
+// For every byte that leads a pair, where its row starts in the double-byte table; -1 for
+// every other byte. One look-up tells the decoder both.
+constexpr std::array<int, 256> lead_rows = [] {
+    std::array<int, 256> rows{};
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<unsigned char>(b);
+        rows[static_cast<size_t>(b)] =
+            is_lead_byte(byte) ? static_cast<int>(cp932::pair_index(byte, 0)) : -1;
+    }
+    return rows;
+}();
 
 struct ConverterCloser {
     void operator()(UConverter* c) const { ucnv_close(c); }
@@ -140,23 +148,28 @@ Encoded encode_at(const EncodeTable& t, QStringView text, qsizetype i) {
 } // namespace
 
 qsizetype from_cp932_into(QByteArrayView bytes, char16_t* out) {
-    qsizetype n = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype size = bytes.size();
+    qsizetype n = 0;
     for (qsizetype i = 0; i < size; ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
+        const unsigned char b = p[i];
         if (b < 0x80) {
             out[n++] = b;
-        } else if (is_half_width_kana_byte(b)) {
-            out[n++] = kana_of_byte(b);
-        } else if (is_lead_byte(b) && i + 1 < size &&
-                   is_trail_byte(static_cast<unsigned char>(bytes[i + 1]))) {
-            out[n++] = double_byte(b, static_cast<unsigned char>(bytes[i + 1]));
-            ++i;
-        } else {
-            // A lone lead byte or an unused byte; the byte after a lead that cannot be a trail
-            // byte is read again on its own, so one damaged byte spoils only itself.
-            out[n++] = replacement;
+            continue;
         }
+        const int row = lead_rows[b];
+        if (row >= 0) {
+            if (i + 1 < size && is_trail_byte(p[i + 1])) {
+                out[n++] = cp932::double_byte_characters[static_cast<size_t>(row + p[i + 1])];
+                ++i;
+            } else {
+                // A lone lead byte: the byte after it that cannot be a trail byte is read again
+                // on its own, so one damaged byte spoils only itself.
+                out[n++] = replacement;
+            }
+            continue;
+        }
+        out[n++] = is_half_width_kana_byte(b) ? kana_of_byte(b) : replacement; // or an unused byte
     }
     return n;
 }

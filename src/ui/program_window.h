@@ -28,9 +28,9 @@
 //   maximised form, and the condition dialog, minimised out of sight and outside the task bar,
 //   would leave the disabled main windows looking hung.
 //
-// Layout (places, sizes, fonts, resize rules, storing the geometry on close) belongs to each
-// window, not to the base: a window applies its layout in form_load and stores its geometry
-// with store_form_layout in Form_Unload.
+// Layout (places, sizes, fonts, resize rules) belongs to each window, which applies it in
+// form_load. Storing the place on close is the same for every window: the base's
+// store_form_layout, which each window calls from Form_Unload.
 
 #include <QWidget>
 
@@ -57,7 +57,7 @@ public:
     virtual bool Form_Unload() = 0;
     // form_setting(-number): the window's place and size into its row of the layout table. The
     // window calls it from Form_Unload; the termination routine asks every open window first.
-    virtual void store_form_layout() = 0;
+    void store_form_layout();
 
     // Whether an activation that comes from the window `from` (the window that had the focus
     // before; null when it was none of the program's, or another program's) is an activation in

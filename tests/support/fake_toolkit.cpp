@@ -5,23 +5,20 @@ using namespace Qt::StringLiterals;
 
 namespace ruskel::testing {
 
-namespace {
-
-BoxAnswer first_button(BoxButtons buttons) {
-    return buttons == BoxButtons::YesNo ? BoxAnswer::Yes : BoxAnswer::Ok;
+BoxAnswer ScriptedBoxes::answer(const QString& text, BoxButtons buttons, bool exclamation,
+                                const QString& caption) {
+    boxes.push_back({text, buttons, exclamation, caption});
+    if (answers.empty())
+        return buttons == BoxButtons::YesNo ? BoxAnswer::Yes : BoxAnswer::Ok;
+    const BoxAnswer next = answers.front();
+    answers.pop_front();
+    return next;
 }
-
-} // namespace
 
 BoxAnswer FakeToolkit::message_box(const QString& text, BoxButtons buttons, bool exclamation,
                                    const QString& caption) {
-    m_boxes.push_back({text, buttons, exclamation, caption});
     m_events.append(u"box"_s);
-    if (m_answers.empty())
-        return first_button(buttons);
-    const BoxAnswer answer = m_answers.front();
-    m_answers.pop_front();
-    return answer;
+    return m_boxes.answer(text, buttons, exclamation, caption);
 }
 
 void FakeToolkit::yield() {

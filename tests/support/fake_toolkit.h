@@ -24,6 +24,17 @@ struct RecordedBox {
     QString caption;
 };
 
+// Message boxes recorded in order and answered from a script: the answers of the next boxes,
+// in order; an empty script answers with the first button (OK or Yes). The fake toolkit and
+// the window tests' session both answer their boxes with it.
+struct ScriptedBoxes {
+    std::vector<RecordedBox> boxes;
+    std::deque<BoxAnswer> answers;
+
+    BoxAnswer answer(const QString& text, BoxButtons buttons, bool exclamation,
+                     const QString& caption);
+};
+
 // Thrown by FakeToolkit::end_process. Not derived from std::exception, so that no handler of
 // the program catches it by accident.
 struct ProcessEnded {
@@ -63,12 +74,12 @@ public:
 
     // Script: the answers of the next boxes, in order. An empty queue answers the first
     // button (OK or Yes).
-    void answer_next(BoxAnswer answer) { m_answers.push_back(answer); }
+    void answer_next(BoxAnswer answer) { m_boxes.answers.push_back(answer); }
     // Called at every yield (e.g. to change state while an operation runs).
     std::function<void()> on_yield;
 
     // What happened.
-    const std::vector<RecordedBox>& boxes() const { return m_boxes; }
+    const std::vector<RecordedBox>& boxes() const { return m_boxes.boxes; }
     int yields() const { return m_yields; }
     std::optional<int> exit_code() const { return m_exit_code; }
     bool loaded(int window) const { return m_loaded[index(window)]; }
@@ -100,8 +111,7 @@ private:
     static size_t index(int window) { return static_cast<size_t>(window - 1); }
 
     AppData* m_data;
-    std::deque<BoxAnswer> m_answers;
-    std::vector<RecordedBox> m_boxes;
+    ScriptedBoxes m_boxes;
     int m_yields = 0;
     std::optional<int> m_exit_code;
     std::array<bool, window_count> m_loaded{};

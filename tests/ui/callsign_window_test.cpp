@@ -46,16 +46,8 @@ protected:
         form1->Text2()->clear();
         commit_text(form1->Text2(), keyword);
     }
-    void search(const QString& keyword) {
-        type_keyword(keyword);
-        QTest::keyClick(form1->Text2(), Qt::Key_Return);
-    }
-    QStringList lines() const {
-        QStringList result;
-        for (int row = 0; row < form1->List1()->count(); ++row)
-            result.append(form1->List1()->lines().line(row));
-        return result;
-    }
+    void search(const QString& keyword) { search_in_callsign_window(*form1, keyword); }
+    QStringList lines() const { return lines_of(*form1->List1()); }
     void click_row(int row) {
         ResultList* list = form1->List1();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},

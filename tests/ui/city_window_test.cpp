@@ -77,8 +77,7 @@ protected:
     }
     // Lets activations and deferred deletions run.
     static void settle() {
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
+        run_pending_events();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void search(const QString& keyword) {
@@ -86,12 +85,7 @@ protected:
         commit_text(form4->Text1(), keyword);
         QTest::keyClick(form4->Text1(), Qt::Key_Return);
     }
-    QStringList lines() const {
-        QStringList result;
-        for (int row = 0; row < form4->List1()->count(); ++row)
-            result.append(form4->List1()->lines().line(row));
-        return result;
-    }
+    QStringList lines() const { return lines_of(*form4->List1()); }
     QStringList codes() const {
         QStringList result;
         for (int row = 0; row < form4->List1()->count(); ++row) {

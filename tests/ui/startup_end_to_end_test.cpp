@@ -33,16 +33,13 @@ struct FinalProgress {
     QString label3;
 };
 
-class AnsweringSession : public UiSession {
+class AnsweringSession : public UiSession, public ScriptedBoxes {
 public:
     using UiSession::UiSession;
 
     BoxAnswer message_box(const QString& text, BoxButtons buttons, bool exclamation,
                           const QString& caption) override {
-        texts.append(text);
-        captions.append(caption);
-        (void)exclamation;
-        return buttons == BoxButtons::YesNo ? BoxAnswer::Yes : BoxAnswer::Ok;
+        return answer(text, buttons, exclamation, caption);
     }
     [[noreturn]] void end_process(int exit_code) override {
         if (Form5* progress = form5()) {
@@ -55,8 +52,6 @@ public:
         throw ProcessEnded{exit_code};
     }
 
-    QStringList texts;
-    QStringList captions;
     FinalProgress at_end;
 };
 
@@ -73,11 +68,11 @@ TEST(StartupEndToEnd, MissingQsoFileEndsWithTheReportAndTheCountdown) {
         exit_code_of([&] { run_startup(data, session, environment); });
 
     EXPECT_EQ(exit_code, exit_fatal);
-    ASSERT_EQ(session.texts.size(), 1);
-    EXPECT_EQ(session.texts[0], u"HAMLOG.DBSﾌｧｲﾙ ["_s +
-                                    QDir(folder.path()).filePath(u"HAMLOG.DBS"_s) + u"]\r\n"_s +
-                                    u"が見つかりませんでした。(001)\r\n\r\n強制終了します。"_s);
-    EXPECT_EQ(session.captions[0], u"RUSKEL Ver.1.4a"_s);
+    ASSERT_EQ(session.boxes.size(), 1u);
+    EXPECT_EQ(session.boxes[0].text,
+              u"HAMLOG.DBSﾌｧｲﾙ ["_s + QDir(folder.path()).filePath(u"HAMLOG.DBS"_s) + u"]\r\n"_s +
+                  u"が見つかりませんでした。(001)\r\n\r\n強制終了します。"_s);
+    EXPECT_EQ(session.boxes[0].caption, u"RUSKEL Ver.1.4a"_s);
     EXPECT_TRUE(session.at_end.visible);
     EXPECT_EQ(session.at_end.caption, u"Ruskel Browser / RUSKEL.EXE Ver.1.4a"_s);
     EXPECT_EQ(session.at_end.label1, u"\n終了処理中です。暫くお待ち下さい。(005)"_s);
@@ -118,8 +113,8 @@ TEST(StartupEndToEnd, SecondRunStartsWithoutTheNoticeWithTheWindowWhereItWasLeft
     const QString ini = QDir(folder.path()).filePath(u"RUSKEL.INI"_s);
     {
         ProgramRun first(folder, lock_folder);
-        ASSERT_EQ(first.session.texts.size(), 1);
-        EXPECT_TRUE(first.session.texts[0].startsWith(u"【重要】"_s)); // the first-run notice
+        ASSERT_EQ(first.session.boxes.size(), 1u);
+        EXPECT_TRUE(first.session.boxes[0].text.startsWith(u"【重要】"_s)); // the first-run notice
         Form1* form1 = first.session.form1();
         ASSERT_NE(form1, nullptr);
         form1->move(240, 120);
@@ -130,7 +125,7 @@ TEST(StartupEndToEnd, SecondRunStartsWithoutTheNoticeWithTheWindowWhereItWasLeft
         EXPECT_TRUE(QFile::exists(ini));
     }
     ProgramRun second(folder, lock_folder);
-    EXPECT_TRUE(second.session.texts.isEmpty()); // no notice
+    EXPECT_TRUE(second.session.boxes.empty()); // no notice
     Form1* form1 = second.session.form1();
     ASSERT_NE(form1, nullptr);
     EXPECT_EQ(form1->pos(), QPoint(240, 120));

@@ -11,6 +11,7 @@
 #include "ui/form1_callsign_window.h"
 #include "ui/form2_detail_window.h"
 #include "ui/form5_progress_window.h"
+#include "ui/result_list.h"
 #include "ui/ui_session.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QStringList>
+#include <QTest>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -91,18 +94,13 @@ struct ProgressSnapshot {
     bool form2_enabled = true;
 };
 
-class TestSession : public UiSession {
+class TestSession : public UiSession, public ScriptedBoxes {
 public:
     explicit TestSession(AppData& data) : UiSession(data), m_app(data) {}
 
     BoxAnswer message_box(const QString& text, BoxButtons buttons, bool exclamation,
                           const QString& caption) override {
-        boxes.push_back({text, buttons, exclamation, caption});
-        if (answers.empty())
-            return buttons == BoxButtons::YesNo ? BoxAnswer::Yes : BoxAnswer::Ok;
-        const BoxAnswer a = answers.front();
-        answers.pop_front();
-        return a;
+        return answer(text, buttons, exclamation, caption);
     }
     // Ends by throwing ProcessEnded, unless end_in_place is set: then it calls end_in_place
     // and ends this process for real, as the program does. A test that ends the program from
@@ -125,8 +123,6 @@ public:
         UiSession::set_progress_label(label, text);
     }
 
-    std::vector<RecordedBox> boxes;
-    std::deque<BoxAnswer> answers;
     std::vector<ProgressSnapshot> progress_snapshots;
 
 private:
@@ -148,6 +144,27 @@ inline void commit_text(QLineEdit* edit, const QString& text) {
     QInputMethodEvent event;
     event.setCommitString(text);
     QCoreApplication::sendEvent(edit, &event);
+}
+
+// Types keyword over what the callsign window's keyword box holds and presses Enter.
+inline void search_in_callsign_window(Form1& form1, const QString& keyword) {
+    form1.Text2()->clear();
+    commit_text(form1.Text2(), keyword);
+    QTest::keyClick(form1.Text2(), Qt::Key_Return);
+}
+
+// The lines a result list shows, top to bottom.
+inline QStringList lines_of(const ResultList& list) {
+    QStringList lines;
+    for (int row = 0; row < list.count(); ++row)
+        lines.append(list.lines().line(row));
+    return lines;
+}
+
+// Lets what showing, activating or resizing the windows queued run to its end.
+inline void run_pending_events() {
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
 }
 
 } // namespace ruskel::testing

@@ -41,16 +41,7 @@ protected:
         form1 = session->form1();
         ASSERT_NE(form1, nullptr);
     }
-    // Lets the activations that showing the windows caused run to their end.
-    static void settle() {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
-    void search(const QString& keyword) {
-        form1->Text2()->clear();
-        commit_text(form1->Text2(), keyword);
-        QTest::keyClick(form1->Text2(), Qt::Key_Return);
-    }
+    void search(const QString& keyword) { search_in_callsign_window(*form1, keyword); }
     // Two hits, so that the callsign window's activation would move the focus to the list,
     // and the user has gone back to the keyword box.
     void two_hits_and_back_in_the_keyword_box() {
@@ -58,7 +49,7 @@ protected:
         search(u"JA1ABC"_s);
         ASSERT_EQ(form1->List1()->count(), 2);
         ASSERT_NE(session->form2(), nullptr);
-        settle();
+        run_pending_events();
         form1->Text2()->clear();
         form1->Text2()->setFocus();
         ASSERT_EQ(form1->focusWidget(), form1->Text2());
