@@ -7,8 +7,12 @@
 #include "text/text_fit.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -315,80 +319,232 @@ private:
     int8_t m_last_number = no_mode;
 };
 
-// Which modes the rows' mode lists hold, without searching the texts. A row's bits are the
-// spellings its text is known to hold. A spelling of ASCII letters without "/" lies in a mode
-// list exactly when it lies in one of the modes appended to it, so when it is neither among the
-// row's bits nor contained in one of them, the text does not hold it. Spellings of other
-// characters, and every spelling once a log has more than 64, are searched for in the text.
-class ModeMemory {
+// The rows' mode lists. When every spelling of the log has a number and is ASCII without "/"
+// (nearly every log), whether a list holds a mode follows from bits alone: such a spelling lies
+// in a mode list exactly when it lies in one of the modes appended to it, so a row's bits (the
+// spellings met on it) and each spelling's bits of the spellings that contain it decide. The
+// pass then only notes which row gains which mode, in order, and the texts are written once at
+// the end, each only where it differs from the text already there. Other logs append to the
+// texts during the pass and search them.
+class ModeLists {
 public:
-    ModeMemory(const ContactTargets& targets, int32_t rows)
-        : m_targets(targets), m_known(static_cast<size_t>(rows) + 1, 0) {}
-
-    // Whether text, the mode list of row m, holds the mode of number (or, unnumbered, mode).
-    bool holds(int32_t m, int8_t number, QStringView mode, QStringView text) const {
-        if (number >= 0) {
-            const ModeSpelling& spelling = m_targets.modes[static_cast<size_t>(number)];
-            const uint64_t known = m_known[static_cast<size_t>(m)];
-            if ((known & bit(number)) != 0)
-                return true;
-            if (m_targets.every_mode_numbered && spelling.plain)
-                return (known & spelling.within) != 0;
-        }
-        return !text.isEmpty() && contains_ignoring_case(text, mode);
+    // marks: how many rows the pass marks at most.
+    ModeLists(OneBased<QString>& status, const ContactTargets& targets, int32_t rows, size_t marks)
+        : m_status(status), m_targets(targets), m_rows(rows), m_by_bits(by_bits(targets)),
+          m_known(static_cast<size_t>(rows) + 1, 0) {
+        m_known[0] = ~uint64_t{0}; // row 0 takes what marks no row, and holds every mode
+        if (m_by_bits) {
+            m_slashed = slashed_spellings(targets);
+            for (size_t n = 0; n < targets.modes.size(); ++n) {
+                m_bit[n + 1] = uint64_t{1} << n;
+                m_within[n + 1] = targets.modes[n].within;
+            }
+            m_appended = std::make_unique_for_overwrite<Appended[]>(marks + 1);
+        } else
+            for (int32_t m = 1; m <= rows; ++m)
+                status[m].truncate(0);
     }
-    void remember(int32_t m, int8_t number) {
+
+    // The mode of a contact (number into the spellings, no_mode or unnumbered_mode) met on
+    // row m, or on row 0, which has no list.
+    void add(int32_t m, int8_t number, const QsoRecord& qso) {
+        if (m_by_bits)
+            add_by_bits(m, number);
+        else if (m != 0 && number != no_mode)
+            add_to_text(m, number, qso);
+    }
+
+    // Writes the texts the pass noted.
+    void finish() {
+        if (!m_by_bits)
+            return;
+        // The rows' modes in order: a stable sort of the notes by row.
+        std::vector<int32_t> first(static_cast<size_t>(m_rows) + 2, 0);
+        const std::span<const Appended> appended(m_appended.get(), m_appended_count);
+        for (const Appended& a : appended)
+            ++first[static_cast<size_t>(a.row) + 1];
+        for (size_t m = 1; m < first.size(); ++m)
+            first[m] += first[m - 1];
+        std::vector<int8_t> numbers(appended.size());
+        std::vector<int32_t> next(first.begin(), first.end() - 1);
+        for (const Appended& a : appended)
+            numbers[static_cast<size_t>(next[static_cast<size_t>(a.row)]++)] = a.number;
+        for (int32_t m = 1; m <= m_rows; ++m) {
+            const auto begin = numbers.begin() + first[static_cast<size_t>(m)];
+            const auto end = numbers.begin() + first[static_cast<size_t>(m) + 1];
+            write_text(m_status[m], begin, end);
+        }
+    }
+
+private:
+    struct Appended {
+        int32_t row;
+        int8_t number;
+    };
+
+    static uint64_t bit(int8_t number) { return uint64_t{1} << number; }
+    const ModeSpelling& spelling(int8_t number) const {
+        return m_targets.modes[static_cast<size_t>(number)];
+    }
+
+    // Whether a row meets a spelling for the first time varies from one contact to the next
+    // as no branch predictor can follow, so nothing here branches: the note is always written
+    // and kept only when the row's list gains the spelling.
+    void add_by_bits(int32_t m, int8_t number) {
+        const auto n = static_cast<size_t>(number + 1); // 0 for a blank mode, which has no bit
+        uint64_t& known = m_known[static_cast<size_t>(m)];
+        const bool gains = ((m_bit[n] & ~known) != 0) & ((known & m_within[n]) == 0);
+        m_appended[m_appended_count] = Appended{m, number};
+        m_appended_count += gains ? 1 : 0;
+        known |= m_bit[n];
+    }
+
+    [[gnu::noinline]] void add_to_text(int32_t m, int8_t number, const QsoRecord& qso) {
+        const QStringView mode =
+            number >= 0 ? QStringView(spelling(number).text) : qso.mode.trimmed();
+        QString& text = m_status[m];
+        if (!holds(m, number, mode, text)) {
+            text.append(mode);
+            text.append(u'/');
+        }
         if (number >= 0)
             m_known[static_cast<size_t>(m)] |= bit(number);
     }
 
-private:
-    static uint64_t bit(int8_t number) { return uint64_t{1} << number; }
-
-    const ContactTargets& m_targets;
-    std::vector<uint64_t> m_known;
-};
-
-class Marker {
-public:
-    Marker(CityWorkTable& work, OneBased<QString>& status, const ContactTargets& targets,
-           int32_t rows)
-        : m_work(work), m_status(status), m_targets(targets), m_rows(rows), m_modes(targets, rows) {
+    bool holds(int32_t m, int8_t number, QStringView mode, QStringView text) const {
+        if (number >= 0 && (m_known[static_cast<size_t>(m)] & bit(number)) != 0)
+            return true;
+        return !text.isEmpty() && contains_ignoring_case(text, mode);
     }
 
-    // Marks row m for contact i, on band slot s.
-    void mark(int32_t m, BandSlot s, const ContactTarget& contact, const QsoRecord& qso) {
-        if (m < 1 || m > m_rows)
+    // text becomes the spellings of numbers, each followed by "/"; left alone when it is that
+    // already, as it is for most rows from one rebuild to the next. A spelling of this kind
+    // is at most three characters, so with its "/" it is one 64-bit word, compared at once.
+    void write_text(QString& text, std::vector<int8_t>::const_iterator begin,
+                    std::vector<int8_t>::const_iterator end) const {
+        qsizetype length = 0;
+        for (auto n = begin; n != end; ++n)
+            length += m_slashed[static_cast<size_t>(*n)].length;
+        if (length == text.size() && same_words(text, begin, end))
             return;
-        CityWorkRow& row = m_work[m];
-        row.worked_marks.put(s, u'W');
-        row.worked_marks.put(all_bands_position, u'W');
-        if (contact.confirmed) {
-            row.confirmed_marks.put(s, u'C');
-            row.confirmed_marks.put(all_bands_position, u'C');
+        text.resize(length);
+        QChar* out = text.data();
+        for (auto n = begin; n != end; ++n) {
+            const Slashed& s = m_slashed[static_cast<size_t>(*n)];
+            std::memcpy(static_cast<void*>(out), &s.chars,
+                        static_cast<size_t>(s.length) * sizeof(QChar));
+            out += s.length;
         }
-        if (contact.mode != no_mode)
-            add_mode(m, contact.mode, qso);
     }
 
-private:
-    void add_mode(int32_t m, int8_t number, const QsoRecord& qso) {
-        const QStringView mode =
-            number >= 0 ? QStringView(m_targets.modes[static_cast<size_t>(number)].text)
-                        : qso.mode.trimmed();
-        QString& text = m_status[m];
-        if (!m_modes.holds(m, number, mode, text)) {
-            text.append(mode);
-            text.append(u'/');
+    // Whether text, as long as the spellings of numbers with their "/", holds exactly them.
+    bool same_words(const QString& text, std::vector<int8_t>::const_iterator begin,
+                    std::vector<int8_t>::const_iterator end) const {
+        std::array<char16_t, 64 * Slashed::longest + Slashed::longest> chars;
+        const auto size = static_cast<size_t>(text.size());
+        std::memcpy(chars.data(), text.constData(), size * sizeof(char16_t));
+        std::fill_n(chars.data() + size, Slashed::longest, u'\0');
+        uint64_t differs = 0;
+        size_t at = 0;
+        for (auto n = begin; n != end; ++n) {
+            const Slashed& s = m_slashed[static_cast<size_t>(*n)];
+            uint64_t word = 0;
+            std::memcpy(&word, chars.data() + at, sizeof word);
+            differs |= (word ^ s.chars) & s.mask;
+            at += static_cast<size_t>(s.length);
         }
-        m_modes.remember(m, number);
+        return differs == 0;
     }
 
-    CityWorkTable& m_work;
+    // A spelling followed by "/", as the characters of one word.
+    struct Slashed {
+        static constexpr int longest = 4;
+        uint64_t chars = 0;
+        uint64_t mask = 0;
+        int length = 0;
+    };
+
+    static std::vector<Slashed> slashed_spellings(const ContactTargets& targets) {
+        std::vector<Slashed> words;
+        for (const ModeSpelling& spelling : targets.modes) {
+            std::array<char16_t, Slashed::longest> chars{};
+            Slashed word;
+            word.length = static_cast<int>(spelling.text.size()) + 1;
+            std::memcpy(chars.data(), spelling.text.constData(),
+                        static_cast<size_t>(spelling.text.size()) * sizeof(char16_t));
+            chars[static_cast<size_t>(word.length - 1)] = u'/';
+            std::memcpy(&word.chars, chars.data(), sizeof word.chars);
+            word.mask = ~uint64_t{0} >> (16 * (Slashed::longest - word.length));
+            words.push_back(word);
+        }
+        return words;
+    }
+
+    // Whether the rows' lists can be decided from bits and written as words.
+    static bool by_bits(const ContactTargets& targets) {
+        return targets.every_mode_numbered &&
+               std::all_of(targets.modes.begin(), targets.modes.end(), [](const ModeSpelling& s) {
+                   return s.plain && s.text.size() < Slashed::longest;
+               });
+    }
+
     OneBased<QString>& m_status;
     const ContactTargets& m_targets;
     int32_t m_rows;
-    ModeMemory m_modes;
+    bool m_by_bits;
+    std::vector<Slashed> m_slashed;
+    std::vector<uint64_t> m_known;
+    // By spelling number + 1: its bit, and the bits of the spellings that contain it.
+    std::array<uint64_t, 65> m_bit{};
+    std::array<uint64_t, 65> m_within{};
+    std::unique_ptr<Appended[]> m_appended;
+    size_t m_appended_count = 0;
+};
+
+// Marks the rows for the counting contacts. The pass runs over a copy of the marks as bits, in
+// which row 0 takes the marks of a contact that does not count (or of a parent that is not
+// there), so that the pass itself decides nothing: which rows a contact marks, and whether it
+// counts at all, vary from one contact to the next as no branch predictor can follow.
+class Marker {
+public:
+    // marks: how many rows the pass marks at most.
+    Marker(CityWorkTable& work, OneBased<QString>& status, const ContactTargets& targets,
+           int32_t rows, size_t marks)
+        : m_work(work), m_rows(rows), m_marks(static_cast<size_t>(rows) + 1),
+          m_modes(status, targets, rows, marks) {}
+
+    // Marks row m (0 for none) for a contact.
+    void mark(int32_t m, const ContactTarget& contact, const QsoRecord& qso) {
+        const size_t row = m >= 1 && m <= m_rows ? static_cast<size_t>(m) : 0;
+        // Band slot s (1..15) and the all-bands position; slot 0 marks only row 0.
+        const auto positions =
+            static_cast<uint16_t>(((1u << contact.slot) >> 1) | (1u << (all_bands_position - 1)));
+        m_marks[row].worked |= positions;
+        m_marks[row].confirmed |= contact.confirmed ? positions : uint16_t{0};
+        m_modes.add(static_cast<int32_t>(row), contact.mode, qso);
+    }
+
+    // Writes the marks and the mode lists into the table.
+    void finish() {
+        for (int32_t m = 1; m <= m_rows; ++m) {
+            const RowMarks& marks = m_marks[static_cast<size_t>(m)];
+            m_work[m] = CityWorkRow{};
+            m_work[m].worked_marks.add(marks.worked);
+            m_work[m].confirmed_marks.add(marks.confirmed);
+        }
+        m_modes.finish();
+    }
+
+private:
+    struct RowMarks {
+        uint16_t worked = 0;
+        uint16_t confirmed = 0;
+    };
+
+    CityWorkTable& m_work;
+    int32_t m_rows;
+    std::vector<RowMarks> m_marks;
+    ModeLists m_modes;
 };
 
 int digit_at(QStringView text, qsizetype i) {
@@ -483,14 +639,6 @@ void find_targets(const QsoTable& table, int32_t last, const MasterTable& master
     }
 }
 
-void clear_rows(CityWorkTable& work, OneBased<QString>& status, int32_t rows) {
-    for (int32_t m = 1; m <= rows; ++m) {
-        work[m].confirmed_marks.clear();
-        work[m].worked_marks.clear();
-        status[m].truncate(0);
-    }
-}
-
 } // namespace
 
 int16_t code_class_of(QStringView code) {
@@ -520,26 +668,29 @@ void set_code_data(const QsoTable& table, int32_t qso_count, const MasterTable& 
                    LoadFeedback& feedback) {
     const int32_t rows =
         std::max(0, std::min({master.city_count, work.size(), city_status_text.size()}));
-    clear_rows(work, city_status_text, rows);
     feedback.progress_open(work_table_progress_text(), u"0"_s, u" /  "_s + decimal(qso_count));
 
     const int32_t last = std::max(0, std::min(qso_count, table.size()));
     if (!targets.contacts.allocated() || targets.contacts.size() != last)
         find_targets(table, last, master, targets);
-    Marker marker(work, city_status_text, targets, rows);
+    // Each contact marks its own row and its parent's (or row 0 for none).
+    Marker marker(work, city_status_text, targets, rows, 2 * static_cast<size_t>(last));
     const DateTest date_test(conditions);
     auto qso = table.begin();
-    for (int32_t i = 1; i <= last; ++i, ++qso) {
-        const ContactTarget& t = targets.contacts[i];
-        if (t.own != 0 && t.slot != no_band && date_test.passes(t, *qso)) {
-            marker.mark(t.own, t.slot, t, *qso);
-            if (t.parent != 0)
-                marker.mark(t.parent, t.slot, t, *qso);
-        }
-        if (i % 100 == 0)
+    auto target = targets.contacts.begin();
+    int32_t until_count = 100;
+    for (int32_t i = 1; i <= last; ++i, ++qso, ++target) {
+        const ContactTarget& t = *target;
+        const bool counts = (t.own != 0) & (t.slot != no_band) && date_test.passes(t, *qso);
+        marker.mark(counts ? t.own : 0, t, *qso);
+        marker.mark(counts ? t.parent : 0, t, *qso);
+        if (--until_count == 0) {
             feedback.progress_count(decimal(i));
+            until_count = 100;
+        }
         feedback.yield();
     }
+    marker.finish();
     feedback.progress_count(decimal(qso_count));
     feedback.yield();
     feedback.progress_close();

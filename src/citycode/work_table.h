@@ -25,27 +25,40 @@ namespace ruskel {
 // Character position 16 of the marks stands for every band together; 1..15 are the band slots.
 inline constexpr int all_bands_position = 16;
 
-// Sixteen marks, one per band slot and one for all bands, blank where nothing is marked.
-class BandMarks {
+// Sixteen marks, one per band slot and one for all bands: Mark where a counting contact is,
+// blank elsewhere. Held as bits, so a row is four bytes and the rebuild sets a mark with one
+// instruction; the text is made only when something reads it.
+template <char16_t Mark> class BandMarks {
 public:
     static constexpr int width = 16;
 
-    BandMarks() { clear(); }
-    void clear() { m_chars.fill(u' '); }
-    // position 1..16.
-    QChar at(int position) const { return QChar(m_chars[static_cast<size_t>(position - 1)]); }
-    void put(int position, char16_t mark) { m_chars[static_cast<size_t>(position - 1)] = mark; }
-    QString text() const { return QString(reinterpret_cast<const QChar*>(m_chars.data()), width); }
+    void clear() { m_bits = 0; }
+    // position 1..16; blank outside.
+    QChar at(int position) const { return QChar(holds(position) ? Mark : u' '); }
+    // Marks the positions whose bits are set, bit 0 for position 1.
+    void add(uint16_t positions) { m_bits |= positions; }
+    QString text() const {
+        QString chars(width, u' ');
+        for (int position = 1; position <= width; ++position)
+            if (holds(position))
+                chars[position - 1] = QChar(Mark);
+        return chars;
+    }
 
 private:
-    std::array<char16_t, width> m_chars;
+    static uint16_t bit(int position) { return static_cast<uint16_t>(1u << (position - 1)); }
+    bool holds(int position) const {
+        return position >= 1 && position <= width && (m_bits & bit(position)) != 0;
+    }
+
+    uint16_t m_bits = 0;
 };
 
 // One row per master index. Held inline, so the table is one block of memory that is cleared
 // and freed at once.
 struct CityWorkRow {
-    BandMarks confirmed_marks; // "C" where a counting contact has a QSL-received mark
-    BandMarks worked_marks;    // "W" where a counting contact is
+    BandMarks<u'C'> confirmed_marks; // where a counting contact has a QSL-received mark
+    BandMarks<u'W'> worked_marks;    // where a counting contact is
 };
 
 // CityWorkTable(m) for master index m = 1..city_capacity; rows 1..city_count are used.

@@ -14,7 +14,8 @@ void apply_condition_overrides(SearchConditions& conditions, const QueryOptions&
 // The callsign search with the keyword as typed, as the callsign window runs it: fills
 // data.call_hits; the hit-list capacity message goes to standard error. False, with no hits,
 // when the keyword is longer than the field it is matched against.
-bool run_contact_search(AppData& data, const QString& raw_keyword, const QueryOutput& output);
+[[nodiscard]] bool run_contact_search(AppData& data, const QString& raw_keyword,
+                                      const QueryOutput& output);
 
 // Whether the command prints anything that comes from the city-code work table (the marks of
 // the city searches and the work command); load and modes print counts and modes only.

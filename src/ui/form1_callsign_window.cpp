@@ -134,10 +134,6 @@ void Form1::apply_form_layout() {
     resize_form1();
 }
 
-void Form1::store_form_layout() {
-    store_window_place(*this, data().form_layout.row(this_window));
-}
-
 void Form1::set_caption() {
     setWindowTitle(callsign_window_caption(data().title_long, data().conditions.mode_filter));
 }

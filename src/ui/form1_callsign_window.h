@@ -33,8 +33,6 @@ public:
     void focus1(int16_t mode);
     // The resize rule: fixed width, the list stretched, the button row moved, a minimum height.
     void resize_form1();
-    // form_setting(-1): the window's place and size into its row of the layout table.
-    void store_form_layout() override;
     // Prepares the detail texts of the selected result line and opens or refreshes the detail
     // window; nothing while the LOG display is off.
     void set_disp_form1();

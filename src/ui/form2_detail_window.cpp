@@ -189,10 +189,6 @@ void Form2::apply_form_layout() {
         label->setFont(labels);
 }
 
-void Form2::store_form_layout() {
-    store_window_place(*this, data().form_layout.row(this_window));
-}
-
 void Form2::form_load() {
     AppData& d = data();
     apply_form_layout();

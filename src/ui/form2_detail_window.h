@@ -24,8 +24,6 @@ public:
     void form_load() override;
     void Form_Activate() override;
     bool Form_Unload() override;
-    // form_setting(-2): the window's place and size into its row of the layout table.
-    void store_form_layout() override;
 
     // Label1(1..16) values, Label1(17..31) headings.
     QLabel* Label1(int index) const { return m_Label1[static_cast<size_t>(index - 1)]; }

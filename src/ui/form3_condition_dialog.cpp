@@ -508,8 +508,4 @@ bool Form3::Form_Unload() {
     return true;
 }
 
-void Form3::store_form_layout() {
-    store_window_place(*this, data().form_layout.row(this_window));
-}
-
 } // namespace ruskel

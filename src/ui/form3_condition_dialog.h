@@ -48,8 +48,6 @@ public:
     void Form_Activate() override {}
     // Returns false while "設 定" rebuilds the work table: the dialog cannot close under it.
     bool Form_Unload() override;
-    // form_setting(-3): the dialog's place and size into its row of the layout table.
-    void store_form_layout() override;
 
     // Controls; arrays are indexed as designed, from 1.
     QGroupBox* Frame(int group) const { return m_Frame[static_cast<size_t>(group - 1)]; }

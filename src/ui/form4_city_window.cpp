@@ -186,10 +186,6 @@ void Form4::apply_form_layout() {
     resize_form4();
 }
 
-void Form4::store_form_layout() {
-    store_window_place(*this, data().form_layout.row(this_window));
-}
-
 void Form4::set_message(const QString& text) {
     m_message = text;
     m_Label1->setText(label_shown_text(text));

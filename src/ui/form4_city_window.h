@@ -37,8 +37,6 @@ public:
     void jump_call();
     // The resize rule: fixed width, the list stretched, the button row moved, a minimum height.
     void resize_form4();
-    // form_setting(-4): the window's place and size into its row of the layout table.
-    void store_form_layout() override;
 
     // Event handlers.
     void Form_Activate() override;

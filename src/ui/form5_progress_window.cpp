@@ -70,10 +70,6 @@ void Form5::apply_form_layout() {
     setFixedSize(size());
 }
 
-void Form5::store_form_layout() {
-    store_window_place(*this, data().form_layout.row(window_number));
-}
-
 void Form5::form_load() {
     apply_form_layout();
     show();

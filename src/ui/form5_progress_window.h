@@ -18,9 +18,6 @@ public:
     // Form_Load: place, fonts, show without blocking, then the window counts as loaded.
     void form_load() override;
 
-    // form_setting(-5): the window's place and size into its row of the layout table.
-    void store_form_layout() override;
-
     // Event handlers.
     void Form_Activate() override;
     bool Form_Unload() override;

@@ -2,6 +2,7 @@
 #include "ui/program_window.h"
 
 #include "ui/ui_session.h"
+#include "ui/window_layout.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -23,6 +24,10 @@ void ProgramWindow::keep_when_closed() {
 
 AppData& ProgramWindow::data() {
     return m_session.data();
+}
+
+void ProgramWindow::store_form_layout() {
+    store_window_place(*this, data().form_layout.row(m_number));
 }
 
 void ProgramWindow::set_loaded() {

@@ -24,9 +24,9 @@
 //   managers offer maximising whatever the window asks for, and such a window's layout (a fixed
 //   width, controls at fixed places) has no maximised form.
 //
-// Layout (places, sizes, fonts, resize rules, storing the geometry on close) belongs to each
-// window, not to the base: a window applies its layout in form_load and stores its geometry
-// with store_form_layout in Form_Unload.
+// Layout (places, sizes, fonts, resize rules) belongs to each window, which applies it in
+// form_load. Storing the place on close is the same for every window: the base's
+// store_form_layout, which each window calls from Form_Unload.
 
 #include <QWidget>
 
@@ -53,7 +53,7 @@ public:
     virtual bool Form_Unload() = 0;
     // form_setting(-number): the window's place and size into its row of the layout table. The
     // window calls it from Form_Unload; the termination routine asks every open window first.
-    virtual void store_form_layout() = 0;
+    void store_form_layout();
 
     // Whether an activation that comes from the window `from` (the window that had the focus
     // before; null when it was none of the program's, or another program's) is an activation in
