@@ -68,7 +68,7 @@ bool DataFile::read_at(qint64 offset, char* out, qint64 length) const {
     return true;
 }
 
-const char* ChunkedReader::bytes_at(qint64 offset, qint64 length) {
+const char* ChunkedReader::read_chunk_at(qint64 offset, qint64 length) {
     if (offset < 0 || length < 0 || length > chunk_size || offset > m_file.size() - length)
         return nullptr;
     const qint64 end = m_start + m_buffer.size();

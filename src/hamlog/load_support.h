@@ -53,9 +53,17 @@ public:
 
     // The length bytes at offset, valid until the next call; nullptr when they do not lie
     // inside the file or cannot be read. length is at most chunk_size.
-    const char* bytes_at(qint64 offset, qint64 length);
+    const char* bytes_at(qint64 offset, qint64 length) {
+        // Most reads lie inside the chunk read last, which lies inside the file.
+        if (length >= 0 && offset >= m_start && offset - m_start <= m_buffer.size() - length)
+            return m_buffer.constData() + (offset - m_start);
+        return read_chunk_at(offset, length);
+    }
 
 private:
+    // bytes_at for bytes outside the chunk read last: reads the chunk that starts at offset.
+    const char* read_chunk_at(qint64 offset, qint64 length);
+
     const DataFile& m_file;
     QByteArray m_buffer;
     qint64 m_start = 0; // file offset of m_buffer[0]

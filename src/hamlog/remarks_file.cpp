@@ -42,26 +42,15 @@ QString read_failure_message(const QString& dbr_path) {
            crlf() + crlf() + load_support::read_failure_tail();
 }
 
-// The three texts of one entry, decoded in place, or the failure message.
-struct Entry {
-    std::array<std::array<char16_t, remarks_limit>, 3> chars;
-    std::array<qsizetype, 3> lengths{};
-    QString failure;
-
-    QStringView text(int t) const {
-        return QStringView(chars[static_cast<size_t>(t)].data(), lengths[static_cast<size_t>(t)]);
-    }
-};
-
-// Reads the entry at position pos. Every byte must lie inside the file: an entry that runs past
-// the end is a damaged file, reported like a read failure.
-Entry read_entry(load_support::ChunkedReader& reader, qint64 pos, const QString& dbr_path) {
-    Entry entry;
+// Reads the entry at position pos into row k of the three columns (QTH, remarks 1 and 2),
+// each text decoded straight into its column; returns the failure message, empty when the
+// entry is sound. Every byte must lie inside the file: an entry that runs past the end is a
+// damaged file, reported like a read failure.
+QString read_entry(load_support::ChunkedReader& reader, qint64 pos, const QString& dbr_path,
+                   const std::array<TextColumn*, 3>& columns, int32_t k) {
     const char* p = reader.bytes_at(pos, 3);
-    if (p == nullptr) {
-        entry.failure = read_failure_message(dbr_path);
-        return entry;
-    }
+    if (p == nullptr)
+        return read_failure_message(dbr_path);
     const int lengths[3] = {static_cast<int>(byte_at(p, 0)), static_cast<int>(byte_at(p, 1)),
                             static_cast<int>(byte_at(p, 2))};
     const int limits[3] = {qth_limit, remarks_limit, remarks_limit};
@@ -70,22 +59,20 @@ Entry read_entry(load_support::ChunkedReader& reader, qint64 pos, const QString&
 
     qint64 start = pos + 3;
     for (int t = 0; t < 3; ++t) {
-        if (lengths[t] > limits[t]) {
-            entry.failure = length_messages[t](lengths[t]);
-            return entry;
-        }
+        if (lengths[t] > limits[t])
+            return length_messages[t](lengths[t]);
+        QByteArrayView text;
         if (lengths[t] > 0) {
-            const char* text = reader.bytes_at(start, lengths[t]);
-            if (text == nullptr) {
-                entry.failure = read_failure_message(dbr_path);
-                return entry;
-            }
-            entry.lengths[static_cast<size_t>(t)] = from_cp932_into(
-                QByteArrayView(text, lengths[t]), entry.chars[static_cast<size_t>(t)].data());
+            // Valid only until the next read: decoded at once.
+            const char* bytes = reader.bytes_at(start, lengths[t]);
+            if (bytes == nullptr)
+                return read_failure_message(dbr_path);
+            text = QByteArrayView(bytes, lengths[t]);
         }
+        columns[static_cast<size_t>(t)]->set_decoded(k, text);
         start += lengths[t];
     }
-    return entry;
+    return QString();
 }
 
 // Rows for every contact, and room for the texts: no text takes more code units than the
@@ -117,23 +104,22 @@ LoadResult read_remarks_file(const QString& dbr_path, const QsoTable& table, Qso
 
     // Contacts are counted with 32-bit numbers, so a log beyond 32767 contacts loads as well.
     load_support::ChunkedReader reader(file);
+    const std::array<TextColumn*, 3> columns{&remarks.qso_qth, &remarks.qso_remarks1,
+                                             &remarks.qso_remarks2};
     for (int32_t k = 1; k <= count; ++k) {
         const int32_t pos = table[k].dbr_pos;
         if (pos == 0)
             continue;
-        Entry entry = read_entry(reader, pos, dbr_path);
-        if (!entry.failure.isEmpty()) {
+        const QString failure = read_entry(reader, pos, dbr_path, columns, k);
+        if (!failure.isEmpty()) {
             feedback.progress_abort();
-            return {entry.failure};
+            return {failure};
         }
-        remarks.qso_qth.set(k, entry.text(0));
-        remarks.qso_remarks1.set(k, entry.text(1));
-        remarks.qso_remarks2.set(k, entry.text(2));
         if (k % 100 == 0)
             feedback.progress_count(decimal(k));
         feedback.yield();
     }
-    for (TextColumn* column : {&remarks.qso_qth, &remarks.qso_remarks1, &remarks.qso_remarks2})
+    for (TextColumn* column : columns)
         column->shrink_text();
     feedback.progress_count(decimal(count));
     feedback.yield();

@@ -4,6 +4,7 @@
 // lie one after the other in one block, and each row keeps where its text starts and how long
 // it is, so a log of 300,000 contacts holds its remarks without a heap block per text.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <cstddef>
@@ -29,6 +30,10 @@ public:
     size_t size() const { return m_size; }
     // Appends n code units; throws std::bad_alloc when there is no memory for them.
     void append(const char16_t* units, size_t n);
+    // Where n more code units can be written (throws std::bad_alloc when there is no memory
+    // for them); grow(k), k <= n, then keeps the first k of them.
+    char16_t* room_for(size_t n);
+    void grow(size_t k) { m_size += k; }
     // Room for `units` code units in all; throws std::bad_alloc when there is none.
     void reserve(size_t units);
     // Gives back the room beyond the texts.
@@ -96,6 +101,8 @@ public:
 
     // Sets row index to text. Setting a row again leaves its earlier text unused in the block.
     void set(int32_t index, QStringView text);
+    // Sets row index to the code page 932 bytes as text, decoded straight into the block.
+    void set_decoded(int32_t index, QByteArrayView bytes);
     // Room for texts of `units` code units in all, taken before a column is filled, and given
     // back once it is: the block then holds exactly the texts.
     void reserve_text(qsizetype units) { m_text.reserve(static_cast<size_t>(units)); }

@@ -159,8 +159,11 @@ qsizetype from_cp932_into(QByteArrayView bytes, char16_t* out) {
         }
         const int row = lead_rows[b];
         if (row >= 0) {
-            if (i + 1 < size && is_trail_byte(p[i + 1])) {
-                out[n++] = cp932::double_byte_characters[static_cast<size_t>(row + p[i + 1])];
+            const char16_t c =
+                i + 1 < size ? cp932::double_byte_characters[static_cast<size_t>(row + p[i + 1])]
+                             : cp932::not_a_pair;
+            if (c != cp932::not_a_pair) {
+                out[n++] = c;
                 ++i;
             } else {
                 // A lone lead byte: the byte after it that cannot be a trail byte is read again

@@ -30,7 +30,12 @@ constexpr size_t pair_index(unsigned char lead, unsigned char trail) {
     return static_cast<size_t>(lead_slot(lead) * 256 + trail);
 }
 
-// The character of every lead/trail pair at pair_index; U+FFFD where a pair is no character.
+// In the table, a byte that cannot follow a lead byte: the two bytes are no pair, and the
+// second one is read again on its own.
+inline constexpr char16_t not_a_pair = 0;
+
+// The character of every lead byte and the byte after it, at pair_index: U+FFFD where a pair
+// is no character, not_a_pair where the second byte cannot be a trail byte.
 extern const char16_t double_byte_characters[lead_count * 256];
 
 } // namespace ruskel::cp932

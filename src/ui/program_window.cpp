@@ -47,11 +47,32 @@ bool ProgramWindow::activation_from_program_window(const QWindow* from) const {
 }
 
 void ProgramWindow::on_window_activate() {
+    // A disabled window (behind the condition dialog or the progress window) takes no part: the
+    // window manager may still give it the focus, but its activation handling would enable it
+    // while the window that disabled it is open.
+    if (!isEnabled()) {
+        bring_forward_the_disabling_window();
+        return;
+    }
     if (!activation_from_program_window(m_session.focus_before(windowHandle())))
         return;
     // After Qt's delivery of the activation has finished; dropped if the window is gone.
     QMetaObject::invokeMethod(
         this, [this] { Form_Activate(); }, Qt::QueuedConnection);
+}
+
+// As a click on a window behind a modal dialog does elsewhere: the dialog comes to the front
+// (and takes the focus); the progress window only comes to the front, it never takes the focus.
+void ProgramWindow::bring_forward_the_disabling_window() {
+    for (const int w : {condition_window, progress_window}) {
+        QWidget* other = m_session.window(w);
+        if (other == nullptr || other == this || !other->isVisible())
+            continue;
+        other->raise();
+        if (w == condition_window)
+            other->activateWindow();
+        return;
+    }
 }
 
 bool ProgramWindow::event(QEvent* event) {
@@ -73,9 +94,13 @@ bool ProgramWindow::event(QEvent* event) {
 
 void ProgramWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || windowFlags() & Qt::WindowMaximizeButtonHint)
+    if (event->type() != QEvent::WindowStateChange)
         return;
-    constexpr Qt::WindowStates refused = Qt::WindowMaximized | Qt::WindowFullScreen;
+    Qt::WindowStates refused;
+    if (!(windowFlags() & Qt::WindowMaximizeButtonHint))
+        refused |= Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (!(windowFlags() & Qt::WindowMinimizeButtonHint))
+        refused |= Qt::WindowMinimized;
     if (!(windowState() & refused))
         return;
     // Back to the normal state after the window system has finished the change it reported.

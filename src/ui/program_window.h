@@ -20,9 +20,13 @@
 //   and the session loads the same window again the next time.
 // - Buttons. Enter on a focused button presses it, as Space does.
 // - Labels show plain text: what they show from the files is never taken for markup.
-// - A window without a maximise button does not stay maximised or full screen: some window
-//   managers offer maximising whatever the window asks for, and such a window's layout (a fixed
-//   width, controls at fixed places) has no maximised form.
+//   A disabled window's activation only brings forward the condition dialog or the progress
+//   window that disabled it: the window manager may give the focus to a disabled window.
+// - A window without a maximise button does not stay maximised or full screen, and one without
+//   a minimise button does not stay minimised: some window managers offer both whatever the
+//   window asks for. Such a window's layout (a fixed width, controls at fixed places) has no
+//   maximised form, and the condition dialog, minimised out of sight and outside the task bar,
+//   would leave the disabled main windows looking hung.
 //
 // Layout (places, sizes, fonts, resize rules) belongs to each window, which applies it in
 // form_load. Storing the place on close is the same for every window: the base's
@@ -85,6 +89,7 @@ protected:
 
 private:
     void on_window_activate();
+    void bring_forward_the_disabling_window();
 
     const int m_number;
     QPoint m_normal_frame_offset;

@@ -90,6 +90,27 @@ TEST(TextColumn, ACopyKeepsItsTextsWhenTheOriginalChanges) {
     EXPECT_EQ(rows_of(copy), (std::vector<QString>{u"札幌市"_s, QString()}));
 }
 
+TEST(TextColumn, ARowSetFromCodePageBytesHoldsTheirText) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    };
+    const std::vector<Case> cases{
+        {"ASCII", QByteArrayLiteral("FB QSO"), u"FB QSO"_s},
+        {"kanji and half-width kana", QByteArrayLiteral("\x8E\x44\x96\x79\xB6\xC5"), u"札幌ｶﾅ"_s},
+        {"a lone lead byte at the end", QByteArrayLiteral("A\x8E"), u"A\uFFFD"_s},
+        {"no bytes", QByteArray(), QString()},
+    };
+    TextColumn column;
+    column.allocate(static_cast<int32_t>(cases.size()));
+    for (size_t i = 0; i < cases.size(); ++i)
+        column.set_decoded(static_cast<int32_t>(i + 1), cases[i].bytes);
+    column.shrink_text();
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(column[static_cast<int32_t>(i + 1)], cases[i].text) << cases[i].name;
+}
+
 TEST(TextColumn, ATextLongerThanARowHoldsIsCut) {
     TextColumn column;
     column.allocate(1);

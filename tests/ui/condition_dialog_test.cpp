@@ -314,5 +314,41 @@ TEST_F(ConditionDialog, CancelAndTheCloseBoxStoreNothing) {
     }
 }
 
+// While the dialog is open the main windows stay unusable, also when the window manager moves the
+// focus to one of them (as openbox does when the dialog is minimised from its title bar), and the
+// dialog, which has no minimise button, does not stay minimised out of the user's sight.
+TEST_F(ConditionDialog, TheMainWindowsStayDisabledWhileTheDialogIsOpen) {
+    session->load_window(city_window);
+    QPointer<QWidget> form4 = session->window(city_window);
+    ASSERT_NE(form4, nullptr);
+    open_from_callsign_window();
+    ASSERT_FALSE(form1->isEnabled());
+    ASSERT_FALSE(form4->isEnabled());
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+
+    form3->setWindowState(Qt::WindowMinimized);
+    settle();
+    EXPECT_FALSE(form3->isMinimized());
+    // The window system activates a main window: the dialog comes to the front again and takes
+    // the focus back.
+    for (QWidget* window : {static_cast<QWidget*>(form1), form4.data()}) {
+        window->activateWindow();
+        settle();
+        EXPECT_EQ(QApplication::activeWindow(), form3.data());
+        activate_from(window, form3->windowHandle());
+        settle();
+    }
+    EXPECT_FALSE(form1->isEnabled());
+    EXPECT_FALSE(form4->isEnabled());
+    EXPECT_EQ(data->windows.form_loaded(condition_window), 1);
+
+    click(form3->Command1()); // Cancel
+    EXPECT_TRUE(form1->isEnabled());
+    EXPECT_TRUE(form4->isEnabled());
+}
+
 } // namespace
 } // namespace ruskel::testing

@@ -34,10 +34,7 @@ protected:
         return session->form1();
     }
     // Lets the resize events of the window system arrive, and the rule answer them.
-    static void settle() {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
+    static void settle() { run_pending_events(); }
     static void resize_client(QWidget* window, int width, int height) {
         window->resize(width, height);
         settle();

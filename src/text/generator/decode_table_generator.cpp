@@ -19,10 +19,13 @@ using namespace ruskel::cp932;
 using Table = std::array<char16_t, lead_count * 256>;
 
 // Every well-formed lead/trail pair is converted in one call; the offsets tell which pair each
-// output character came from. Unmapped pairs are skipped and keep U+FFFD. False when ICU
-// cannot convert.
+// output character came from. Unmapped pairs are skipped and keep U+FFFD; a byte that cannot
+// be a trail byte is marked not_a_pair. False when ICU cannot convert.
 bool fill(Table& table) {
-    table.fill(replacement);
+    for (int slot = 0; slot < lead_count; ++slot)
+        for (int second = 0; second < 256; ++second)
+            table[static_cast<size_t>(slot * 256 + second)] =
+                is_trail_byte(static_cast<unsigned char>(second)) ? replacement : not_a_pair;
     UErrorCode status = U_ZERO_ERROR;
     UConverter* converter = ucnv_open("windows-31j", &status);
     if (U_FAILURE(status))
