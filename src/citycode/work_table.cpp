@@ -573,21 +573,18 @@ public:
         : m_relation(conditions.date_relation), m_date(conditions.search_date),
           m_number(condition_date(conditions.search_date)),
           m_by_number(m_number != 0 && m_relation >= date_relation::on_or_before &&
-                      m_relation <= date_relation::on_or_after) {}
+                      m_relation <= date_relation::on_or_after),
+          m_lowest(m_relation == date_relation::on_or_before ? 0 : m_number),
+          m_highest(m_relation == date_relation::on_or_after ? std::numeric_limits<int32_t>::max()
+                                                             : m_number) {}
 
     bool passes(const ContactTarget& contact, const QsoRecord& qso) const {
         if (m_relation == date_relation::any_date)
             return true;
         if (!m_by_number || contact.date == 0)
             return passes_date_test(qso.date.view(), m_relation, m_date);
-        switch (m_relation) {
-        case date_relation::on_or_before:
-            return contact.date <= m_number;
-        case date_relation::on_day:
-            return contact.date == m_number;
-        default:
-            return contact.date >= m_number;
-        }
+        // Each relation as the range of dates it lets pass, tested without a branch.
+        return (contact.date >= m_lowest) & (contact.date <= m_highest);
     }
 
 private:
@@ -595,6 +592,8 @@ private:
     QStringView m_date;
     int32_t m_number;
     bool m_by_number;
+    int32_t m_lowest;
+    int32_t m_highest;
 };
 
 // What does not change between rebuilds, for every contact: where its code leads, its band,
@@ -662,7 +661,7 @@ void set_code_data(const QsoTable& table, int32_t qso_count, const MasterTable& 
     int32_t until_count = 100;
     for (int32_t i = 1; i <= last; ++i, ++qso, ++target) {
         const ContactTarget& t = *target;
-        const bool counts = (t.own != 0) & (t.slot != no_band) && date_test.passes(t, *qso);
+        const bool counts = (t.own != 0) & (t.slot != no_band) & date_test.passes(t, *qso);
         marker.mark(counts ? t.own : 0, t, *qso);
         marker.mark(counts ? t.parent : 0, t, *qso);
         if (--until_count == 0) {
