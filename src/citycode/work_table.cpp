@@ -277,12 +277,12 @@ public:
     explicit SpellingNumbers(ContactTargets& targets) : m_targets(targets) {}
 
     int8_t number_of(const FixedText<3>& mode) {
+        const uint64_t key = raw_key(mode);
+        if (key != 0 && key == m_last_key) // the last spelling, which was not blank
+            return m_last_number;
         const QStringView text = mode.trimmed();
         if (text.isEmpty())
             return no_mode;
-        const uint64_t key = raw_key(mode);
-        if (key != 0 && key == m_last_key)
-            return m_last_number;
         int8_t number = unnumbered_mode;
         const auto known = std::find(m_keys.begin(), m_keys.end(), key);
         if (key != 0 && known != m_keys.end())
@@ -419,62 +419,42 @@ private:
 
     // text becomes the spellings of numbers, each followed by "/"; left alone when it is that
     // already, as it is for most rows from one rebuild to the next. A spelling of this kind
-    // is at most three characters, so with its "/" it is one 64-bit word, compared at once.
+    // is at most three characters, so with its "/" it is one 64-bit word: the words are laid
+    // down whole, each over the spare end of the one before.
     void write_text(QString& text, std::vector<int8_t>::const_iterator begin,
                     std::vector<int8_t>::const_iterator end) const {
-        qsizetype length = 0;
-        for (auto n = begin; n != end; ++n)
-            length += m_slashed[static_cast<size_t>(*n)].length;
-        if (length == text.size() && same_words(text, begin, end))
+        std::array<char16_t, 64 * Slashed::longest> chars;
+        size_t length = 0;
+        for (auto n = begin; n != end; ++n) {
+            const Slashed& s = m_slashed[static_cast<size_t>(*n)];
+            std::memcpy(chars.data() + length, &s.chars, sizeof s.chars);
+            length += s.length;
+        }
+        const size_t bytes = length * sizeof(char16_t);
+        if (static_cast<size_t>(text.size()) == length &&
+            std::memcmp(text.constData(), chars.data(), bytes) == 0)
             return;
-        text.resize(length);
-        QChar* out = text.data();
-        for (auto n = begin; n != end; ++n) {
-            const Slashed& s = m_slashed[static_cast<size_t>(*n)];
-            std::memcpy(static_cast<void*>(out), &s.chars,
-                        static_cast<size_t>(s.length) * sizeof(QChar));
-            out += s.length;
-        }
-    }
-
-    // Whether text, as long as the spellings of numbers with their "/", holds exactly them.
-    bool same_words(const QString& text, std::vector<int8_t>::const_iterator begin,
-                    std::vector<int8_t>::const_iterator end) const {
-        std::array<char16_t, 64 * Slashed::longest + Slashed::longest> chars;
-        const auto size = static_cast<size_t>(text.size());
-        std::memcpy(chars.data(), text.constData(), size * sizeof(char16_t));
-        std::fill_n(chars.data() + size, Slashed::longest, u'\0');
-        uint64_t differs = 0;
-        size_t at = 0;
-        for (auto n = begin; n != end; ++n) {
-            const Slashed& s = m_slashed[static_cast<size_t>(*n)];
-            uint64_t word = 0;
-            std::memcpy(&word, chars.data() + at, sizeof word);
-            differs |= (word ^ s.chars) & s.mask;
-            at += static_cast<size_t>(s.length);
-        }
-        return differs == 0;
+        text.resize(static_cast<qsizetype>(length));
+        std::memcpy(static_cast<void*>(text.data()), chars.data(), bytes);
     }
 
     // A spelling followed by "/", as the characters of one word.
     struct Slashed {
-        static constexpr int longest = 4;
+        static constexpr size_t longest = 4;
         uint64_t chars = 0;
-        uint64_t mask = 0;
-        int length = 0;
+        size_t length = 0;
     };
 
     static std::vector<Slashed> slashed_spellings(const ContactTargets& targets) {
         std::vector<Slashed> words;
         for (const ModeSpelling& spelling : targets.modes) {
             std::array<char16_t, Slashed::longest> chars{};
+            const auto size = static_cast<size_t>(spelling.text.size());
+            std::memcpy(chars.data(), spelling.text.constData(), size * sizeof(char16_t));
+            chars[size] = u'/';
             Slashed word;
-            word.length = static_cast<int>(spelling.text.size()) + 1;
-            std::memcpy(chars.data(), spelling.text.constData(),
-                        static_cast<size_t>(spelling.text.size()) * sizeof(char16_t));
-            chars[static_cast<size_t>(word.length - 1)] = u'/';
             std::memcpy(&word.chars, chars.data(), sizeof word.chars);
-            word.mask = ~uint64_t{0} >> (16 * (Slashed::longest - word.length));
+            word.length = size + 1;
             words.push_back(word);
         }
         return words;
@@ -484,7 +464,7 @@ private:
     static bool by_bits(const ContactTargets& targets) {
         return targets.every_mode_numbered &&
                std::all_of(targets.modes.begin(), targets.modes.end(), [](const ModeSpelling& s) {
-                   return s.plain && s.text.size() < Slashed::longest;
+                   return s.plain && static_cast<size_t>(s.text.size()) < Slashed::longest;
                });
     }
 
@@ -568,8 +548,9 @@ int32_t digits_at(QStringView text, std::initializer_list<qsizetype> positions) 
 // 40 on, 20 below); 0 when the field has another form. For dates of this form and a condition
 // date "yyyy-mm-dd", comparing the numbers orders them as comparing the texts does.
 int32_t contact_date(const FixedText<8>& field) {
-    const QStringView d = field.trimmed();
-    if (d.size() != 8 || d[2] != u'-' || d[5] != u'-')
+    // Digits at both ends: the field has no blanks to remove.
+    const QStringView d = field.view();
+    if (d[2] != u'-' || d[5] != u'-')
         return 0;
     const int32_t yymmdd = digits_at(d, {0, 1, 3, 4, 6, 7});
     if (yymmdd < 0)
@@ -633,7 +614,7 @@ void find_targets(const QsoTable& table, int32_t last, const MasterTable& master
         t.own = code.own;
         t.parent = code.parent;
         t.slot = static_cast<int8_t>(band_slot_of(qso.freq.view()));
-        t.confirmed = !qso.qsl_rcvd.trimmed().isEmpty();
+        t.confirmed = qso.qsl_rcvd.view()[0] != u' '; // one character: blank or a mark
         t.mode = spellings.number_of(qso.mode);
         t.date = contact_date(qso.date);
     }

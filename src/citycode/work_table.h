@@ -16,7 +16,6 @@
 #include <QChar>
 #include <QString>
 #include <QStringView>
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -26,13 +25,12 @@ namespace ruskel {
 inline constexpr int all_bands_position = 16;
 
 // Sixteen marks, one per band slot and one for all bands: Mark where a counting contact is,
-// blank elsewhere. Held as bits, so a row is four bytes and the rebuild sets a mark with one
-// instruction; the text is made only when something reads it.
+// blank elsewhere. Held as bits, so a row is four bytes; the text is made only when something
+// reads it.
 template <char16_t Mark> class BandMarks {
 public:
     static constexpr int width = 16;
 
-    void clear() { m_bits = 0; }
     // position 1..16; blank outside.
     QChar at(int position) const { return QChar(holds(position) ? Mark : u' '); }
     // Marks the positions whose bits are set, bit 0 for position 1.
