@@ -113,6 +113,14 @@ void ProgramWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // The close box of a window behind the condition dialog or the progress window: the window
+    // manager offers it although the window is disabled, and closing a main window there would
+    // end the program, or leave the dialog without its window, in the middle of the operation.
+    if (event->spontaneous() && !isEnabled()) {
+        event->ignore();
+        bring_forward_the_disabling_window();
+        return;
+    }
     if (Form_Unload())
         event->accept();
     else

@@ -186,9 +186,25 @@ bool UiSession::window_enabled(int window_number) {
     return w != nullptr && w->isEnabled();
 }
 
+// Disabling a window takes the focus from its controls; enabled again, the window gives it back
+// to the control that had it (the keyword box a search was started from), unless a control has
+// taken it meanwhile.
 void UiSession::set_window_enabled(int window_number, bool enabled) {
-    if (QWidget* w = window(window_number))
-        w->setEnabled(enabled);
+    QWidget* w = window(window_number);
+    if (w == nullptr)
+        return;
+    QPointer<QWidget>& focus = m_focus_when_disabled[slot(window_number)];
+    if (!enabled) {
+        if (w->isEnabled())
+            focus = w->focusWidget();
+        w->setEnabled(false);
+        return;
+    }
+    w->setEnabled(true);
+    if (focus != nullptr && w->focusWidget() == nullptr && focus->window() == w &&
+        focus->isEnabled() && focus->isVisible())
+        focus->setFocus();
+    focus = nullptr;
 }
 
 void UiSession::load_window(int window_number) {

@@ -62,6 +62,8 @@ private:
     std::unique_ptr<FocusHistory> m_focus_history;
     // The loaded windows by number (entry w - 1 is window w).
     std::array<QPointer<QWidget>, window_count> m_windows;
+    // The control that had the window's focus when the window was disabled, by window number.
+    std::array<QPointer<QWidget>, window_count> m_focus_when_disabled;
 };
 
 } // namespace ruskel

@@ -184,6 +184,36 @@ TEST_F(CityWindow, CodeSearchListsTheHitsInClassOrderAndFocusesTheList) {
     EXPECT_EQ(form4->List1()->currentRow(), 0);
 }
 
+// Enter in the keyword or prefecture box searches without moving the focus: the box keeps it
+// through the progress window, which disables the window while the search runs.
+TEST_F(CityWindow, EnterInTheInputBoxLeavesTheFocusThere) {
+    struct Case {
+        int16_t method;
+        bool keyword_box;
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.method);
+        data.conditions.city_search_method = c.method;
+        open_city_window();
+        settle();
+        QWidget* box = c.keyword_box ? static_cast<QWidget*>(form4->Text1()) : form4->Combo1();
+        box->setFocus();
+        ASSERT_EQ(form4->focusWidget(), box);
+        if (c.keyword_box) {
+            search(u"01*"_s);
+        } else {
+            form4->Combo1()->setCurrentIndex(0);
+            QTest::keyClick(form4->Combo1(), Qt::Key_Return);
+        }
+        settle();
+        EXPECT_EQ(codes().size(), 5);
+        EXPECT_TRUE(form4->isEnabled());
+        EXPECT_EQ(form4->focusWidget(), box);
+        form4->close();
+        settle();
+    }
+}
+
 TEST_F(CityWindow, AnEmptyKeywordBoxSearchesNothing) {
     open_city_window();
     search(u"01*"_s);
