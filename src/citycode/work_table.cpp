@@ -205,6 +205,11 @@ bool contains_ignoring_case(QStringView text, QStringView part) {
     return false;
 }
 
+// Rows past the table's last that take the marks of a contact that does not count, or of a
+// parent that is not there, each contact's in turn: a single such row, met by nearly every
+// contact, would make each contact's marks wait for the last one's.
+constexpr int32_t sink_rows = 16;
+
 // Master indexes are 16-bit (city_capacity is at most 32767); one beyond marks nothing.
 int16_t index16(int32_t m) {
     return m > 0 && m <= std::numeric_limits<int16_t>::max() ? static_cast<int16_t>(m) : 0;
@@ -331,8 +336,10 @@ public:
     // marks: how many rows the pass marks at most.
     ModeLists(OneBased<QString>& status, const ContactTargets& targets, int32_t rows, size_t marks)
         : m_status(status), m_targets(targets), m_rows(rows), m_by_bits(by_bits(targets)),
-          m_known(static_cast<size_t>(rows) + 1, 0) {
-        m_known[0] = ~uint64_t{0}; // row 0 takes what marks no row, and holds every mode
+          m_known(static_cast<size_t>(rows) + 1 + sink_rows, ~uint64_t{0}) {
+        // Rows 1..rows start with no mode; row 0 and the sink rows take what marks no row,
+        // and hold every mode.
+        std::fill(m_known.begin() + 1, m_known.begin() + 1 + rows, 0);
         if (m_by_bits) {
             m_slashed = slashed_spellings(targets);
             for (size_t n = 0; n < targets.modes.size(); ++n) {
@@ -346,11 +353,11 @@ public:
     }
 
     // The mode of a contact (number into the spellings, no_mode or unnumbered_mode) met on
-    // row m, or on row 0, which has no list.
+    // row m, or on row 0 or a sink row, which have no list.
     void add(int32_t m, int8_t number, const QsoRecord& qso) {
         if (m_by_bits)
             add_by_bits(m, number);
-        else if (m != 0 && number != no_mode)
+        else if (m >= 1 && m <= m_rows && number != no_mode)
             add_to_text(m, number, qso);
     }
 
@@ -490,12 +497,15 @@ public:
     // marks: how many rows the pass marks at most.
     Marker(CityWorkTable& work, OneBased<QString>& status, const ContactTargets& targets,
            int32_t rows, size_t marks)
-        : m_work(work), m_rows(rows), m_marks(static_cast<size_t>(rows) + 1),
+        : m_work(work), m_rows(rows), m_marks(static_cast<size_t>(rows) + 1 + sink_rows),
           m_modes(status, targets, rows, marks) {}
 
-    // Marks row m (0 for none) for a contact.
+    // The sink row for contact i.
+    int32_t sink(int32_t i) const { return m_rows + 1 + (i & (sink_rows - 1)); }
+
+    // Marks row m (0 or a sink row for none) for a contact.
     void mark(int32_t m, const ContactTarget& contact, const QsoRecord& qso) {
-        const size_t row = m >= 1 && m <= m_rows ? static_cast<size_t>(m) : 0;
+        const size_t row = m >= 1 && m <= m_rows + sink_rows ? static_cast<size_t>(m) : 0;
         // Band slot s (1..15) and the all-bands position; slot 0 marks only row 0.
         const auto positions =
             static_cast<uint16_t>(((1u << contact.slot) >> 1) | (1u << (all_bands_position - 1)));
@@ -596,6 +606,13 @@ private:
     int32_t m_highest;
 };
 
+// when ? yes : no, as arithmetic: whether a contact counts varies from one contact to the next
+// as no branch predictor can follow, and a compiler turns the plain choice into a branch.
+int32_t either(bool when, int32_t yes, int32_t no) {
+    const int32_t all = -static_cast<int32_t>(when);
+    return (yes & all) | (no & ~all);
+}
+
 // What does not change between rebuilds, for every contact: where its code leads, its band,
 // its QSL mark and the number of its mode.
 void find_targets(const QsoTable& table, int32_t last, const MasterTable& master,
@@ -662,8 +679,9 @@ void set_code_data(const QsoTable& table, int32_t qso_count, const MasterTable& 
     for (int32_t i = 1; i <= last; ++i, ++qso, ++target) {
         const ContactTarget& t = *target;
         const bool counts = (t.own != 0) & (t.slot != no_band) & date_test.passes(t, *qso);
-        marker.mark(counts ? t.own : 0, t, *qso);
-        marker.mark(counts ? t.parent : 0, t, *qso);
+        const int32_t sink = marker.sink(i);
+        marker.mark(either(counts, t.own, sink), t, *qso);
+        marker.mark(either(counts & (t.parent != 0), t.parent, sink), t, *qso);
         if (--until_count == 0) {
             feedback.progress_count(decimal(i));
             until_count = 100;
