@@ -368,14 +368,14 @@ public:
         // The rows' modes in order: a stable sort of the notes by row.
         std::vector<int32_t> first(static_cast<size_t>(m_rows) + 2, 0);
         const std::span<const Appended> appended(m_appended.get(), m_appended_count);
-        for (const Appended& a : appended)
-            ++first[static_cast<size_t>(a.row) + 1];
+        for (const Appended a : appended)
+            ++first[row_of(a) + 1];
         for (size_t m = 1; m < first.size(); ++m)
             first[m] += first[m - 1];
         std::vector<int8_t> numbers(appended.size());
         std::vector<int32_t> next(first.begin(), first.end() - 1);
-        for (const Appended& a : appended)
-            numbers[static_cast<size_t>(next[static_cast<size_t>(a.row)]++)] = a.number;
+        for (const Appended a : appended)
+            numbers[static_cast<size_t>(next[row_of(a)]++)] = number_of(a);
         for (int32_t m = 1; m <= m_rows; ++m) {
             const auto begin = numbers.begin() + first[static_cast<size_t>(m)];
             const auto end = numbers.begin() + first[static_cast<size_t>(m) + 1];
@@ -384,10 +384,14 @@ public:
     }
 
 private:
-    struct Appended {
-        int32_t row;
-        int8_t number;
-    };
+    // A note that a row gains a spelling: the row in the low 32 bits, the spelling's number
+    // above them; one word, so that noting it is one store.
+    using Appended = uint64_t;
+    static Appended appended(int32_t m, int8_t number) {
+        return static_cast<uint32_t>(m) | static_cast<uint64_t>(static_cast<uint8_t>(number)) << 32;
+    }
+    static size_t row_of(Appended a) { return static_cast<uint32_t>(a); }
+    static int8_t number_of(Appended a) { return static_cast<int8_t>(a >> 32); }
 
     static uint64_t bit(int8_t number) { return uint64_t{1} << number; }
     const ModeSpelling& spelling(int8_t number) const {
@@ -401,7 +405,7 @@ private:
         const auto n = static_cast<size_t>(number + 1); // 0 for a blank mode, which has no bit
         uint64_t& known = m_known[static_cast<size_t>(m)];
         const bool gains = ((m_bit[n] & ~known) != 0) & ((known & m_within[n]) == 0);
-        m_appended[m_appended_count] = Appended{m, number};
+        m_appended[m_appended_count] = appended(m, number);
         m_appended_count += gains ? 1 : 0;
         known |= m_bit[n];
     }
@@ -506,30 +510,28 @@ public:
     // Marks row m (0 or a sink row for none) for a contact.
     void mark(int32_t m, const ContactTarget& contact, const QsoRecord& qso) {
         const size_t row = m >= 1 && m <= m_rows + sink_rows ? static_cast<size_t>(m) : 0;
-        // Band slot s (1..15) and the all-bands position; slot 0 marks only row 0.
-        const auto positions =
-            static_cast<uint16_t>(((1u << contact.slot) >> 1) | (1u << (all_bands_position - 1)));
-        m_marks[row].worked |= positions;
-        m_marks[row].confirmed |= contact.confirmed ? positions : uint16_t{0};
+        // Band slot s (1..15) and the all-bands position, as worked and, with a QSL mark, as
+        // confirmed; slot 0 (no band) never counts, so it only reaches row 0 or a sink row.
+        const uint32_t positions = ((1u << contact.slot) >> 1) | (1u << (all_bands_position - 1));
+        m_marks[row] |= positions * (1u + (static_cast<uint32_t>(contact.confirmed) << 16));
         m_modes.add(static_cast<int32_t>(row), contact.mode, qso);
     }
 
     // Writes the marks and the mode lists into the table.
     void finish() {
         for (int32_t m = 1; m <= m_rows; ++m) {
-            const RowMarks& marks = m_marks[static_cast<size_t>(m)];
+            const RowMarks marks = m_marks[static_cast<size_t>(m)];
             m_work[m] = CityWorkRow{};
-            m_work[m].worked_marks.add(marks.worked);
-            m_work[m].confirmed_marks.add(marks.confirmed);
+            m_work[m].worked_marks.add(static_cast<uint16_t>(marks));
+            m_work[m].confirmed_marks.add(static_cast<uint16_t>(marks >> 16));
         }
         m_modes.finish();
     }
 
 private:
-    struct RowMarks {
-        uint16_t worked = 0;
-        uint16_t confirmed = 0;
-    };
+    // A row's worked marks in the low 16 bits, its confirmed marks in the high 16: one word,
+    // so that marking a row is one store.
+    using RowMarks = uint32_t;
 
     CityWorkTable& m_work;
     int32_t m_rows;
