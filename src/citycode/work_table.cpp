@@ -334,7 +334,7 @@ private:
 class ModeLists {
 public:
     // marks: how many rows the pass marks at most.
-    ModeLists(OneBased<QString>& status, const ContactTargets& targets, int32_t rows, size_t marks)
+    ModeLists(OneBased<QString>& status, ContactTargets& targets, int32_t rows, size_t marks)
         : m_status(status), m_targets(targets), m_rows(rows), m_by_bits(by_bits(targets)),
           m_known(static_cast<size_t>(rows) + 1 + sink_rows, ~uint64_t{0}) {
         // Rows 1..rows start with no mode; row 0 and the sink rows take what marks no row,
@@ -379,7 +379,7 @@ public:
         for (int32_t m = 1; m <= m_rows; ++m) {
             const auto begin = numbers.begin() + first[static_cast<size_t>(m)];
             const auto end = numbers.begin() + first[static_cast<size_t>(m) + 1];
-            write_text(m_status[m], begin, end);
+            share_text(m_status[m], begin, end);
         }
     }
 
@@ -426,6 +426,33 @@ private:
         if (number >= 0 && (m_known[static_cast<size_t>(m)] & bit(number)) != 0)
             return true;
         return !text.isEmpty() && contains_ignoring_case(text, mode);
+    }
+
+    // Lists of up to this many spellings are shared between rows (six bits a number, the count
+    // in the top byte of the key).
+    static constexpr std::ptrdiff_t shared_longest = 9;
+
+    // text becomes the spellings of numbers, each followed by "/", shared with every row that
+    // has the same list; left alone when it shares that text already. A shared text cannot
+    // change while it is shared (a write to a row's text gives the row its own copy first), so
+    // holding the same characters of the same block is holding the same list.
+    void share_text(QString& text, std::vector<int8_t>::const_iterator begin,
+                    std::vector<int8_t>::const_iterator end) {
+        const std::ptrdiff_t count = end - begin;
+        if (count == 0 || count > shared_longest) {
+            write_text(text, begin, end);
+            return;
+        }
+        uint64_t key = static_cast<uint64_t>(count) << 56;
+        for (auto n = begin; n != end; ++n)
+            key |= static_cast<uint64_t>(*n) << (6 * (n - begin));
+        const auto [at, added] = m_targets.mode_texts.try_emplace(key);
+        QString& shared = at->second;
+        if (added)
+            write_text(shared, begin, end);
+        if (!text.isSharedWith(shared) || text.constData() != shared.constData() ||
+            text.size() != shared.size())
+            text = shared;
     }
 
     // text becomes the spellings of numbers, each followed by "/"; left alone when it is that
@@ -480,7 +507,7 @@ private:
     }
 
     OneBased<QString>& m_status;
-    const ContactTargets& m_targets;
+    ContactTargets& m_targets;
     int32_t m_rows;
     bool m_by_bits;
     std::vector<Slashed> m_slashed;
@@ -499,8 +526,8 @@ private:
 class Marker {
 public:
     // marks: how many rows the pass marks at most.
-    Marker(CityWorkTable& work, OneBased<QString>& status, const ContactTargets& targets,
-           int32_t rows, size_t marks)
+    Marker(CityWorkTable& work, OneBased<QString>& status, ContactTargets& targets, int32_t rows,
+           size_t marks)
         : m_work(work), m_rows(rows), m_marks(static_cast<size_t>(rows) + 1 + sink_rows),
           m_modes(status, targets, rows, marks) {}
 
@@ -622,6 +649,7 @@ void find_targets(const QsoTable& table, int32_t last, const MasterTable& master
     targets.contacts.allocate(last);
     targets.modes.clear();
     targets.every_mode_numbered = true;
+    targets.mode_texts.clear();
     const CodeFinder finder(master);
     TargetMemory codes(finder);
     SpellingNumbers spellings(targets);

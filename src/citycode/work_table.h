@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace ruskel {
@@ -90,6 +91,10 @@ struct ContactTargets {
     OneBased<ContactTarget> contacts; // 1..qso_count
     std::vector<ModeSpelling> modes;  // at most 64
     bool every_mode_numbered = true;  // false once a spelling had no number left
+    // The mode lists written so far, by the numbers of their spellings in order. Rows with the
+    // same list share its text, so that a later rebuild sees a row's list unchanged from the
+    // text it holds without reading it.
+    std::unordered_map<uint64_t, QString> mode_texts;
 };
 
 // CodeClass of a city code without its blanks: 1 city (4 characters), 2 county (5), 3 ward (6,
