@@ -31,7 +31,7 @@ void disp_progress(AppData& data, Toolkit& toolkit, int16_t mode, const QString&
 class ProgressFeedback : public LoadFeedback {
 public:
     ProgressFeedback(AppData& data, Toolkit& toolkit,
-                     YieldPacer::Clock clock = &std::chrono::steady_clock::now)
+                     YieldPacer::Clock clock = &YieldPacer::coarse_now)
         : m_data(data), m_toolkit(toolkit), m_pacer(std::move(clock)) {}
 
     void progress_open(const QString& text1, const QString& text2, const QString& text3) override;

@@ -1,7 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "app/yield_pacer.h"
 
+#include <time.h>
+
 namespace ruskel {
+
+std::chrono::steady_clock::time_point YieldPacer::coarse_now() {
+    timespec now{};
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) != 0)
+        return std::chrono::steady_clock::now();
+    return std::chrono::steady_clock::time_point(std::chrono::seconds(now.tv_sec) +
+                                                 std::chrono::nanoseconds(now.tv_nsec));
+}
 
 bool YieldPacer::offer() {
     const auto now = m_clock();

@@ -15,8 +15,12 @@ public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
     static constexpr std::chrono::milliseconds frame{16};
 
-    explicit YieldPacer(Clock clock = &std::chrono::steady_clock::now)
-        : m_clock(std::move(clock)), m_last(m_clock()) {}
+    // The coarse clock: the loops offer a yield after every contact, where the precise clock
+    // would cost as much as the contact itself; its resolution of a few milliseconds is well
+    // inside a frame.
+    [[nodiscard]] static std::chrono::steady_clock::time_point coarse_now();
+
+    explicit YieldPacer(Clock clock = &coarse_now) : m_clock(std::move(clock)), m_last(m_clock()) {}
 
     // Whether a yield offered now is to run: true once a frame has passed since the last
     // yield, and the next frame then starts. An offer held back is remembered.

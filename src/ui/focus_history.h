@@ -21,11 +21,23 @@ public:
     // may still be the window before; either order gives the same answer.
     QWindow* focus_before(const QWindow* window) const;
 
+    // One of the program's windows has closed. When it had the focus, the window system moves
+    // the focus on to another window, and that move comes from the closed window although the
+    // window system may report no window in between and the closed window may be gone by then.
+    void program_window_closed(const QWindow* window);
+    // Whether the focus came to `window` from a program window that closed while it had the
+    // focus. Either order of activation and report gives the same answer, as above.
+    bool came_from_closed_window(const QWindow* window) const;
+
 private:
     void focus_window_changed(QWindow* window);
 
     QPointer<QWindow> m_current;
     QPointer<QWindow> m_previous;
+    // A program window closed while it had the focus, and no window has had the focus since.
+    bool m_leaving_closed_window = false;
+    // The current focus window got the focus from a program window that closed.
+    bool m_current_from_closed_window = false;
 };
 
 } // namespace ruskel

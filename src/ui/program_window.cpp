@@ -54,7 +54,8 @@ void ProgramWindow::on_window_activate() {
         bring_forward_the_disabling_window();
         return;
     }
-    if (!activation_from_program_window(m_session.focus_before(windowHandle())))
+    if (!activation_from_program_window(m_session.focus_before(windowHandle())) &&
+        !m_session.focus_came_from_closed_window(windowHandle()))
         return;
     // After Qt's delivery of the activation has finished; dropped if the window is gone.
     QMetaObject::invokeMethod(
@@ -121,10 +122,13 @@ void ProgramWindow::closeEvent(QCloseEvent* event) {
         bring_forward_the_disabling_window();
         return;
     }
-    if (Form_Unload())
-        event->accept();
-    else
+    if (!Form_Unload()) {
         event->ignore();
+        return;
+    }
+    // The window that gets the focus next gets it from this one, a window of the program.
+    m_session.program_window_closed(windowHandle());
+    event->accept();
 }
 
 void ProgramWindow::showEvent(QShowEvent* event) {

@@ -7,10 +7,11 @@
 // - Activation. A window's Form_Activate runs only for an activation in the program's sense:
 //   the user moved to it from another of the program's own windows. Qt also activates a window
 //   when a message box closes and when the user comes back from another program; those leave
-//   the focus where it was. Form_Activate runs after Qt has finished delivering the activation
-//   (a queued call), never inside it, and it never lets pending events run: event processing
-//   inside Qt's delivery of an activation is how a closed window received events after it was
-//   freed.
+//   the focus where it was. The window the focus moves to when a window of the program closes
+//   is activated from that window, however the window system reports the move. Form_Activate runs
+//   after Qt has finished delivering the activation (a queued call), never inside it, and it never
+//   lets pending events run: event processing inside Qt's delivery of an activation is how a closed
+//   window received events after it was freed.
 // - Loading. The session creates the window and calls its form_load(), which ends with
 //   set_loaded(); from then on form_loaded(number) is 1.
 // - Closing. closeEvent runs the window's Form_Unload, which may keep the window open. A window

@@ -181,6 +181,14 @@ QWindow* UiSession::focus_before(const QWindow* window) const {
     return m_focus_history->focus_before(window);
 }
 
+bool UiSession::focus_came_from_closed_window(const QWindow* window) const {
+    return m_focus_history->came_from_closed_window(window);
+}
+
+void UiSession::program_window_closed(const QWindow* window) {
+    m_focus_history->program_window_closed(window);
+}
+
 bool UiSession::window_enabled(int window_number) {
     const QWidget* w = window(window_number);
     return w != nullptr && w->isEnabled();

@@ -56,6 +56,11 @@ public:
     // The window that had the focus before `window` got it: one of the program's windows, a
     // message box, or null when another program had it.
     QWindow* focus_before(const QWindow* window) const;
+    // Whether `window` got the focus from one of the program's windows that closed while it
+    // had it (see FocusHistory).
+    bool focus_came_from_closed_window(const QWindow* window) const;
+    // Called by a program window that closes.
+    void program_window_closed(const QWindow* window);
 
 private:
     AppData& m_data;

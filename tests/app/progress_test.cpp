@@ -148,6 +148,17 @@ TEST_F(PacedProgressTest, OfferedYieldsRunAtMostOncePerFrame) {
     }
 }
 
+// The program's pacer reads the coarse monotonic clock; it must tell the same time as the
+// steady clock, to within its resolution, so that a frame is a frame.
+TEST(YieldPacerClock, TheCoarseClockKeepsTheSteadyClocksTime) {
+    using namespace std::chrono;
+    const auto before = steady_clock::now();
+    const auto coarse = YieldPacer::coarse_now();
+    const auto after = steady_clock::now();
+    EXPECT_LE(coarse, after);
+    EXPECT_GE(coarse, before - milliseconds(20));
+}
+
 TEST_F(PacedProgressTest, OpeningStartsANewFrame) {
     offer_items(1, std::chrono::milliseconds(40)); // before the window: a stale frame
     feedback.progress_open(u"a"_s, u"0"_s, u" /  n"_s);

@@ -5,6 +5,7 @@
 #include "ui_test_session.h"
 
 #include "callsign/result_lines.h"
+#include "ui/form4_city_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,6 +32,23 @@ std::vector<QsoRecord> three_contacts() {
                   u"1001"_s, u"PM95RQ"_s, u"J"_s, u"J"_s}),
     };
 }
+
+// How the window system may report the focus moving on after the window that had it closed:
+// through no window, or straight to the next one. Either way the closed window may already be
+// gone from the event loop.
+enum class FocusMove { through_no_window, directly };
+
+void focus_moves_on_after_a_close(QWidget* to, FocusMove move) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (move == FocusMove::through_no_window)
+        Q_EMIT qGuiApp->focusWindowChanged(nullptr);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(to, &activate);
+    Q_EMIT qGuiApp->focusWindowChanged(to->windowHandle());
+    run_pending_events();
+}
+
+constexpr FocusMove both_moves[] = {FocusMove::through_no_window, FocusMove::directly};
 
 class WindowLifecycle : public ::testing::Test {
 protected:
@@ -108,6 +126,70 @@ TEST_F(WindowLifecycle, OnlyAMoveBetweenTheProgramsWindowsIsAnActivation) {
         commit_text(form1->Text2(), u"JH2"_s);
         EXPECT_EQ(form1->Text2()->text(), u"JH2"_s);
     }
+}
+
+// The user closes the callsign window with the city-code window open: the window system gives
+// the focus to the city-code window, and that is a move between the program's windows.
+TEST_F(WindowLifecycle, ClosingTheCallsignWindowActivatesTheCityCodeWindow) {
+    session->load_window(city_window);
+    const QPointer<Form4> form4 = session->form4();
+    ASSERT_NE(form4, nullptr);
+    for (const FocusMove move : both_moves) {
+        SCOPED_TRACE(static_cast<int>(move));
+        run_pending_events();
+        data->dialog.conditions_changed = 1;
+        form4->Command(1)->setFocus(); // where the user left the city-code window
+        Q_EMIT qGuiApp->focusWindowChanged(form1->windowHandle());
+        QTest::mouseClick(form1->Command(5), Qt::LeftButton); // 閉じる
+        ASSERT_EQ(data->windows.form_loaded(callsign_window), 0);
+
+        focus_moves_on_after_a_close(form4, move);
+        ASSERT_TRUE(form1.isNull());
+        EXPECT_EQ(form4->message(),
+                  u"検索条件を変更した場合は検索ﾎﾞﾀﾝを\r\nｸﾘｯｸして検索結果を更新して下さい。"_s);
+        EXPECT_EQ(form4->focusWidget(), form4->Text1());
+        EXPECT_EQ(data->dialog.conditions_changed, 0);
+
+        session->load_window(callsign_window);
+        form1 = session->form1();
+        ASSERT_NE(form1, nullptr);
+    }
+}
+
+TEST_F(WindowLifecycle, ClosingTheCityCodeWindowActivatesTheCallsignWindow) {
+    two_hits_and_back_in_the_keyword_box();
+    for (const FocusMove move : both_moves) {
+        SCOPED_TRACE(static_cast<int>(move));
+        session->load_window(city_window);
+        const QPointer<Form4> form4 = session->form4();
+        ASSERT_NE(form4, nullptr);
+        run_pending_events();
+        form1->Text2()->setFocus();
+        Q_EMIT qGuiApp->focusWindowChanged(form4->windowHandle());
+        QTest::mouseClick(form4->Command(2), Qt::LeftButton); // 閉じる
+        ASSERT_EQ(data->windows.form_loaded(city_window), 0);
+
+        focus_moves_on_after_a_close(form1, move);
+        ASSERT_TRUE(form4.isNull());
+        EXPECT_EQ(form1->focusWidget(), form1->List1()); // focus1(0) with two hits
+    }
+}
+
+// A window closed while another program had the focus: coming back from that program is no
+// move between the program's windows.
+TEST_F(WindowLifecycle, AWindowClosedWithoutTheFocusMakesNoActivation) {
+    session->load_window(city_window);
+    const QPointer<Form4> form4 = session->form4();
+    ASSERT_NE(form4, nullptr);
+    run_pending_events();
+    form4->Command(1)->setFocus();
+    Q_EMIT qGuiApp->focusWindowChanged(form4->windowHandle());
+    Q_EMIT qGuiApp->focusWindowChanged(nullptr); // another program
+    form1->close();
+    ASSERT_EQ(data->windows.form_loaded(callsign_window), 0);
+
+    focus_moves_on_after_a_close(form4, FocusMove::through_no_window);
+    EXPECT_EQ(form4->focusWidget(), form4->Command(1));
 }
 
 TEST_F(WindowLifecycle, CloseBoxClosesTheDetailWindowAndItIsDeletedFromTheEventLoop) {
