@@ -236,6 +236,33 @@ TEST_F(WorkTableTest, KeptTargetsGiveTheRowsOfAFreshBuild) {
     EXPECT_EQ(kept.contacts[4].own, 0);
 }
 
+// Rows with the same mode list share one text between rebuilds; a text changed in between,
+// whether in place or by giving it another row's text, is written again, and the other rows
+// that had the same list keep it.
+TEST_F(WorkTableTest, KeptTargetsWriteAgainAModeListChangedSinceTheLastRebuild) {
+    table = test::make_table({Qso().code(u"0101").freq(u"7.050").mode(u"CW"),
+                              Qso().code(u"0101").freq(u"7.050").mode(u"SSB"),
+                              Qso().code(u"0102").freq(u"7.050").mode(u"CW"),
+                              Qso().code(u"0102").freq(u"7.050").mode(u"SSB"),
+                              Qso().code(u"01001").freq(u"7.050").mode(u"FM")});
+    ContactTargets kept;
+    auto rebuild = [&] {
+        set_code_data(table, table.size(), master.master, conditions, work, master.city_status_text,
+                      kept, feedback);
+    };
+    rebuild();
+    master.city_status_text[master.index_of(u"0101"_s)][0] = u'X';
+    master.city_status_text[master.index_of(u"01001"_s)] = modes(u"0102"_s);
+    rebuild();
+    EXPECT_EQ(modes(u"0101"_s), u"CW/SSB/"_s);
+    EXPECT_EQ(modes(u"0102"_s), u"CW/SSB/"_s);
+    EXPECT_EQ(modes(u"01001"_s), u"FM/"_s);
+    master.city_status_text[master.index_of(u"0102"_s)].chop(1);
+    rebuild();
+    EXPECT_EQ(modes(u"0101"_s), u"CW/SSB/"_s);
+    EXPECT_EQ(modes(u"0102"_s), u"CW/SSB/"_s);
+}
+
 TEST_F(WorkTableTest, ShowsProgressWithTheCountEveryHundredContacts) {
     build(std::vector<QsoRecord>(250, Qso().code(u"0101")));
     ASSERT_FALSE(feedback.events.isEmpty());
