@@ -270,7 +270,7 @@ TEST_F(WorkTableTest, ShowsProgressWithTheCountEveryHundredContacts) {
               u"open:都市Code検索データ再構築中です。\r\n暫くお待ち下さい。|0| /  250"_s);
     EXPECT_EQ(feedback.counts(), (QStringList{u"100"_s, u"200"_s, u"250"_s}));
     EXPECT_EQ(feedback.events.last(), u"close"_s);
-    EXPECT_EQ(feedback.yields, 251);
+    EXPECT_EQ(feedback.yields, 3); // at 100 and 200, and once at the end
 }
 
 TEST_F(WorkTableTest, EmptyLogLeavesEveryRowBlankAndClosesWithCountZero) {
