@@ -3,6 +3,7 @@
 // The callsign hit list: QSO indexes of the last search's hits in ascending order.
 
 #include "hamlog/one_based.h"
+#include "hamlog/text_column.h"
 
 #include <QString>
 #include <array>
@@ -12,7 +13,7 @@ namespace ruskel {
 
 struct CallHitList {
     OneBased<int32_t> call_hit_index; // 1..call_hit_capacity
-    OneBased<QString> call_hit_call;  // 1..call_hit_capacity
+    TextColumn call_hit_call;         // 1..call_hit_capacity
     int32_t call_hit_count = 0;
     int32_t call_hit_capacity = 0;
 };

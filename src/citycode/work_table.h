@@ -59,6 +59,8 @@ struct CityWorkRow {
     BandMarks<u'C'> confirmed_marks; // where a counting contact has a QSL-received mark
     BandMarks<u'W'> worked_marks;    // where a counting contact is
 };
+// A row of no marks is all zero bits, so the table is allocated without writing it.
+template <> inline constexpr bool zero_bytes_are_empty<CityWorkRow> = true;
 
 // CityWorkTable(m) for master index m = 1..city_capacity; rows 1..city_count are used.
 using CityWorkTable = OneBased<CityWorkRow>;

@@ -2,6 +2,8 @@
 #pragma once
 // The program's tables are numbered from 1, as the HAMLOG files count their records.
 
+#include "hamlog/table_allocator.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,15 +16,35 @@ public:
     OneBased() = default;
     explicit OneBased(int32_t size) : m_items(static_cast<size_t>(size > 0 ? size : 0)) {}
 
-    // Discards every element and makes the table 1..size, every element empty.
+    // Discards every element and makes the table 1..size, every element empty. The table is
+    // always fresh storage, so elements that are zero when empty are not written here.
     void allocate(int32_t size) {
-        m_items.assign(static_cast<size_t>(size > 0 ? size : 0), T{});
-        m_allocated = true;
-        ++m_allocations;
+        release();
+        Items fresh;
+        fresh.resize(count_of(size));
+        take(fresh);
+    }
+    // Discards every element and makes the table 1..size, element k first made empty and then
+    // filled by fill(k, element) in order, so that each row is written while its memory is at
+    // hand instead of the whole table being cleared first. Once fill returns false, the rest
+    // of the rows stay empty and the result is false.
+    template <typename Fill> bool allocate_filled(int32_t size, Fill fill) {
+        release();
+        Items fresh;
+        const size_t n = count_of(size);
+        fresh.reserve(n);
+        bool filled = true;
+        for (size_t i = 0; i < n; ++i) {
+            T& item = fresh.emplace_back();
+            if (filled)
+                filled = fill(static_cast<int32_t>(i + 1), item);
+        }
+        take(fresh);
+        return filled;
     }
     // Releases the elements and the table itself.
     void release() {
-        std::vector<T>().swap(m_items);
+        Items().swap(m_items);
         m_allocated = false;
     }
     bool allocated() const { return m_allocated; }
@@ -47,12 +69,20 @@ public:
     auto end() const { return m_items.end(); }
 
 private:
+    using Items = std::vector<T, TableAllocator<T>>;
+
+    static size_t count_of(int32_t size) { return static_cast<size_t>(size > 0 ? size : 0); }
+    void take(Items& fresh) {
+        m_items.swap(fresh);
+        m_allocated = true;
+        ++m_allocations;
+    }
     void check(int32_t index) const {
         if (index < 1 || static_cast<size_t>(index) > m_items.size()) [[unlikely]]
             std::abort();
     }
 
-    std::vector<T> m_items;
+    Items m_items;
     bool m_allocated = false;
     int m_allocations = 0;
 };

@@ -257,21 +257,23 @@ LoadResult read_qso_file(const QString& dbs_path, int32_t qso_capacity, QsoTable
         return {too_many_message(qso_capacity)};
     const auto count = static_cast<int32_t>(n);
 
-    table.allocate(count);
     feedback.progress_open(dbs_path + crlf() + load_support::loading_text(), u"0"_s,
                            u" /  "_s + decimal(count));
     feedback.yield();
 
     load_support::ChunkedReader reader(file);
-    for (int32_t i = 0; i < count; ++i) {
-        const char* record =
-            reader.bytes_at(header_length + static_cast<qint64>(record_length) * i, record_length);
-        if (record == nullptr || !decode_record(record, table[i + 1]))
-            return {read_failure_message(dbs_path)};
-        if (i % 100 == 99)
-            feedback.progress_count(decimal(i + 1));
+    const bool all_read = table.allocate_filled(count, [&](int32_t k, QsoRecord& row) {
+        const char* record = reader.bytes_at(
+            header_length + static_cast<qint64>(record_length) * (k - 1), record_length);
+        if (record == nullptr || !decode_record(record, row))
+            return false;
+        if (k % 100 == 0)
+            feedback.progress_count(decimal(k));
         feedback.yield();
-    }
+        return true;
+    });
+    if (!all_read)
+        return {read_failure_message(dbs_path)};
     feedback.progress_count(decimal(count));
     feedback.yield();
 

@@ -96,17 +96,18 @@ void TextBlock::clear() {
 
 void TextColumn::allocate(int32_t size) {
     const auto n = static_cast<size_t>(size > 0 ? size : 0);
-    m_text.clear();
-    m_starts.assign(n, 0);
-    m_lengths.assign(n, 0);
+    release();
+    // Fresh storage each time: the zeros it comes with are the empty rows.
+    m_starts.resize(n);
+    m_lengths.resize(n);
     m_allocated = true;
     ++m_allocations;
 }
 
 void TextColumn::release() {
     m_text.clear();
-    std::vector<uint32_t>().swap(m_starts);
-    std::vector<uint16_t>().swap(m_lengths);
+    decltype(m_starts)().swap(m_starts);
+    decltype(m_lengths)().swap(m_lengths);
     m_allocated = false;
 }
 

@@ -4,6 +4,8 @@
 // lie one after the other in one block, and each row keeps where its text starts and how long
 // it is, so a log of 300,000 contacts holds its remarks without a heap block per text.
 
+#include "hamlog/table_allocator.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
@@ -109,9 +111,10 @@ public:
     void shrink_text() { m_text.shrink_to_fit(); }
 
 private:
+    // Zero rows are empty texts, so rows never set are never touched.
     TextBlock m_text;
-    std::vector<uint32_t> m_starts;
-    std::vector<uint16_t> m_lengths;
+    std::vector<uint32_t, TableAllocator<uint32_t>> m_starts;
+    std::vector<uint16_t, TableAllocator<uint16_t>> m_lengths;
     bool m_allocated = false;
     int m_allocations = 0;
 };
