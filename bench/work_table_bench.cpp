@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <random>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -99,7 +100,8 @@ QsoTable log_with_master_codes(int32_t count) {
             qso.code = (r / 10) % 2 == 0 ? u"4799Z"_s : QString();
         else
             qso.code =
-                m.city_code[static_cast<int32_t>(1 + r % static_cast<uint32_t>(m.city_count))];
+                m.city_code.view(static_cast<int32_t>(1 + r % static_cast<uint32_t>(m.city_count)))
+                    .toString();
         qso.qsl_rcvd = ++i % 3 == 0 ? u"J"_s : u" "_s;
     }
     return table;
@@ -182,8 +184,16 @@ void BM_CodeSearchAllOverFloor(benchmark::State& state) {
         auto start = std::chrono::steady_clock::now();
         std::vector<QString> plain;
         plain.reserve(static_cast<size_t>(m.master.city_count));
-        for (int32_t k = 1; k <= m.master.city_count; ++k)
-            plain.push_back(m.master.city_code[k] + u' ' + m.master.city_name[k]);
+        for (int32_t k = 1; k <= m.master.city_count; ++k) {
+            const QStringView code = m.master.city_code.view(k);
+            const QStringView name = m.master.city_name.view(k);
+            QString line;
+            line.reserve(code.size() + 1 + name.size());
+            line += code;
+            line += u' ';
+            line += name;
+            plain.push_back(std::move(line));
+        }
         benchmark::DoNotOptimize(plain.data());
         floor += seconds_since(start);
 

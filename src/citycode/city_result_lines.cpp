@@ -62,12 +62,12 @@ QString city_result_line(int32_t k, const MasterTable& master, const CityWorkRow
         city_status_mark(conditions.band_digit1, row, status_text, conditions.mode_filter, marks1) +
         city_status_mark(conditions.band_digit2, row, status_text, conditions.mode_filter, marks2);
     line += u' ';
-    line += fix_width(master.city_code[k], 6);
+    line += fix_width(master.city_code.view(k), 6);
     line += u' ';
-    line += fix_width(master.city_deleted[k], 2);
-    line += fix_width(master.city_name[k], 28);
+    line += fix_width(master.city_deleted.view(k), 2);
+    line += fix_width(master.city_name.view(k), 28);
     line += u' ';
-    line += fix_width(master.city_reading[k], 2);
+    line += fix_width(master.city_reading.view(k), 2);
     return line;
 }
 

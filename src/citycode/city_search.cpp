@@ -108,8 +108,8 @@ CityFilter city_filter_of(const SearchConditions& conditions, const QString& rea
 bool match_check1(int16_t k, QStringView number_text, const MasterTable& master,
                   const CityFilter& filter, CityHitList& hits, QStringView cfg_path,
                   QString& overflow_message_out) {
-    if (!passes_deleted_filter(filter.deleted_city_select, master.city_deleted[k]) ||
-        !passes_reading_filter(filter.reading_initial, master.city_reading[k]))
+    if (!passes_deleted_filter(filter.deleted_city_select, master.city_deleted.view(k)) ||
+        !passes_reading_filter(filter.reading_initial, master.city_reading.view(k)))
         return true;
     const int16_t capacity = static_cast<int16_t>(
         std::max(0, std::min<int32_t>(hits.city_hit_capacity, hits.city_hit_index.size())));
@@ -128,7 +128,7 @@ CityScanResult search_adrs_code(QStringView pattern, const MasterTable& master,
     hits.city_hit_count = 0;
     const Pattern compiled(pattern);
     return scan_lists(city_search::by_code, master, filter, hits, cfg_path,
-                      [&](int16_t k) { return compiled.matches(master.city_code[k]); });
+                      [&](int16_t k) { return compiled.matches(master.city_code.view(k)); });
 }
 
 CityScanResult search_pref_entries(int16_t pref, const MasterTable& master,

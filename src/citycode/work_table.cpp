@@ -145,7 +145,7 @@ private:
     QStringView code_at(int32_t m) const {
         if (m < 1 || m > m_master.city_code.size())
             return {};
-        return trim_blanks(m_master.city_code[m]);
+        return trim_blanks(m_master.city_code.view(m));
     }
 
     int32_t walk(int g, MasterTable::Range range, QStringView code) const {

@@ -13,7 +13,6 @@
 #include <array>
 #include <limits>
 #include <new>
-#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -54,11 +53,15 @@ Layout layout_of(const QString& mas_path) {
     return is_mst_path(mas_path) ? Layout{289, 49} : Layout{257, 43};
 }
 
-// The longest field of a record, the full name (26 bytes).
-constexpr int longest_field = 26;
+// The widths of the text fields of a record: the code, the full name, the mark and the reading
+// initial. A byte never becomes more than one code unit, so a decoded field is no longer.
+constexpr int code_width = 6;
+constexpr int longest_field = 26; // the full name
+constexpr int mark_width = 2;
+constexpr int reading_width = 2;
 
 // A field decoded in place, with its leading and trailing half-width blanks cut as decode cuts
-// them, so that a record makes only the texts its columns keep.
+// them; its text is copied straight into the column that keeps it.
 class Field {
 public:
     Field(const char* record, int first, int last) {
@@ -73,20 +76,12 @@ public:
     }
     QStringView view() const { return QStringView(m_chars.data(), m_size); }
     bool isEmpty() const { return m_size == 0; }
-    // The text from position `from` on: empty at the end, null past it, as QString::mid gives.
-    QString text_from(qsizetype from) const {
-        if (from > m_size)
-            return QString();
-        return text_of(view().sliced(from));
+    // The text from position `from` on; empty at the end and past it.
+    QStringView view_from(qsizetype from) const {
+        return from < m_size ? view().sliced(from) : QStringView();
     }
-    // Never null, however short, as a decoded text is not.
-    QString text() const { return text_of(view()); }
 
 private:
-    static QString text_of(QStringView chars) {
-        return QString(reinterpret_cast<const QChar*>(chars.utf16()), chars.size());
-    }
-
     std::array<char16_t, longest_field> m_chars;
     qsizetype m_size = 0;
 };
@@ -118,9 +113,17 @@ bool begins_with_digit(const char* record, int first, int last) {
 
 // The place name without the prefecture name, which takes four characters for 神奈川県,
 // 和歌山県 and 鹿児島県 and three for every other prefecture.
-QString name_without_prefecture(const Field& full, int16_t p) {
+QStringView name_without_prefecture(const Field& full, int16_t p) {
     const bool four_characters = p == 11 || p == 26 || p == 46;
-    return full.text_from(four_characters ? 4 : 3);
+    return full.view_from(four_characters ? 4 : 3);
+}
+
+// Sets row i of the name column to name followed by suffix, joined on the stack.
+void set_name_with_suffix(TextColumn& column, int32_t i, QStringView name, QStringView suffix) {
+    std::array<char16_t, longest_field + mark_width> joined;
+    const auto end = std::copy_n(name.utf16(), name.size(), joined.begin());
+    const auto full_end = std::copy_n(suffix.utf16(), suffix.size(), end);
+    column.set(i, QStringView(joined.data(), full_end - joined.begin()));
 }
 
 // The kind lists (1..6) an entry of this kind belongs to; 0 ends the list.
@@ -141,9 +144,25 @@ std::array<int, 2> lists_of_kind(int16_t kind) {
     }
 }
 
-template <typename T> void ensure_rows(OneBased<T>& column, int32_t count) {
+template <typename Column> void ensure_rows(Column& column, int32_t count) {
     if (column.size() != count)
         column.allocate(count);
+}
+
+// Room for the texts of every record the file holds, up to the capacity, at the widest each
+// field decodes to; what is left over is given back once the file is read.
+void reserve_texts(MasterTable& master, int32_t records) {
+    const auto room = [records](int width) { return static_cast<qsizetype>(records) * width; };
+    master.city_code.reserve_text(room(code_width));
+    master.city_name.reserve_text(room(longest_field));
+    master.city_deleted.reserve_text(room(mark_width));
+    master.city_reading.reserve_text(room(reading_width));
+}
+
+void shrink_texts(MasterTable& master) {
+    for (TextColumn* column :
+         {&master.city_code, &master.city_name, &master.city_deleted, &master.city_reading})
+        column->shrink_text();
 }
 
 void prepare_tables(const Capacities& capacities, MasterTable& master) {
@@ -189,7 +208,7 @@ Outcome accept_record(const char* r, const Capacities& capacities, MasterTable& 
     if (i > capacities.city_capacity)
         return Outcome::too_many;
 
-    master.city_code[i] = code.text();
+    master.city_code.set(i, code.view());
     master.city_pref[i] = p;
     const Field full(r, 7, 32);
     const Field mark(r, 33, 34);
@@ -197,22 +216,20 @@ Outcome accept_record(const char* r, const Capacities& capacities, MasterTable& 
     // A mark other than the deletion mark is a suffix of the name and leaves the place not
     // deleted; kind 6 is named in full, without the suffix.
     const bool deletion_mark = mark.isEmpty() || equals_exact(mark.view(), u"＊");
-    if (kind == 6) {
-        master.city_name[i] = full.text();
-    } else {
-        QString name = name_without_prefecture(full, p);
-        if (!deletion_mark)
-            name += mark.view();
-        master.city_name[i] = std::move(name);
-    }
-    master.city_deleted[i] = deletion_mark ? mark.text() : QString();
+    if (kind == 6)
+        master.city_name.set(i, full.view());
+    else if (deletion_mark)
+        master.city_name.set(i, name_without_prefecture(full, p));
+    else
+        set_name_with_suffix(master.city_name, i, name_without_prefecture(full, p), mark.view());
+    master.city_deleted.set(i, deletion_mark ? mark.view() : QStringView());
     master.city_kind[i] = kind;
     for (int g : lists_of_kind(kind)) {
         if (g != 0 && !append_to_list(master, g, i))
             return Outcome::damaged;
     }
 
-    master.city_reading[i] = Field(r, 36, 37).text();
+    master.city_reading.set(i, Field(r, 36, 37).view());
     const auto area = static_cast<int16_t>(static_cast<int>(byte_at(r, 38)) - 48);
     if (area < 0 || area > 9)
         return Outcome::damaged;
@@ -226,7 +243,7 @@ void fill_pref_kind_ranges(MasterTable& master) {
         for (int p = 1; p <= pref_count; ++p)
             master.pref_kind_range(p, g) = {};
         for (int16_t k = 1; k <= master.kind_count(g); ++k) {
-            const int16_t q = prefecture_of(master.city_code[master.kind_list(g)[k]]);
+            const int16_t q = prefecture_of(master.city_code.view(master.kind_list(g)[k]));
             MasterTable::Range& range = master.pref_kind_range(q, g);
             range.last = k;
             if (range.first == 0)
@@ -265,6 +282,7 @@ LoadResult read_master_file(const QString& mas_path, const Capacities& capacitie
     // One text per master entry. No more entries than city_capacity are accepted, so a file of
     // many skipped records does not make the column longer than the master columns.
     city_status_text.allocate(std::min(count, capacities.city_capacity));
+    reserve_texts(master, std::min(count, capacities.city_capacity));
 
     int32_t accepted = 0;
     load_support::ChunkedReader reader(file);
@@ -308,7 +326,10 @@ bool is_mst_path(const QString& path) {
 LoadResult read_mas(const QString& mas_path, const Capacities& capacities, MasterTable& master,
                     OneBased<QString>& city_status_text, LoadFeedback& feedback) {
     try {
-        return read_master_file(mas_path, capacities, master, city_status_text, feedback);
+        LoadResult result =
+            read_master_file(mas_path, capacities, master, city_status_text, feedback);
+        shrink_texts(master);
+        return result;
     } catch (const std::bad_alloc&) {
         feedback.progress_abort();
         return {load_support::out_of_memory_message(u"HAMLOG.MASﾌｧｲﾙ ["_s, mas_path, u"(024)"_s)};

@@ -3,8 +3,8 @@
 // The master list of city, county, ward, town and village codes (HAMLOG.MAS / HAMLOG.MST).
 
 #include "hamlog/one_based.h"
+#include "hamlog/text_column.h"
 
-#include <QString>
 #include <array>
 #include <cstdint>
 
@@ -14,14 +14,15 @@ inline constexpr int kind_list_count = 6; // 市, 郡, 区, 町村, 町, 村
 inline constexpr int pref_count = 47;
 
 struct MasterTable {
-    // Parallel columns, 1..city_capacity allocated, 1..city_count filled in file order.
-    OneBased<QString> city_code;    // blanks removed
-    OneBased<int16_t> city_pref;    // 1..47
-    OneBased<QString> city_name;    // without the prefecture name, suffix appended (kind 6: full)
-    OneBased<QString> city_deleted; // "＊" or empty
-    OneBased<int16_t> city_kind;    // kind digit 4..8
-    OneBased<QString> city_reading; // reading initial
-    OneBased<int16_t> city_area;    // call area 0..9
+    // Parallel columns, 1..city_capacity allocated, 1..city_count filled in file order. The
+    // texts of each text column lie in one block of its own.
+    TextColumn city_code;        // blanks removed
+    OneBased<int16_t> city_pref; // 1..47
+    TextColumn city_name;        // without the prefecture name, suffix appended (kind 6: full)
+    TextColumn city_deleted;     // "＊" or empty
+    OneBased<int16_t> city_kind; // kind digit 4..8
+    TextColumn city_reading;     // reading initial
+    OneBased<int16_t> city_area; // call area 0..9
 
     int32_t city_raw_count = 0; // records in the file
     int32_t city_count = 0;     // accepted records

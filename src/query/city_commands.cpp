@@ -78,7 +78,7 @@ int run_area(AppData& data, const QString& keyword, const QueryOutput& output) {
 int32_t master_index_of(const MasterTable& master, const QString& code) {
     const QString wanted = city_code_pattern(trim_blanks(code));
     for (int32_t m = 1; m <= master.city_count; ++m)
-        if (master.city_code[m] == wanted)
+        if (master.city_code.view(m) == wanted)
             return m;
     return 0;
 }

@@ -350,7 +350,7 @@ void Form4::jump_call() {
         return;
     d.conditions.call_search_item = search_item::code;
     d.jump_pending = 1;
-    callsign->Text2()->setText(d.master.city_code[k]);
+    callsign->Text2()->setText(d.master.city_code.view(k).toString());
     m_session.set_window_enabled(callsign_window, true);
     // The callsign window's activation runs the search. A window that has just opened, or is
     // active already, gets no further activation from the window system, so it runs here.

@@ -228,7 +228,7 @@ TEST_F(WorkTableTest, KeptTargetsGiveTheRowsOfAFreshBuild) {
         for (int32_t m = 1; m <= master.master.city_count; ++m)
             EXPECT_EQ(with_kept[static_cast<size_t>(m - 1)],
                       work[m].worked_marks.text() + work[m].confirmed_marks.text())
-                << master.master.city_code[m].toStdString();
+                << master.master.city_code.view(m).toString().toStdString();
     }
     EXPECT_EQ(kept.contacts.allocations(), 1);
     EXPECT_EQ(kept.contacts[2].own, master.index_of(u"01001A"_s));

@@ -138,6 +138,13 @@ TEST(ReadMas, NamesMarksAndKinds) {
          u"阿寒町Ａ"_s, QString(), 7},
         {"a ward with a suffix mark", city(u"010101"_s, u"北海道札幌市中央区"_s, '6', u"Ｂ"_s),
          u"北海道札幌市中央区"_s, QString(), 6},
+        {"a name no longer than its prefecture", city(u"4602"_s, u"鹿児島"_s), QString(), QString(),
+         4},
+        {"only a suffix after the prefecture", city(u"01002B"_s, u"北海道"_s, '7', u"Ｂ"_s),
+         u"Ｂ"_s, QString(), 7},
+        {"the longest name with a suffix",
+         city(u"01003C"_s, u"ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊ"_s, '7', u"ﾏﾁ"_s),
+         u"ｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾏﾁ"_s, QString(), 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

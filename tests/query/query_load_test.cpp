@@ -62,9 +62,10 @@ TEST(QueryLoad, LeavingOutTheWorkTableLoadsEveryOtherTableAlike) {
     EXPECT_EQ(without.modes.mode_count, built.modes.mode_count);
     EXPECT_EQ(without.master.city_count, built.master.city_count);
     for (int32_t m = 1; m <= built.master.city_count; ++m) {
-        EXPECT_EQ(without.master.city_code[m], built.master.city_code[m]) << m;
-        EXPECT_EQ(without.master.city_name[m], built.master.city_name[m]) << m;
-        EXPECT_EQ(without.master.city_deleted[m], built.master.city_deleted[m]) << m;
+        EXPECT_EQ(QString(without.master.city_code[m]), QString(built.master.city_code[m])) << m;
+        EXPECT_EQ(QString(without.master.city_name[m]), QString(built.master.city_name[m])) << m;
+        EXPECT_EQ(QString(without.master.city_deleted[m]), QString(built.master.city_deleted[m]))
+            << m;
     }
     for (int g = 1; g <= ruskel::kind_list_count; ++g)
         EXPECT_EQ(without.master.kind_count(g), built.master.kind_count(g)) << g;
