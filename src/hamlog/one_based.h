@@ -34,8 +34,10 @@ public:
         const size_t n = count_of(size);
         fresh.reserve(n);
         bool filled = true;
+        static const T empty{};
         for (size_t i = 0; i < n; ++i) {
-            T& item = fresh.emplace_back();
+            // Copied from one empty element: cheaper than making each one empty anew.
+            T& item = fresh.emplace_back(empty);
             if (filled)
                 filled = fill(static_cast<int32_t>(i + 1), item);
         }

@@ -47,11 +47,15 @@ QString mode_limit_message(const QString& m) {
            crlf() + u"このモード["_s + m + u"]以降はリストに自動登録しません。"_s + crlf();
 }
 
-// A small text built in place, for the fields made of digits and marks.
-class ShortText {
+// A field made of digits and marks, written straight into its row. What goes beyond the
+// field's width is cut, as a longer text assigned to the field is.
+template <int N> class FieldText {
 public:
-    void add(char16_t c) { m_chars[static_cast<size_t>(m_size++)] = c; }
-    void add(QChar c) { add(c.unicode()); }
+    explicit FieldText(char16_t* chars) : m_chars(chars) {}
+    void add(char16_t c) {
+        if (m_size < N)
+            m_chars[m_size++] = c;
+    }
     // The last two digits of n, with a leading zero below 10.
     void add_two_digits(uint32_t n) {
         add(static_cast<char16_t>(u'0' + n / 10 % 10));
@@ -65,12 +69,36 @@ public:
             add(static_cast<char16_t>(u'0' + n / 10 % 10));
         add(static_cast<char16_t>(u'0' + n % 10));
     }
-    QStringView view() const { return QStringView(m_chars.data(), m_size); }
+    qsizetype size() const { return m_size; }
 
 private:
-    std::array<char16_t, 16> m_chars{};
+    char16_t* m_chars;
     qsizetype m_size = 0;
 };
+
+// Sets the field to what build(text) adds to text, a FieldText over the field.
+template <int N, typename Build> void build_field(FixedText<N>& field, Build build) {
+    field.write_in_place([&build](char16_t* chars) -> qsizetype {
+        FieldText<N> text(chars);
+        build(text);
+        return text.size();
+    });
+}
+
+// True when bytes[0..W) are all printable ASCII, which is the same character in code page 932.
+template <int W> bool printable_ascii(const unsigned char* bytes) {
+    for (int i = 0; i < W; ++i)
+        if (static_cast<unsigned char>(bytes[i] - 0x20u) >= 0x5Fu)
+            return false;
+    return true;
+}
+
+template <int W> bool all_blank(const unsigned char* bytes) {
+    for (int i = 0; i < W; ++i)
+        if (bytes[i] != ' ')
+            return false;
+    return true;
+}
 
 // The text field of record bytes First..Last, with its leading and trailing blanks cut, and
 // after a "/" when with_slash is set and the field is not empty (the portable suffix).
@@ -84,6 +112,22 @@ void set_field(FixedText<N>& out, const char* record) {
     constexpr int start = with_slash ? 1 : 0;
     static_assert(start + width <= N);
     const auto* bytes = reinterpret_cast<const unsigned char*>(record + First);
+    // The usual fields: empty, or printable from their first byte on. Trailing blanks are
+    // copied as they stand, since the field is padded with blanks anyway.
+    if (all_blank<width>(bytes)) {
+        out.write_in_place([](char16_t*) -> qsizetype { return 0; });
+        return;
+    }
+    if (bytes[0] != ' ' && printable_ascii<width>(bytes)) {
+        out.write_in_place([bytes](char16_t* chars) -> qsizetype {
+            if (with_slash)
+                chars[0] = u'/';
+            for (int i = 0; i < width; ++i)
+                chars[start + i] = bytes[i];
+            return start + width;
+        });
+        return;
+    }
     int length = width;
     while (length > 0 && bytes[0] == ' ') {
         ++bytes;
@@ -92,8 +136,6 @@ void set_field(FixedText<N>& out, const char* record) {
     while (length > 0 && bytes[length - 1] == ' ')
         --length;
     out.write_in_place([bytes, length](char16_t* chars) -> qsizetype {
-        if (length == 0)
-            return 0;
         if (with_slash)
             chars[0] = u'/';
         for (int i = 0; i < length; ++i) {
@@ -108,9 +150,17 @@ void set_field(FixedText<N>& out, const char* record) {
 }
 
 // One byte taken as a character on its own, not trimmed.
+char16_t character_of_byte(const char* record, int offset) {
+    const auto byte = static_cast<unsigned char>(record[offset]);
+    return byte < 0x80 ? char16_t{byte} : char_of_byte(byte).unicode();
+}
+
 void set_mark(FixedText<1>& mark, const char* record, int offset) {
-    const QChar c = char_of_byte(static_cast<unsigned char>(record[offset]));
-    mark = QStringView(&c, 1);
+    const char16_t c = character_of_byte(record, offset);
+    mark.write_in_place([c](char16_t* chars) -> qsizetype {
+        chars[0] = c;
+        return 1;
+    });
 }
 
 // The packed frequency: a 24-bit number of six significant digits with `digits` of them before
@@ -130,13 +180,13 @@ bool set_packed_frequency(FixedText<7>& freq, uint32_t value, uint32_t digits) {
     int first = 0;
     while (first < length - after - 1 && s[static_cast<size_t>(first)] == u'0')
         ++first;
-    ShortText text;
-    for (int i = first; i < length - after; ++i)
-        text.add(s[static_cast<size_t>(i)]);
-    text.add(u'.');
-    for (int i = length - after; i < length; ++i)
-        text.add(s[static_cast<size_t>(i)]);
-    freq = text.view();
+    build_field(freq, [&](auto& text) {
+        for (int i = first; i < length - after; ++i)
+            text.add(s[static_cast<size_t>(i)]);
+        text.add(u'.');
+        for (int i = length - after; i < length; ++i)
+            text.add(s[static_cast<size_t>(i)]);
+    });
     return true;
 }
 
@@ -168,33 +218,33 @@ bool decode_record(const char* r, QsoRecord& q) {
             return false;
         year -= 128;
     }
-    ShortText date;
-    date.add_two_digits(year);
-    date.add(u'-');
-    date.add_two_digits(byte_at(r, 46));
-    date.add(u'-');
-    date.add_two_digits(byte_at(r, 47));
-    q.date = date.view();
+    build_field(q.date, [&](auto& date) {
+        date.add_two_digits(year);
+        date.add(u'-');
+        date.add_two_digits(byte_at(r, 46));
+        date.add(u'-');
+        date.add_two_digits(byte_at(r, 47));
+    });
 
     uint32_t minute = byte_at(r, 49);
     const bool utc = minute >= 128;
     if (utc)
         minute -= 128;
-    ShortText time;
-    time.add_two_digits(byte_at(r, 48));
-    time.add(u':');
-    time.add_two_digits(minute);
-    time.add(utc ? u'U' : u'J');
-    q.time = time.view();
+    build_field(q.time, [&](auto& time) {
+        time.add_two_digits(byte_at(r, 48));
+        time.add(u':');
+        time.add_two_digits(minute);
+        time.add(utc ? u'U' : u'J');
+    });
 
-    ShortText his_rst;
-    his_rst.add_decimal(byte_at(r, 50));
-    his_rst.add(char_of_byte(static_cast<unsigned char>(r[51])));
-    q.his_rst = his_rst.view();
-    ShortText my_rst;
-    my_rst.add_decimal(byte_at(r, 52));
-    my_rst.add(char_of_byte(static_cast<unsigned char>(r[53])));
-    q.my_rst = my_rst.view();
+    build_field(q.his_rst, [&](auto& rst) {
+        rst.add_decimal(byte_at(r, 50));
+        rst.add(character_of_byte(r, 51));
+    });
+    build_field(q.my_rst, [&](auto& rst) {
+        rst.add_decimal(byte_at(r, 52));
+        rst.add(character_of_byte(r, 53));
+    });
 
     const uint32_t dbr_pos =
         byte_at(r, 54) | byte_at(r, 55) << 8 | byte_at(r, 56) << 16 | byte_at(r, 57) << 24;

@@ -24,9 +24,15 @@ namespace table_memory {
 // Zeroed memory of at least this many bytes is mapped from the system on its own: calloc
 // clears a block it takes from the heap, which writes every page of it.
 inline constexpr size_t mapped_from = 16 * 1024;
+// Memory of at least this many bytes that is written whole is mapped with its pages given.
+inline constexpr size_t given_pages_from = 256 * 1024;
 // Zeroed memory whose pages are written only when used; throws std::bad_alloc.
 void* zeroed(size_t bytes);
 void give_back_zeroed(void* p, size_t bytes) noexcept;
+// Memory every byte of which is about to be written; throws std::bad_alloc.
+void* written(size_t bytes);
+void give_back_written(void* p, size_t bytes) noexcept;
+
 } // namespace table_memory
 
 // The allocator of a table. Only fresh storage is value-initialised through it (a table is
@@ -45,16 +51,13 @@ public:
             throw std::bad_array_new_length();
         if constexpr (zero_bytes_are_empty<T>)
             return static_cast<T*>(table_memory::zeroed(n * sizeof(T)));
-        void* p = std::malloc(n * sizeof(T));
-        if (p == nullptr && n > 0)
-            throw std::bad_alloc();
-        return static_cast<T*>(p);
+        return static_cast<T*>(table_memory::written(n * sizeof(T)));
     }
     void deallocate(T* p, size_t n) noexcept {
         if constexpr (zero_bytes_are_empty<T>)
             table_memory::give_back_zeroed(p, n * sizeof(T));
         else
-            std::free(p);
+            table_memory::give_back_written(p, n * sizeof(T));
     }
 
     template <typename U, typename... Args> void construct(U* p, Args&&... args) {
