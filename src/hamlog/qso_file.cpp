@@ -268,12 +268,19 @@ void collect_modes(const QsoTable& table, ModeList& modes, LoadFeedback& feedbac
     modes.mode_list.allocate(ModeList::capacity);
     modes.mode_count = 0;
     std::unordered_set<uint64_t> spellings_seen;
+    // A log uses few spellings, so the last ones met answer most rows before the set is asked.
+    std::array<uint64_t, 8> recent{};
+    size_t next_recent = 0;
     for (const QsoRecord& q : table) {
         const QStringView m = q.mode.trimmed();
         if (m.isEmpty())
             continue;
         // A spelling met before was either registered or matched an entry then.
-        if (!spellings_seen.insert(mode_key(m)).second)
+        const uint64_t key = mode_key(m); // never 0: the length is part of it
+        if (std::find(recent.begin(), recent.end(), key) != recent.end())
+            continue;
+        recent[next_recent++ % recent.size()] = key;
+        if (!spellings_seen.insert(key).second)
             continue;
         bool known = false;
         for (int16_t k = 1; k <= modes.mode_count && !known; ++k)
