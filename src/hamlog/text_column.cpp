@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "hamlog/text_column.h"
 
-#include "text/cp932.h"
-
 #include <cstdlib>
 #include <cstring>
 
@@ -71,10 +69,10 @@ void TextBlock::append(const char16_t* units, size_t n) {
     m_size += n;
 }
 
-char16_t* TextBlock::room_for(size_t n) {
-    if (m_size + n > m_capacity)
-        resize_room(std::max(m_size + n, m_capacity * 2));
-    return m_data + m_size;
+void TextBlock::make_room(size_t n) {
+    if (n > SIZE_MAX - m_size)
+        throw std::bad_alloc();
+    resize_room(std::max(m_size + n, m_capacity * 2));
 }
 
 void TextBlock::reserve(size_t units) {
@@ -119,18 +117,6 @@ void TextColumn::set(int32_t index, QStringView text) {
     m_starts[i] = static_cast<uint32_t>(m_text.size());
     m_lengths[i] = static_cast<uint16_t>(length);
     m_text.append(text.utf16(), static_cast<size_t>(length));
-}
-
-void TextColumn::set_decoded(int32_t index, QByteArrayView bytes) {
-    if (index < 1 || index > size()) [[unlikely]]
-        std::abort();
-    const auto i = static_cast<size_t>(index - 1);
-    // A byte never becomes more than one code unit.
-    char16_t* out = bytes.isEmpty() ? nullptr : m_text.room_for(static_cast<size_t>(bytes.size()));
-    const qsizetype length = out == nullptr ? 0 : std::min(from_cp932_into(bytes, out), max_length);
-    m_starts[i] = static_cast<uint32_t>(m_text.size());
-    m_lengths[i] = static_cast<uint16_t>(length);
-    m_text.grow(static_cast<size_t>(length));
 }
 
 } // namespace ruskel

@@ -5,10 +5,12 @@
 // it is, so a log of 300,000 contacts holds its remarks without a heap block per text.
 
 #include "hamlog/table_allocator.h"
+#include "text/cp932.h"
 
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -34,7 +36,12 @@ public:
     void append(const char16_t* units, size_t n);
     // Where n more code units can be written (throws std::bad_alloc when there is no memory
     // for them); grow(k), k <= n, then keeps the first k of them.
-    char16_t* room_for(size_t n);
+    char16_t* room_for(size_t n) {
+        // A column reserved ahead never grows while it is filled.
+        if (n > m_capacity - m_size) [[unlikely]]
+            make_room(n);
+        return m_data + m_size;
+    }
     void grow(size_t k) { m_size += k; }
     // Room for `units` code units in all; throws std::bad_alloc when there is none.
     void reserve(size_t units);
@@ -44,6 +51,7 @@ public:
     void clear();
 
 private:
+    void make_room(size_t n);
     void resize_room(size_t units);
 
     char16_t* m_data = nullptr;
@@ -104,7 +112,22 @@ public:
     // Sets row index to text. Setting a row again leaves its earlier text unused in the block.
     void set(int32_t index, QStringView text);
     // Sets row index to the code page 932 bytes as text, decoded straight into the block.
-    void set_decoded(int32_t index, QByteArrayView bytes);
+    // Inline: the remarks reader sets three rows for every contact.
+    void set_decoded(int32_t index, QByteArrayView bytes) {
+        if (index < 1 || index > size()) [[unlikely]]
+            std::abort();
+        const auto i = static_cast<size_t>(index - 1);
+        m_starts[i] = static_cast<uint32_t>(m_text.size());
+        if (bytes.isEmpty()) {
+            m_lengths[i] = 0;
+            return;
+        }
+        // A byte never becomes more than one code unit.
+        char16_t* out = m_text.room_for(static_cast<size_t>(bytes.size()));
+        const qsizetype length = std::min(from_cp932_into(bytes, out), max_length);
+        m_lengths[i] = static_cast<uint16_t>(length);
+        m_text.grow(static_cast<size_t>(length));
+    }
     // Room for texts of `units` code units in all, taken before a column is filled, and given
     // back once it is: the block then holds exactly the texts.
     void reserve_text(qsizetype units) { m_text.reserve(static_cast<size_t>(units)); }
