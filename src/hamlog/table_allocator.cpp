@@ -4,6 +4,8 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace ruskel::table_memory {
 
@@ -29,27 +31,29 @@ void give_back_zeroed(void* p, size_t bytes) noexcept {
         munmap(p, bytes);
 }
 
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23 // Linux 5.14
+#endif
+
 void* written(size_t bytes) {
-    if (bytes < given_pages_from) {
-        void* p = std::malloc(bytes > 0 ? bytes : 1);
-        if (p == nullptr)
-            throw std::bad_alloc();
-        return p;
-    }
-    // All of it is written at once, so the system gives it every page in one call instead of
-    // one fault per page.
-    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (p == MAP_FAILED)
+    void* p = std::malloc(bytes > 0 ? bytes : 1);
+    if (p == nullptr)
         throw std::bad_alloc();
+    if (bytes >= given_pages_from) {
+        // All of it is written at once, so the system is asked for every page in one call
+        // instead of one fault per page; pages the block already has are left as they are.
+        // An older system refuses the call, and the pages come with the writing.
+        const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+        const auto first = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
+        const auto end = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(page - 1);
+        if (end > first)
+            (void)madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+    }
     return p;
 }
 
-void give_back_written(void* p, size_t bytes) noexcept {
-    if (bytes < given_pages_from)
-        std::free(p);
-    else
-        munmap(p, bytes);
+void give_back_written(void* p, size_t) noexcept {
+    std::free(p);
 }
 
 } // namespace ruskel::table_memory

@@ -5,6 +5,9 @@
 #include "city_test_master.h"
 #include "conditions/date_rules.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -54,6 +57,20 @@ protected:
     QsoTable table;
     RecordingFeedback feedback;
 };
+
+// The table is allocated from zeroed memory without writing its rows, which is right only while
+// a row without marks is all zero bytes.
+TEST(CityWorkRow, ARowWithoutMarksIsAllZeroBytes) {
+    const CityWorkRow row{};
+    std::array<unsigned char, sizeof(CityWorkRow)> bytes{};
+    bytes.fill(0xFF);
+    std::memcpy(bytes.data(), &row, sizeof row);
+    EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](unsigned char b) { return b == 0; }));
+    CityWorkTable table;
+    table.allocate(3);
+    EXPECT_EQ(table[2].worked_marks.text(), QString(16, u' '));
+    EXPECT_EQ(table[3].confirmed_marks.text(), QString(16, u' '));
+}
 
 TEST(CodeClass, FollowsTheFormOfTheCode) {
     const std::vector<std::pair<QString, int16_t>> cases{
