@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -60,20 +61,29 @@ constexpr int longest_field = 26; // the full name
 constexpr int mark_width = 2;
 constexpr int reading_width = 2;
 
-// A field decoded in place, with its leading and trailing half-width blanks cut as decode cuts
-// them; its text is copied straight into the column that keeps it.
+// The bytes first..last of a record without their leading and trailing half-width blanks, as
+// decode cuts them. A name fills its 26 bytes with blanks, so the trailing ones are compared
+// eight at a time; the fixed bounds let every loop be unrolled.
+template <int first, int last> QByteArrayView trimmed_field(const char* record) {
+    const char* begin = record + first;
+    const char* end = record + last + 1;
+    while (begin < end && *begin == ' ')
+        ++begin;
+    constexpr uint64_t eight_blanks = 0x2020202020202020;
+    for (uint64_t word = 0; end - begin >= 8; end -= 8) {
+        std::memcpy(&word, end - 8, sizeof word);
+        if (word != eight_blanks)
+            break;
+    }
+    while (end > begin && end[-1] == ' ')
+        --end;
+    return QByteArrayView(begin, end - begin);
+}
+
+// A field decoded in place; its text is copied straight into the column that keeps it.
 class Field {
 public:
-    Field(const char* record, int first, int last) {
-        int begin = first;
-        int end = last + 1;
-        while (begin < end && record[begin] == ' ')
-            ++begin;
-        while (end > begin && record[end - 1] == ' ')
-            --end;
-        // A byte never becomes more than one code unit, so the field fits.
-        m_size = from_cp932_into(QByteArrayView(record + begin, end - begin), m_chars.data());
-    }
+    explicit Field(QByteArrayView bytes) : m_size(decode_field(bytes, m_chars.data())) {}
     QStringView view() const { return QStringView(m_chars.data(), m_size); }
     bool isEmpty() const { return m_size == 0; }
     // The text from position `from` on; empty at the end and past it.
@@ -82,21 +92,30 @@ public:
     }
 
 private:
+    // A byte never becomes more than one code unit, so the field fits. A code is ASCII, which
+    // code page 932 keeps as it is: such a field is widened without the decoder.
+    static qsizetype decode_field(QByteArrayView bytes, char16_t* out) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+        for (qsizetype k = 0; k < bytes.size(); ++k) {
+            if (p[k] >= 0x80)
+                return from_cp932_into(bytes, out);
+            out[k] = p[k];
+        }
+        return bytes.size();
+    }
+
     std::array<char16_t, longest_field> m_chars;
     qsizetype m_size = 0;
 };
 
-// The number formed by the leading decimal digits of the first two characters of a code; 0
-// when it does not begin with a digit.
-int16_t prefecture_of(QStringView code) {
-    int16_t p = 0;
-    for (qsizetype i = 0; i < std::min<qsizetype>(2, code.size()); ++i) {
-        const char16_t c = code[i].unicode();
-        if (c < u'0' || c > u'9')
-            break;
-        p = static_cast<int16_t>(p * 10 + (c - u'0'));
-    }
-    return p;
+// The number formed by the leading decimal digits of the first two bytes of a code that begins
+// with a digit. Code page 932 keeps ASCII digits as they are and makes no digit of any other
+// byte, so this is the number the decoded code begins with.
+int16_t prefecture_of_code(QByteArrayView code) {
+    const auto digit = [&code](qsizetype k) { return static_cast<int>(code[k]) - '0'; };
+    if (code.size() < 2 || digit(1) < 0 || digit(1) > 9)
+        return static_cast<int16_t>(digit(0));
+    return static_cast<int16_t>(digit(0) * 10 + digit(1));
 }
 
 // True when the first byte of bytes first..last that is not a blank is an ASCII digit. A code
@@ -200,18 +219,18 @@ Outcome accept_record(const char* r, const Capacities& capacities, MasterTable& 
                       int32_t& i) {
     if (!begins_with_digit(r, 1, 6))
         return Outcome::skipped;
-    const Field code(r, 1, 6);
-    const int16_t p = prefecture_of(code.view());
+    const QByteArrayView code_bytes = trimmed_field<1, 6>(r);
+    const int16_t p = prefecture_of_code(code_bytes);
     if (p < 1 || p > pref_count)
         return Outcome::skipped;
     ++i;
     if (i > capacities.city_capacity)
         return Outcome::too_many;
 
-    master.city_code.set(i, code.view());
+    master.city_code.set(i, Field(code_bytes).view());
     master.city_pref[i] = p;
-    const Field full(r, 7, 32);
-    const Field mark(r, 33, 34);
+    const Field full(trimmed_field<7, 32>(r));
+    const Field mark(trimmed_field<33, 34>(r));
     const auto kind = static_cast<int16_t>(static_cast<int>(byte_at(r, 35)) - 48);
     // A mark other than the deletion mark is a suffix of the name and leaves the place not
     // deleted; kind 6 is named in full, without the suffix.
@@ -229,7 +248,7 @@ Outcome accept_record(const char* r, const Capacities& capacities, MasterTable& 
             return Outcome::damaged;
     }
 
-    master.city_reading.set(i, Field(r, 36, 37).view());
+    master.city_reading.set(i, Field(trimmed_field<36, 37>(r)).view());
     const auto area = static_cast<int16_t>(static_cast<int>(byte_at(r, 38)) - 48);
     if (area < 0 || area > 9)
         return Outcome::damaged;
@@ -243,13 +262,48 @@ void fill_pref_kind_ranges(MasterTable& master) {
         for (int p = 1; p <= pref_count; ++p)
             master.pref_kind_range(p, g) = {};
         for (int16_t k = 1; k <= master.kind_count(g); ++k) {
-            const int16_t q = prefecture_of(master.city_code.view(master.kind_list(g)[k]));
+            const int16_t q = master.city_pref[master.kind_list(g)[k]];
             MasterTable::Range& range = master.pref_kind_range(q, g);
             range.last = k;
             if (range.first == 0)
                 range.first = k;
         }
     }
+}
+
+// Reads records 0..count-1 into the master columns. The first chunk is read before
+// make_room gives the columns their room, so that its buffer reuses the memory the reader
+// before gave back, whose pages are already in, while the texts, which are written anyway,
+// take fresh memory.
+template <typename MakeRoom>
+LoadResult read_records(const load_support::DataFile& file, const QString& mas_path,
+                        const Layout& layout, int32_t count, const Capacities& capacities,
+                        MasterTable& master, LoadFeedback& feedback, MakeRoom make_room) {
+    load_support::ChunkedReader reader(file);
+    const auto record_at = [&reader, &layout](int32_t j) {
+        return reader.bytes_at(layout.header + static_cast<qint64>(layout.record) * j,
+                               layout.record);
+    };
+    const char* first = record_at(0);
+    make_room();
+    int32_t accepted = 0;
+    for (int32_t j = 0; j < count; ++j) {
+        const char* r = j == 0 ? first : record_at(j);
+        switch (r == nullptr ? Outcome::damaged : accept_record(r, capacities, master, accepted)) {
+        case Outcome::too_many:
+            return {too_many_message(capacities.city_capacity)};
+        case Outcome::damaged:
+            return {read_failure_message(mas_path)};
+        case Outcome::skipped:
+        case Outcome::accepted:
+            break;
+        }
+        if (j % 100 == 99)
+            feedback.progress_count(decimal(j + 1));
+        feedback.yield();
+    }
+    master.city_count = accepted;
+    return {};
 }
 
 // The whole load. The counts are checked from the file's length before a record is read, and
@@ -279,40 +333,23 @@ LoadResult read_master_file(const QString& mas_path, const Capacities& capacitie
     feedback.progress_open(mas_path + crlf() + load_support::loading_text(), u"0"_s,
                            u" /  "_s + decimal(count));
     feedback.yield();
-    // One text per master entry. No more entries than city_capacity are accepted, so a file of
-    // many skipped records does not make the column longer than the master columns.
-    city_status_text.allocate(std::min(count, capacities.city_capacity));
-    reserve_texts(master, std::min(count, capacities.city_capacity));
-
-    int32_t accepted = 0;
-    load_support::ChunkedReader reader(file);
-    for (int32_t j = 0; j < count; ++j) {
-        const char* r =
-            reader.bytes_at(layout.header + static_cast<qint64>(layout.record) * j, layout.record);
-        const Outcome outcome =
-            r == nullptr ? Outcome::damaged : accept_record(r, capacities, master, accepted);
-        switch (outcome) {
-        case Outcome::too_many:
-            feedback.progress_abort();
-            return {too_many_message(capacities.city_capacity)};
-        case Outcome::damaged:
-            feedback.progress_abort();
-            return {read_failure_message(mas_path)};
-        case Outcome::skipped:
-        case Outcome::accepted:
-            break;
-        }
-        if (j % 100 == 99)
-            feedback.progress_count(decimal(j + 1));
-        feedback.yield();
+    const int32_t entries = std::min(count, capacities.city_capacity);
+    if (LoadResult read = read_records(file, mas_path, layout, count, capacities, master, feedback,
+                                       [&master, entries] { reserve_texts(master, entries); });
+        !read.ok()) {
+        feedback.progress_abort();
+        return read;
     }
+    // One text per master entry. No more entries than city_capacity are accepted, so a file of
+    // many skipped records does not make the column longer than the master columns. Taken once
+    // the chunk buffer is given back, the texts reuse its pages, which are already in.
+    city_status_text.allocate(entries);
     feedback.progress_count(decimal(count));
     feedback.yield();
     feedback.progress_open(mas_path + crlf() + check_phase_text(), QString(), QString());
     feedback.yield();
 
     fill_pref_kind_ranges(master);
-    master.city_count = accepted;
     feedback.progress_close();
     return {};
 }

@@ -4,6 +4,7 @@
 #include "hamlog/loaders.h"
 #include "recording_feedback.h"
 #include "support/temp_folder.h"
+#include "text/cp932.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +237,54 @@ TEST(ReadMas, CapacitiesAndDamage) {
         if (!failure.isEmpty()) {
             EXPECT_EQ(loaded.feedback.events.last(), u"abort"_s);
         }
+    }
+}
+
+// The code, name, mark and reading bytes written as they stand, blanks included: each field is
+// cut of its blanks at both ends only, and a code's prefecture is read from its first digits.
+TEST(ReadMas, FieldsAreCutOfTheirBlanksAtBothEndsOnly) {
+    struct Case {
+        const char* what;
+        QByteArray code;   // 6 bytes
+        QString full_name; // 26 bytes once encoded
+        char kind;
+        QString mark; // 2 bytes once encoded
+        QString city_code;
+        int16_t pref;
+        QString name;
+        QString deleted;
+    };
+    const Case cases[] = {
+        {"a one-digit code between blanks", "  1   ", u"北海道札幌市"_s, '4', u"  "_s, u"1"_s, 1,
+         u"札幌市"_s, QString()},
+        {"blanks inside a code stay", "47 01 ", u"沖縄県那覇市"_s, '4', u"  "_s, u"47 01"_s, 47,
+         u"那覇市"_s, QString()},
+        {"a code that goes on beyond ASCII", "2\xb1    ", u"青森県ｱ村"_s, '8', u"  "_s, u"2ｱ"_s, 2,
+         u"ｱ村"_s, QString()},
+        {"a name with a blank inside and many after", "0101  ", u"北海道 札幌市"_s, '4', u"  "_s,
+         u"0101"_s, 1, u" 札幌市"_s, QString()},
+        {"a name of all 26 bytes", "0102  ", u"北海道ABCDEFGHIJKLMNOPQRST"_s, '4', u"＊"_s,
+         u"0102"_s, 1, u"ABCDEFGHIJKLMNOPQRST"_s, u"＊"_s},
+        {"an ASCII name in full with a suffix", "010101", u"  ward 9"_s, '6', u"B "_s, u"010101"_s,
+         1, u"ward 9"_s, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = fixture::build_master({city(u"0101"_s, u"北海道札幌市"_s)});
+        QByteArray name = to_cp932(c.full_name);
+        name.append(QByteArray(26 - name.size(), ' '));
+        const QByteArray fields = c.code + name + to_cp932(c.mark) + c.kind;
+        ASSERT_EQ(fields.size(), 6 + 26 + 2 + 1);
+        bytes.replace(257 + 1, fields.size(), fields);
+        Loaded loaded;
+        loaded.load_bytes(bytes, u"HAMLOG.MAS"_s);
+        ASSERT_TRUE(loaded.result.ok()) << loaded.result.failure.toStdString();
+        ASSERT_EQ(loaded.master.city_count, 1);
+        EXPECT_EQ(loaded.master.city_code[1], c.city_code);
+        EXPECT_EQ(loaded.master.city_pref[1], c.pref);
+        EXPECT_EQ(loaded.master.city_name[1], c.name);
+        EXPECT_EQ(loaded.master.city_deleted[1], c.deleted);
+        EXPECT_EQ(loaded.master.city_reading[1], u"あ"_s);
     }
 }
 
