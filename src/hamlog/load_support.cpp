@@ -8,7 +8,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -69,27 +68,8 @@ bool DataFile::read_at(qint64 offset, char* out, qint64 length) const {
     return true;
 }
 
-namespace {
-
-// The buffer of the reader that ended last, for the next one.
-std::atomic<char*> spare_chunk{nullptr};
-
-char* take_chunk() {
-    char* chunk = spare_chunk.exchange(nullptr);
-    return chunk != nullptr ? chunk : new char[ChunkedReader::chunk_size];
-}
-
-void give_back_chunk(char* chunk) {
-    char* none = nullptr;
-    if (!spare_chunk.compare_exchange_strong(none, chunk))
-        delete[] chunk;
-}
-
-} // namespace
-
 ChunkedReader::~ChunkedReader() {
-    if (m_chunk != nullptr)
-        give_back_chunk(m_chunk);
+    delete[] m_chunk;
 }
 
 const char* ChunkedReader::read_chunk_at(qint64 offset, qint64 length) {
@@ -109,7 +89,7 @@ QByteArrayView ChunkedReader::read_chunk_from(qint64 offset, qint64 longest) {
     const qint64 length = std::min(longest, m_file.size() - offset);
     if (!holds(offset, length)) {
         if (m_chunk == nullptr)
-            m_chunk = take_chunk();
+            m_chunk = new char[chunk_size];
         const qint64 take = std::min(chunk_size, m_file.size() - offset);
         m_start = offset;
         m_size = take;

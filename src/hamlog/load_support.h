@@ -45,9 +45,9 @@ private:
 // Positioned reads through a buffer of a fixed size: records read in file order, or the small
 // entries of the remarks file, cost one system call per chunk and never more memory than the
 // chunk, whatever the file's length. 64 KiB: a fresh process pays for every page of the
-// buffer it touches, and larger chunks read no faster. For the same reason the buffer is
-// kept when a reader ends and handed to the next one, so the readers of one start share the
-// pages of a single chunk.
+// buffer it touches, and larger chunks read no faster. The buffer is taken at the first read
+// and given back to the heap when the reader ends, so the next reader's buffer, or whatever
+// is allocated next, reuses its pages.
 class ChunkedReader {
 public:
     static constexpr qint64 chunk_size = 64 * 1024;

@@ -100,8 +100,8 @@ TEST(ChunkedReader, BytesAtHandsOutExactlyTheBytesAskedForOrNothing) {
     }
 }
 
-// The buffer passes from a reader that ended to the next one, which must not see the bytes
-// left in it; and a file cut short after it was opened reads as nothing.
+// The next reader's buffer is often the memory the reader before gave back: it must not see the
+// bytes left in it. A file cut short after it was opened reads as nothing.
 TEST(ChunkedReader, AReaderAfterAnotherReadsItsOwnFile) {
     TempFolder folder;
     const QByteArray first = numbered_bytes(500);
