@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -61,19 +62,36 @@ constexpr int longest_field = 26; // the full name
 constexpr int mark_width = 2;
 constexpr int reading_width = 2;
 
+// How many of the eight bytes before end are blanks that run up to end.
+int blanks_ending(const char* end) {
+    constexpr uint64_t eight_blanks = 0x2020202020202020;
+    uint64_t word = 0;
+    std::memcpy(&word, end - 8, sizeof word);
+    word ^= eight_blanks; // a blank byte becomes zero
+    if (word == 0)
+        return 8;
+    // The byte just before end is the word's last in memory.
+    if constexpr (std::endian::native == std::endian::little)
+        return std::countl_zero(word) / 8;
+    else
+        return std::countr_zero(word) / 8;
+}
+
 // The bytes first..last of a record without their leading and trailing half-width blanks, as
-// decode cuts them. A name fills its 26 bytes with blanks, so the trailing ones are compared
-// eight at a time; the fixed bounds let every loop be unrolled.
+// decode cuts them. A field of eight bytes or more has its trailing blanks counted a word at a
+// time: a name fills its 26 bytes with blanks. The fixed bounds let the loops be unrolled.
 template <int first, int last> QByteArrayView trimmed_field(const char* record) {
     const char* begin = record + first;
     const char* end = record + last + 1;
     while (begin < end && *begin == ' ')
         ++begin;
-    constexpr uint64_t eight_blanks = 0x2020202020202020;
-    for (uint64_t word = 0; end - begin >= 8; end -= 8) {
-        std::memcpy(&word, end - 8, sizeof word);
-        if (word != eight_blanks)
-            break;
+    if constexpr (last + 1 - first >= 8) {
+        while (end - begin >= 8) {
+            const int blanks = blanks_ending(end);
+            end -= blanks;
+            if (blanks < 8)
+                return QByteArrayView(begin, end - begin);
+        }
     }
     while (end > begin && end[-1] == ' ')
         --end;
