@@ -52,19 +52,14 @@ void TextBlock::resize_room(size_t units) {
     m_capacity = units;
 }
 
-void TextBlock::append(const char16_t* units, size_t n) {
-    if (n == 0)
-        return;
-    if (m_size + n > m_capacity) {
-        // A text taken from this block itself moves with it.
-        const std::less<const char16_t*> before;
-        const bool own =
-            m_data != nullptr && !before(units, m_data) && before(units, m_data + m_size);
-        const size_t at = own ? static_cast<size_t>(units - m_data) : 0;
-        resize_room(std::max(m_size + n, m_capacity * 2));
-        if (own)
-            units = m_data + at;
-    }
+void TextBlock::append_growing(const char16_t* units, size_t n) {
+    // A text taken from this block itself moves with it.
+    const std::less<const char16_t*> before;
+    const bool own = m_data != nullptr && !before(units, m_data) && before(units, m_data + m_size);
+    const size_t at = own ? static_cast<size_t>(units - m_data) : 0;
+    make_room(n);
+    if (own)
+        units = m_data + at;
     std::memmove(m_data + m_size, units, n * sizeof(char16_t));
     m_size += n;
 }
@@ -107,16 +102,6 @@ void TextColumn::release() {
     decltype(m_starts)().swap(m_starts);
     decltype(m_lengths)().swap(m_lengths);
     m_allocated = false;
-}
-
-void TextColumn::set(int32_t index, QStringView text) {
-    if (index < 1 || index > size()) [[unlikely]]
-        std::abort();
-    const auto i = static_cast<size_t>(index - 1);
-    const qsizetype length = std::min(text.size(), max_length);
-    m_starts[i] = static_cast<uint32_t>(m_text.size());
-    m_lengths[i] = static_cast<uint16_t>(length);
-    m_text.append(text.utf16(), static_cast<size_t>(length));
 }
 
 } // namespace ruskel
