@@ -77,11 +77,19 @@ EntryFault first_fault(QByteArrayView entry) {
     return {};
 }
 
+// Sets row k of the column to the text. A column whose rows are all empty still (fresh from
+// allocate) keeps an empty text by leaving its row alone, so a column that is empty for most
+// contacts, as REMARKS2 often is, writes few of its rows' pages.
+void set_text(TextColumn& column, bool rows_empty, int32_t k, QByteArrayView bytes) {
+    if (!bytes.isEmpty() || !rows_empty)
+        column.set_decoded(k, bytes);
+}
+
 // Reads the entry at position pos into row k of the three columns, each text decoded straight
 // into its column. Every byte must lie inside the file: an entry that runs past the end is a
 // damaged file, reported like a read failure. A damaged entry sets no text.
 EntryFault read_entry(load_support::ChunkedReader& reader, qint64 pos, QsoRemarks& remarks,
-                      int32_t k) {
+                      bool rows_empty, int32_t k) {
     // The whole entry, or as much of the longest one as the file holds after pos.
     const QByteArrayView entry = reader.bytes_from(pos, longest_entry);
     if (entry.size() < header_length) [[unlikely]]
@@ -94,20 +102,22 @@ EntryFault read_entry(load_support::ChunkedReader& reader, qint64 pos, QsoRemark
         header_length + qth + remarks1 + remarks2 > entry.size()) [[unlikely]]
         return first_fault(entry);
     p += header_length;
-    remarks.qso_qth.set_decoded(k, QByteArrayView(p, qth));
-    remarks.qso_remarks1.set_decoded(k, QByteArrayView(p + qth, remarks1));
-    remarks.qso_remarks2.set_decoded(k, QByteArrayView(p + qth + remarks1, remarks2));
+    set_text(remarks.qso_qth, rows_empty, k, QByteArrayView(p, qth));
+    set_text(remarks.qso_remarks1, rows_empty, k, QByteArrayView(p + qth, remarks1));
+    set_text(remarks.qso_remarks2, rows_empty, k, QByteArrayView(p + qth + remarks1, remarks2));
     return {};
 }
 
 // Rows for every contact, and room for the texts: no text takes more code units than the
 // bytes of its entry, so the file's length is enough, and so is the longest text times the
 // contacts (a file far longer than its entries takes no more); what is left over is given
-// back once the file is read.
-void prepare_column(TextColumn& column, int32_t count, qint64 file_length, int limit) {
-    if (column.size() < count)
+// back once the file is read. True when the rows were allocated here, and so are all empty.
+bool prepare_column(TextColumn& column, int32_t count, qint64 file_length, int limit) {
+    const bool allocated = column.size() < count;
+    if (allocated)
         column.allocate(count);
     column.reserve_text(std::min<qint64>(file_length, static_cast<qint64>(count) * limit));
+    return allocated;
 }
 
 // The whole load. Only the entries the contacts point at are read, through one chunk of the
@@ -119,9 +129,14 @@ LoadResult read_remarks_file(const QString& dbr_path, const QsoTable& table, Qso
         return {read_failure_message(dbr_path)};
 
     const int32_t count = table.size();
-    prepare_column(remarks.qso_qth, count, file.size(), qth_limit);
-    prepare_column(remarks.qso_remarks1, count, file.size(), remarks_limit);
-    prepare_column(remarks.qso_remarks2, count, file.size(), remarks_limit);
+    // A column sized before keeps the texts of the rows no entry sets, and an entry's empty
+    // text is written into its row.
+    const bool qth_fresh = prepare_column(remarks.qso_qth, count, file.size(), qth_limit);
+    const bool remarks1_fresh =
+        prepare_column(remarks.qso_remarks1, count, file.size(), remarks_limit);
+    const bool remarks2_fresh =
+        prepare_column(remarks.qso_remarks2, count, file.size(), remarks_limit);
+    const bool rows_empty = qth_fresh && remarks1_fresh && remarks2_fresh;
 
     feedback.progress_open(dbr_path + crlf() + load_support::loading_text(), u"0"_s,
                            u" /  "_s + decimal(count));
@@ -133,7 +148,7 @@ LoadResult read_remarks_file(const QString& dbr_path, const QsoTable& table, Qso
         const int32_t pos = table[k].dbr_pos;
         if (pos == 0)
             continue;
-        const EntryFault fault = read_entry(reader, pos, remarks, k);
+        const EntryFault fault = read_entry(reader, pos, remarks, rows_empty, k);
         if (fault.kind != EntryFault::none) [[unlikely]] {
             feedback.progress_abort();
             return {fault_message(fault, dbr_path)};

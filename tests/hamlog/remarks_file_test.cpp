@@ -206,6 +206,27 @@ TEST(ReadDbr, EntriesAcrossChunksLoadWhole) {
     }
 }
 
+// Columns sized before the load hold texts in their rows: an entry's empty text must empty
+// its row, as a fresh column's empty row already is.
+TEST(ReadDbr, AnEmptyTextEmptiesARowThatHeldAText) {
+    Loaded loaded;
+    for (TextColumn* column :
+         {&loaded.remarks.qso_qth, &loaded.remarks.qso_remarks1, &loaded.remarks.qso_remarks2}) {
+        column->allocate(2);
+        (*column)[1] = u"古い1"_s;
+        (*column)[2] = u"古い2"_s;
+    }
+    load(loaded, {with_remarks(QString(), QString(), QString()),
+                  with_remarks(u"新宿区"_s, QString(), u"R2"_s)});
+    ASSERT_TRUE(loaded.result.ok()) << loaded.result.failure.toStdString();
+    const QStringList rows[] = {
+        {loaded.remarks.qso_qth[1], loaded.remarks.qso_remarks1[1], loaded.remarks.qso_remarks2[1]},
+        {loaded.remarks.qso_qth[2], loaded.remarks.qso_remarks1[2], loaded.remarks.qso_remarks2[2]},
+    };
+    EXPECT_EQ(rows[0], (QStringList{QString(), QString(), QString()}));
+    EXPECT_EQ(rows[1], (QStringList{u"新宿区"_s, QString(), u"R2"_s}));
+}
+
 TEST(ReadDbr, MissingFileFailsBeforeTheProgressWindowOpens) {
     QsoTable table;
     table.allocate(1);
