@@ -68,20 +68,37 @@ bool DataFile::read_at(qint64 offset, char* out, qint64 length) const {
     return true;
 }
 
+ChunkedReader::~ChunkedReader() {
+    delete[] m_chunk;
+}
+
 const char* ChunkedReader::read_chunk_at(qint64 offset, qint64 length) {
     if (offset < 0 || length < 0 || length > chunk_size || offset > m_file.size() - length)
         return nullptr;
-    const qint64 end = m_start + m_buffer.size();
-    if (offset < m_start || offset + length > end) {
+    // No bytes lie inside every file, even at its end.
+    static const char no_bytes = 0;
+    if (length == 0)
+        return &no_bytes;
+    const QByteArrayView bytes = read_chunk_from(offset, length);
+    return bytes.size() == length ? bytes.data() : nullptr;
+}
+
+QByteArrayView ChunkedReader::read_chunk_from(qint64 offset, qint64 longest) {
+    if (offset < 0 || longest < 0 || longest > chunk_size || offset >= m_file.size())
+        return {};
+    const qint64 length = std::min(longest, m_file.size() - offset);
+    if (!holds(offset, length)) {
+        if (m_chunk == nullptr)
+            m_chunk = new char[chunk_size];
         const qint64 take = std::min(chunk_size, m_file.size() - offset);
-        m_buffer.resize(take);
         m_start = offset;
-        if (!m_file.read_at(offset, m_buffer.data(), take)) {
-            m_buffer.clear();
-            return nullptr;
+        m_size = take;
+        if (!m_file.read_at(offset, m_chunk, take)) {
+            m_size = 0;
+            return {};
         }
     }
-    return m_buffer.constData() + (offset - m_start);
+    return QByteArrayView(m_chunk + (offset - m_start), length);
 }
 
 } // namespace ruskel::load_support

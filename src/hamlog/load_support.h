@@ -4,6 +4,7 @@
 // never grows with the file's size, and the common message lines.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <cstdint>
 
@@ -44,29 +45,50 @@ private:
 // Positioned reads through a buffer of a fixed size: records read in file order, or the small
 // entries of the remarks file, cost one system call per chunk and never more memory than the
 // chunk, whatever the file's length. 64 KiB: a fresh process pays for every page of the
-// buffer it touches, and larger chunks read no faster.
+// buffer it touches, and larger chunks read no faster. The buffer is taken at the first read
+// and given back to the heap when the reader ends, so the next reader's buffer, or whatever
+// is allocated next, reuses its pages.
 class ChunkedReader {
 public:
     static constexpr qint64 chunk_size = 64 * 1024;
 
     explicit ChunkedReader(const DataFile& file) : m_file(file) {}
+    ~ChunkedReader();
+    ChunkedReader(const ChunkedReader&) = delete;
+    ChunkedReader& operator=(const ChunkedReader&) = delete;
 
     // The length bytes at offset, valid until the next call; nullptr when they do not lie
     // inside the file or cannot be read. length is at most chunk_size.
     const char* bytes_at(qint64 offset, qint64 length) {
-        // Most reads lie inside the chunk read last, which lies inside the file.
-        if (length >= 0 && offset >= m_start && offset - m_start <= m_buffer.size() - length)
-            return m_buffer.constData() + (offset - m_start);
+        if (holds(offset, length))
+            return m_chunk + (offset - m_start);
         return read_chunk_at(offset, length);
     }
 
+    // The bytes from offset on, longest of them or as many as the file has left, valid until
+    // the next call; empty when offset does not lie inside the file or the bytes cannot be
+    // read. longest is at most chunk_size. For entries whose length is known only once their
+    // first bytes are read: one call hands out the whole entry.
+    QByteArrayView bytes_from(qint64 offset, qint64 longest) {
+        if (holds(offset, longest))
+            return QByteArrayView(m_chunk + (offset - m_start), longest);
+        return read_chunk_from(offset, longest);
+    }
+
 private:
+    // Most reads lie inside the chunk read last, which lies inside the file.
+    bool holds(qint64 offset, qint64 length) const {
+        return m_chunk != nullptr && length >= 0 && offset >= m_start &&
+               offset - m_start <= m_size - length;
+    }
     // bytes_at for bytes outside the chunk read last: reads the chunk that starts at offset.
     const char* read_chunk_at(qint64 offset, qint64 length);
+    QByteArrayView read_chunk_from(qint64 offset, qint64 longest);
 
     const DataFile& m_file;
-    QByteArray m_buffer;
-    qint64 m_start = 0; // file offset of m_buffer[0]
+    char* m_chunk = nullptr; // chunk_size bytes once the first chunk is read
+    qint64 m_start = 0;      // file offset of m_chunk[0]
+    qint64 m_size = 0;       // bytes of m_chunk read from the file
 };
 
 // Byte at offset of a record as an unsigned number.

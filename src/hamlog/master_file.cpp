@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -61,19 +63,36 @@ constexpr int longest_field = 26; // the full name
 constexpr int mark_width = 2;
 constexpr int reading_width = 2;
 
+// How many of the eight bytes before end are blanks that run up to end.
+int blanks_ending(const char* end) {
+    constexpr uint64_t eight_blanks = 0x2020202020202020;
+    uint64_t word = 0;
+    std::memcpy(&word, end - 8, sizeof word);
+    word ^= eight_blanks; // a blank byte becomes zero
+    if (word == 0)
+        return 8;
+    // The byte just before end is the word's last in memory.
+    if constexpr (std::endian::native == std::endian::little)
+        return std::countl_zero(word) / 8;
+    else
+        return std::countr_zero(word) / 8;
+}
+
 // The bytes first..last of a record without their leading and trailing half-width blanks, as
-// decode cuts them. A name fills its 26 bytes with blanks, so the trailing ones are compared
-// eight at a time; the fixed bounds let every loop be unrolled.
+// decode cuts them. A field of eight bytes or more has its trailing blanks counted a word at a
+// time: a name fills its 26 bytes with blanks. The fixed bounds let the loops be unrolled.
 template <int first, int last> QByteArrayView trimmed_field(const char* record) {
     const char* begin = record + first;
     const char* end = record + last + 1;
     while (begin < end && *begin == ' ')
         ++begin;
-    constexpr uint64_t eight_blanks = 0x2020202020202020;
-    for (uint64_t word = 0; end - begin >= 8; end -= 8) {
-        std::memcpy(&word, end - 8, sizeof word);
-        if (word != eight_blanks)
-            break;
+    if constexpr (last + 1 - first >= 8) {
+        while (end - begin >= 8) {
+            const int blanks = blanks_ending(end);
+            end -= blanks;
+            if (blanks < 8)
+                return QByteArrayView(begin, end - begin);
+        }
     }
     while (end > begin && end[-1] == ' ')
         --end;
@@ -83,7 +102,9 @@ template <int first, int last> QByteArrayView trimmed_field(const char* record) 
 // A field decoded in place; its text is copied straight into the column that keeps it.
 class Field {
 public:
-    explicit Field(QByteArrayView bytes) : m_size(decode_field(bytes, m_chars.data())) {}
+    // A byte never becomes more than one code unit, so the field fits.
+    explicit Field(QByteArrayView bytes)
+        : m_size(bytes.isEmpty() ? 0 : from_cp932_into(bytes, m_chars.data())) {}
     QStringView view() const { return QStringView(m_chars.data(), m_size); }
     bool isEmpty() const { return m_size == 0; }
     // The text from position `from` on; empty at the end and past it.
@@ -92,21 +113,62 @@ public:
     }
 
 private:
-    // A byte never becomes more than one code unit, so the field fits. A code is ASCII, which
-    // code page 932 keeps as it is: such a field is widened without the decoder.
-    static qsizetype decode_field(QByteArrayView bytes, char16_t* out) {
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-        for (qsizetype k = 0; k < bytes.size(); ++k) {
-            if (p[k] >= 0x80)
-                return from_cp932_into(bytes, out);
-            out[k] = p[k];
-        }
-        return bytes.size();
-    }
-
     std::array<char16_t, longest_field> m_chars;
     qsizetype m_size = 0;
 };
+
+// Bytes 0..7 of a record as one number, byte k in bits 8k..8k+7 on every machine.
+uint64_t first_word(const char* record) {
+    uint64_t word = 0;
+    std::memcpy(&word, record, sizeof word);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
+// out[k] = bytes[k] for every k of the sequence, unrolled.
+template <size_t... k> void widen(const char* bytes, char16_t* out, std::index_sequence<k...>) {
+    ((out[k] = static_cast<unsigned char>(bytes[k])), ...);
+}
+
+// The code, bytes 1..6 of a record, found from the record's first word without a loop whose
+// length varies from record to record: where it begins and ends once the blanks around it are
+// cut (record offsets), and whether every byte of it is ASCII.
+struct CodeField {
+    int begin = 0;
+    int end = 0;
+    bool ascii = true;
+
+    explicit CodeField(const char* record) {
+        constexpr uint64_t field = 0x00FFFFFFFFFFFF00;
+        constexpr uint64_t high_bits = 0x8080808080808080;
+        constexpr uint64_t low_bits = 0x7F7F7F7F7F7F7F7F;
+        const uint64_t word = first_word(record);
+        const uint64_t x = word ^ 0x2020202020202020; // a blank byte becomes zero
+        // The high bit of every byte of the field that is not a blank.
+        const uint64_t kept = (((x & low_bits) + low_bits) | x) & high_bits & field;
+        if (kept == 0)
+            return;
+        begin = std::countr_zero(kept) / 8;
+        end = (63 - std::countl_zero(kept)) / 8 + 1;
+        ascii = (word & high_bits & field) == 0;
+    }
+    QByteArrayView bytes(const char* record) const {
+        return QByteArrayView(record + begin, end - begin);
+    }
+};
+
+// Sets row i of the code column. Code page 932 keeps ASCII as it is, so an ASCII code (every
+// code of a sound file) is widened without the decoder.
+void set_code(TextColumn& column, int32_t i, const char* record, const CodeField& code) {
+    if (!code.ascii) {
+        column.set(i, Field(code.bytes(record)).view());
+        return;
+    }
+    std::array<char16_t, code_width> units;
+    widen(record + 1, units.data(), std::make_index_sequence<code_width>());
+    column.set(i, QStringView(units.data() + (code.begin - 1), code.end - code.begin));
+}
 
 // The number formed by the leading decimal digits of the first two bytes of a code that begins
 // with a digit. Code page 932 keeps ASCII digits as they are and makes no digit of any other
@@ -116,18 +178,6 @@ int16_t prefecture_of_code(QByteArrayView code) {
     if (code.size() < 2 || digit(1) < 0 || digit(1) > 9)
         return static_cast<int16_t>(digit(0));
     return static_cast<int16_t>(digit(0) * 10 + digit(1));
-}
-
-// True when the first byte of bytes first..last that is not a blank is an ASCII digit. A code
-// page 932 text begins with a digit exactly then (no lead byte of a two-byte character is a
-// digit), so a record that cannot belong to a prefecture is skipped without being decoded.
-bool begins_with_digit(const char* record, int first, int last) {
-    for (int k = first; k <= last; ++k) {
-        const auto b = static_cast<unsigned char>(record[k]);
-        if (b != ' ')
-            return b >= '0' && b <= '9';
-    }
-    return false;
 }
 
 // The place name without the prefecture name, which takes four characters for 神奈川県,
@@ -217,9 +267,13 @@ enum class Outcome { skipped, accepted, too_many, damaged };
 // Decodes record r into master entry i + 1 when its prefecture is 1..47.
 Outcome accept_record(const char* r, const Capacities& capacities, MasterTable& master,
                       int32_t& i) {
-    if (!begins_with_digit(r, 1, 6))
+    // A code page 932 text begins with a digit exactly when its first byte is one (no lead
+    // byte of a two-byte character is a digit), so a record that cannot belong to a prefecture
+    // is skipped without being decoded.
+    const CodeField code(r);
+    const QByteArrayView code_bytes = code.bytes(r);
+    if (code_bytes.isEmpty() || code_bytes[0] < '0' || code_bytes[0] > '9')
         return Outcome::skipped;
-    const QByteArrayView code_bytes = trimmed_field<1, 6>(r);
     const int16_t p = prefecture_of_code(code_bytes);
     if (p < 1 || p > pref_count)
         return Outcome::skipped;
@@ -227,7 +281,7 @@ Outcome accept_record(const char* r, const Capacities& capacities, MasterTable& 
     if (i > capacities.city_capacity)
         return Outcome::too_many;
 
-    master.city_code.set(i, Field(code_bytes).view());
+    set_code(master.city_code, i, r, code);
     master.city_pref[i] = p;
     const Field full(trimmed_field<7, 32>(r));
     const Field mark(trimmed_field<33, 34>(r));
@@ -287,6 +341,7 @@ LoadResult read_records(const load_support::DataFile& file, const QString& mas_p
     const char* first = record_at(0);
     make_room();
     int32_t accepted = 0;
+    int32_t until_count = 100; // the count is shown every 100 records
     for (int32_t j = 0; j < count; ++j) {
         const char* r = j == 0 ? first : record_at(j);
         switch (r == nullptr ? Outcome::damaged : accept_record(r, capacities, master, accepted)) {
@@ -298,8 +353,10 @@ LoadResult read_records(const load_support::DataFile& file, const QString& mas_p
         case Outcome::accepted:
             break;
         }
-        if (j % 100 == 99)
+        if (--until_count == 0) {
             feedback.progress_count(decimal(j + 1));
+            until_count = 100;
+        }
         feedback.yield();
     }
     master.city_count = accepted;

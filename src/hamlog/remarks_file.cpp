@@ -3,12 +3,10 @@
 
 #include "hamlog/load_support.h"
 #include "hamlog/loaders.h"
-#include "text/cp932.h"
 #include "text/line_break.h"
 #include "text/text_fit.h"
 
 #include <algorithm>
-#include <array>
 #include <new>
 
 using namespace Qt::StringLiterals;
@@ -42,47 +40,84 @@ QString read_failure_message(const QString& dbr_path) {
            crlf() + crlf() + load_support::read_failure_tail();
 }
 
-// Reads the entry at position pos into row k of the three columns (QTH, remarks 1 and 2),
-// each text decoded straight into its column; returns the failure message, empty when the
-// entry is sound. Every byte must lie inside the file: an entry that runs past the end is a
-// damaged file, reported like a read failure.
-QString read_entry(load_support::ChunkedReader& reader, qint64 pos, const QString& dbr_path,
-                   const std::array<TextColumn*, 3>& columns, int32_t k) {
-    const char* p = reader.bytes_at(pos, 3);
-    if (p == nullptr)
+// What stops the load at an entry.
+struct EntryFault {
+    enum Kind { none, unreadable, too_long } kind = none;
+    int text = 0;   // the text that is too long: QTH, remarks 1, remarks 2
+    int length = 0; // its length
+};
+
+QString fault_message(const EntryFault& fault, const QString& dbr_path) {
+    if (fault.kind == EntryFault::unreadable)
         return read_failure_message(dbr_path);
-    const int lengths[3] = {static_cast<int>(byte_at(p, 0)), static_cast<int>(byte_at(p, 1)),
-                            static_cast<int>(byte_at(p, 2))};
-    const int limits[3] = {qth_limit, remarks_limit, remarks_limit};
     QString (*const length_messages[3])(int) = {qth_length_message, remarks1_length_message,
                                                 remarks2_length_message};
+    return length_messages[fault.text](fault.length);
+}
 
-    qint64 start = pos + 3;
+// An entry: three length bytes, then the texts one after the other.
+constexpr int header_length = 3;
+constexpr int longest_entry = header_length + qth_limit + 2 * remarks_limit;
+
+// The first fault of a damaged entry, in the order of its bytes: each length is checked
+// before the bytes of its text, which must lie inside the file.
+EntryFault first_fault(QByteArrayView entry) {
+    if (entry.size() < header_length)
+        return {EntryFault::unreadable};
+    constexpr int limits[3] = {qth_limit, remarks_limit, remarks_limit};
+    qsizetype end = header_length;
     for (int t = 0; t < 3; ++t) {
-        if (lengths[t] > limits[t])
-            return length_messages[t](lengths[t]);
-        QByteArrayView text;
-        if (lengths[t] > 0) {
-            // Valid only until the next read: decoded at once.
-            const char* bytes = reader.bytes_at(start, lengths[t]);
-            if (bytes == nullptr)
-                return read_failure_message(dbr_path);
-            text = QByteArrayView(bytes, lengths[t]);
-        }
-        columns[static_cast<size_t>(t)]->set_decoded(k, text);
-        start += lengths[t];
+        const int length = static_cast<int>(byte_at(entry.data(), t));
+        if (length > limits[t])
+            return {EntryFault::too_long, t, length};
+        end += length;
+        if (end > entry.size())
+            return {EntryFault::unreadable};
     }
-    return QString();
+    return {};
+}
+
+// Sets row k of the column to the text. A column whose rows are all empty still (fresh from
+// allocate) keeps an empty text by leaving its row alone, so a column that is empty for most
+// contacts, as REMARKS2 often is, writes few of its rows' pages.
+void set_text(TextColumn& column, bool rows_empty, int32_t k, QByteArrayView bytes) {
+    if (!bytes.isEmpty() || !rows_empty)
+        column.set_decoded(k, bytes);
+}
+
+// Reads the entry at position pos into row k of the three columns, each text decoded straight
+// into its column. Every byte must lie inside the file: an entry that runs past the end is a
+// damaged file, reported like a read failure. A damaged entry sets no text.
+EntryFault read_entry(load_support::ChunkedReader& reader, qint64 pos, QsoRemarks& remarks,
+                      bool rows_empty, int32_t k) {
+    // The whole entry, or as much of the longest one as the file holds after pos.
+    const QByteArrayView entry = reader.bytes_from(pos, longest_entry);
+    if (entry.size() < header_length) [[unlikely]]
+        return {EntryFault::unreadable};
+    const char* p = entry.data();
+    const qsizetype qth = byte_at(p, 0);
+    const qsizetype remarks1 = byte_at(p, 1);
+    const qsizetype remarks2 = byte_at(p, 2);
+    if (qth > qth_limit || remarks1 > remarks_limit || remarks2 > remarks_limit ||
+        header_length + qth + remarks1 + remarks2 > entry.size()) [[unlikely]]
+        return first_fault(entry);
+    p += header_length;
+    set_text(remarks.qso_qth, rows_empty, k, QByteArrayView(p, qth));
+    set_text(remarks.qso_remarks1, rows_empty, k, QByteArrayView(p + qth, remarks1));
+    set_text(remarks.qso_remarks2, rows_empty, k, QByteArrayView(p + qth + remarks1, remarks2));
+    return {};
 }
 
 // Rows for every contact, and room for the texts: no text takes more code units than the
 // bytes of its entry, so the file's length is enough, and so is the longest text times the
 // contacts (a file far longer than its entries takes no more); what is left over is given
-// back once the file is read.
-void prepare_column(TextColumn& column, int32_t count, qint64 file_length, int limit) {
-    if (column.size() < count)
+// back once the file is read. True when the rows were allocated here, and so are all empty.
+bool prepare_column(TextColumn& column, int32_t count, qint64 file_length, int limit) {
+    const bool allocated = column.size() < count;
+    if (allocated)
         column.allocate(count);
     column.reserve_text(std::min<qint64>(file_length, static_cast<qint64>(count) * limit));
+    return allocated;
 }
 
 // The whole load. Only the entries the contacts point at are read, through one chunk of the
@@ -94,9 +129,14 @@ LoadResult read_remarks_file(const QString& dbr_path, const QsoTable& table, Qso
         return {read_failure_message(dbr_path)};
 
     const int32_t count = table.size();
-    prepare_column(remarks.qso_qth, count, file.size(), qth_limit);
-    prepare_column(remarks.qso_remarks1, count, file.size(), remarks_limit);
-    prepare_column(remarks.qso_remarks2, count, file.size(), remarks_limit);
+    // A column sized before keeps the texts of the rows no entry sets, and an entry's empty
+    // text is written into its row.
+    const bool qth_fresh = prepare_column(remarks.qso_qth, count, file.size(), qth_limit);
+    const bool remarks1_fresh =
+        prepare_column(remarks.qso_remarks1, count, file.size(), remarks_limit);
+    const bool remarks2_fresh =
+        prepare_column(remarks.qso_remarks2, count, file.size(), remarks_limit);
+    const bool rows_empty = qth_fresh && remarks1_fresh && remarks2_fresh;
 
     feedback.progress_open(dbr_path + crlf() + load_support::loading_text(), u"0"_s,
                            u" /  "_s + decimal(count));
@@ -104,22 +144,20 @@ LoadResult read_remarks_file(const QString& dbr_path, const QsoTable& table, Qso
 
     // Contacts are counted with 32-bit numbers, so a log beyond 32767 contacts loads as well.
     load_support::ChunkedReader reader(file);
-    const std::array<TextColumn*, 3> columns{&remarks.qso_qth, &remarks.qso_remarks1,
-                                             &remarks.qso_remarks2};
     for (int32_t k = 1; k <= count; ++k) {
         const int32_t pos = table[k].dbr_pos;
         if (pos == 0)
             continue;
-        const QString failure = read_entry(reader, pos, dbr_path, columns, k);
-        if (!failure.isEmpty()) {
+        const EntryFault fault = read_entry(reader, pos, remarks, rows_empty, k);
+        if (fault.kind != EntryFault::none) [[unlikely]] {
             feedback.progress_abort();
-            return {failure};
+            return {fault_message(fault, dbr_path)};
         }
         if (k % 100 == 0)
             feedback.progress_count(decimal(k));
         feedback.yield();
     }
-    for (TextColumn* column : columns)
+    for (TextColumn* column : {&remarks.qso_qth, &remarks.qso_remarks1, &remarks.qso_remarks2})
         column->shrink_text();
     feedback.progress_count(decimal(count));
     feedback.yield();

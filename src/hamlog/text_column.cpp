@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "hamlog/text_column.h"
 
-#include "text/cp932.h"
-
 #include <cstdlib>
 #include <cstring>
 
@@ -54,27 +52,22 @@ void TextBlock::resize_room(size_t units) {
     m_capacity = units;
 }
 
-void TextBlock::append(const char16_t* units, size_t n) {
-    if (n == 0)
-        return;
-    if (m_size + n > m_capacity) {
-        // A text taken from this block itself moves with it.
-        const std::less<const char16_t*> before;
-        const bool own =
-            m_data != nullptr && !before(units, m_data) && before(units, m_data + m_size);
-        const size_t at = own ? static_cast<size_t>(units - m_data) : 0;
-        resize_room(std::max(m_size + n, m_capacity * 2));
-        if (own)
-            units = m_data + at;
-    }
+void TextBlock::append_growing(const char16_t* units, size_t n) {
+    // A text taken from this block itself moves with it.
+    const std::less<const char16_t*> before;
+    const bool own = m_data != nullptr && !before(units, m_data) && before(units, m_data + m_size);
+    const size_t at = own ? static_cast<size_t>(units - m_data) : 0;
+    make_room(n);
+    if (own)
+        units = m_data + at;
     std::memmove(m_data + m_size, units, n * sizeof(char16_t));
     m_size += n;
 }
 
-char16_t* TextBlock::room_for(size_t n) {
-    if (m_size + n > m_capacity)
-        resize_room(std::max(m_size + n, m_capacity * 2));
-    return m_data + m_size;
+void TextBlock::make_room(size_t n) {
+    if (n > SIZE_MAX - m_size)
+        throw std::bad_alloc();
+    resize_room(std::max(m_size + n, m_capacity * 2));
 }
 
 void TextBlock::reserve(size_t units) {
@@ -109,28 +102,6 @@ void TextColumn::release() {
     decltype(m_starts)().swap(m_starts);
     decltype(m_lengths)().swap(m_lengths);
     m_allocated = false;
-}
-
-void TextColumn::set(int32_t index, QStringView text) {
-    if (index < 1 || index > size()) [[unlikely]]
-        std::abort();
-    const auto i = static_cast<size_t>(index - 1);
-    const qsizetype length = std::min(text.size(), max_length);
-    m_starts[i] = static_cast<uint32_t>(m_text.size());
-    m_lengths[i] = static_cast<uint16_t>(length);
-    m_text.append(text.utf16(), static_cast<size_t>(length));
-}
-
-void TextColumn::set_decoded(int32_t index, QByteArrayView bytes) {
-    if (index < 1 || index > size()) [[unlikely]]
-        std::abort();
-    const auto i = static_cast<size_t>(index - 1);
-    // A byte never becomes more than one code unit.
-    char16_t* out = bytes.isEmpty() ? nullptr : m_text.room_for(static_cast<size_t>(bytes.size()));
-    const qsizetype length = out == nullptr ? 0 : std::min(from_cp932_into(bytes, out), max_length);
-    m_starts[i] = static_cast<uint32_t>(m_text.size());
-    m_lengths[i] = static_cast<uint16_t>(length);
-    m_text.grow(static_cast<size_t>(length));
 }
 
 } // namespace ruskel

@@ -5,13 +5,16 @@
 // it is, so a log of 300,000 contacts holds its remarks without a heap block per text.
 
 #include "hamlog/table_allocator.h"
+#include "text/cp932.h"
 
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace ruskel {
@@ -31,10 +34,23 @@ public:
     const char16_t* data() const { return m_data; }
     size_t size() const { return m_size; }
     // Appends n code units; throws std::bad_alloc when there is no memory for them.
-    void append(const char16_t* units, size_t n);
+    void append(const char16_t* units, size_t n) {
+        // Within the room taken ahead the block does not move, so a text taken from it stays
+        // where it is.
+        if (n > m_capacity - m_size) [[unlikely]]
+            return append_growing(units, n);
+        if (n != 0)
+            std::memmove(m_data + m_size, units, n * sizeof(char16_t));
+        m_size += n;
+    }
     // Where n more code units can be written (throws std::bad_alloc when there is no memory
     // for them); grow(k), k <= n, then keeps the first k of them.
-    char16_t* room_for(size_t n);
+    char16_t* room_for(size_t n) {
+        // A column reserved ahead never grows while it is filled.
+        if (n > m_capacity - m_size) [[unlikely]]
+            make_room(n);
+        return m_data + m_size;
+    }
     void grow(size_t k) { m_size += k; }
     // Room for `units` code units in all; throws std::bad_alloc when there is none.
     void reserve(size_t units);
@@ -44,6 +60,8 @@ public:
     void clear();
 
 private:
+    void append_growing(const char16_t* units, size_t n);
+    void make_room(size_t n);
     void resize_room(size_t units);
 
     char16_t* m_data = nullptr;
@@ -102,9 +120,33 @@ public:
     Row operator[](int32_t index) { return Row(*this, index); }
 
     // Sets row index to text. Setting a row again leaves its earlier text unused in the block.
-    void set(int32_t index, QStringView text);
+    // Inline: the master reader sets its columns for every entry.
+    void set(int32_t index, QStringView text) {
+        if (index < 1 || index > size()) [[unlikely]]
+            std::abort();
+        const auto i = static_cast<size_t>(index - 1);
+        const qsizetype length = std::min(text.size(), max_length);
+        m_starts[i] = static_cast<uint32_t>(m_text.size());
+        m_lengths[i] = static_cast<uint16_t>(length);
+        m_text.append(text.utf16(), static_cast<size_t>(length));
+    }
     // Sets row index to the code page 932 bytes as text, decoded straight into the block.
-    void set_decoded(int32_t index, QByteArrayView bytes);
+    // Inline: the remarks reader sets three rows for every contact.
+    void set_decoded(int32_t index, QByteArrayView bytes) {
+        if (index < 1 || index > size()) [[unlikely]]
+            std::abort();
+        const auto i = static_cast<size_t>(index - 1);
+        m_starts[i] = static_cast<uint32_t>(m_text.size());
+        if (bytes.isEmpty()) {
+            m_lengths[i] = 0;
+            return;
+        }
+        // A byte never becomes more than one code unit.
+        char16_t* out = m_text.room_for(static_cast<size_t>(bytes.size()));
+        const qsizetype length = std::min(from_cp932_into(bytes, out), max_length);
+        m_lengths[i] = static_cast<uint16_t>(length);
+        m_text.grow(static_cast<size_t>(length));
+    }
     // Room for texts of `units` code units in all, taken before a column is filled, and given
     // back once it is: the block then holds exactly the texts.
     void reserve_text(qsizetype units) { m_text.reserve(static_cast<size_t>(units)); }

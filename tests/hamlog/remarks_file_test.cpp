@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "expected_messages.h"
 #include "fixture/hamlog_fixture.h"
+#include "hamlog/load_support.h"
 #include "hamlog/loaders.h"
 #include "recording_feedback.h"
 #include "support/temp_folder.h"
@@ -85,6 +86,10 @@ TEST(ReadDbr, EntriesLoadOrStopOnTheirLength) {
          with_remarks(QString(), r54 + u'A', QString()),
          expected::message_111(55),
          {}},
+        {"REMARKS2 of 55 bytes",
+         with_remarks(QString(), QString(), r54b + u'A'),
+         expected::message_112(55),
+         {}},
         {"REMARKS2 of 255 bytes",
          with_remarks(QString(), QString(), bytes_of(255, u'z')),
          expected::message_112(255),
@@ -136,6 +141,90 @@ TEST(ReadDbr, EntriesOutsideTheFileReportTheReadFailure) {
         EXPECT_EQ(loaded.result.failure, expected::message_113(loaded.path));
         EXPECT_EQ(loaded.feedback.events.last(), u"abort"_s);
     }
+}
+
+// The last entry of a file without its end mark: it loads when its last text ends at the last
+// byte, and is a damaged file when a byte is missing; a length that runs past the end is
+// reported before a later length that is too long, as the bytes come in that order.
+TEST(ReadDbr, AnEntryAtTheEndOfTheFileNeedsAllItsBytes) {
+    struct Case {
+        const char* what;
+        QsoFixture qso;
+        qsizetype bytes_cut; // from the end of the file, the end mark included
+        QString failure;     // empty: loads with the qso's texts
+    };
+    const QsoFixture longest =
+        with_remarks(bytes_of(14, u'横'), bytes_of(27, u'備'), bytes_of(54, u'x'));
+    const QsoFixture empty_texts = with_remarks(QString(), QString(), QString());
+    QsoFixture runs_past = with_remarks(u"AB"_s, QString(), QString());
+    runs_past.dbr_lengths_override = std::array<uint8_t, 3>{20, 60, 0};
+    const Case cases[] = {
+        {"the longest entry ends at the last byte", longest, 1, QString()},
+        {"the longest entry one byte short", longest, 2, u"113"_s},
+        {"lengths 0, 0, 0 as the last bytes", empty_texts, 1, QString()},
+        {"lengths 0, 0 and a missing third", empty_texts, 2, u"113"_s},
+        {"QTH past the end before a REMARKS1 too long", runs_past, 0, u"113"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<QsoFixture> qsos{with_remarks(u"A"_s, u"B"_s, u"C"_s), c.qso};
+        Loaded loaded;
+        load(loaded, qsos, fixture::build_log(qsos).dbr.size() - c.bytes_cut);
+        if (c.failure.isEmpty()) {
+            ASSERT_TRUE(loaded.result.ok()) << loaded.result.failure.toStdString();
+            EXPECT_EQ(loaded.remarks.qso_qth[2], c.qso.qth);
+            EXPECT_EQ(loaded.remarks.qso_remarks1[2], c.qso.remarks1);
+            EXPECT_EQ(loaded.remarks.qso_remarks2[2], c.qso.remarks2);
+        } else {
+            EXPECT_EQ(loaded.result.failure, expected::message_113(loaded.path));
+            EXPECT_EQ(loaded.feedback.events.last(), u"abort"_s);
+        }
+    }
+}
+
+// The file is read a chunk at a time: entries that straddle the end of a chunk load whole.
+TEST(ReadDbr, EntriesAcrossChunksLoadWhole) {
+    std::vector<QsoFixture> qsos;
+    for (int k = 1; k <= 1500; ++k) {
+        const QString n = QString::number(k);
+        qsos.push_back(k % 7 == 0 ? QsoFixture()
+                                  : with_remarks(n + bytes_of(12, u'市'), n + bytes_of(50, u'r'),
+                                                 bytes_of(25, u'備') + n.right(1) + u' '));
+    }
+    ASSERT_GT(fixture::build_log(qsos).dbr.size(), 2 * load_support::ChunkedReader::chunk_size);
+    Loaded loaded;
+    load(loaded, qsos);
+    ASSERT_TRUE(loaded.result.ok()) << loaded.result.failure.toStdString();
+    int wrong = 0;
+    for (int32_t k = 1; k <= 1500; ++k) {
+        const QsoFixture& q = qsos[static_cast<size_t>(k - 1)];
+        if (loaded.remarks.qso_qth[k] != q.qth || loaded.remarks.qso_remarks1[k] != q.remarks1 ||
+            loaded.remarks.qso_remarks2[k] != q.remarks2)
+            ADD_FAILURE() << "contact " << k << " (" << ++wrong << " so far)";
+        if (wrong >= 5)
+            break;
+    }
+}
+
+// Columns sized before the load hold texts in their rows: an entry's empty text must empty
+// its row, as a fresh column's empty row already is.
+TEST(ReadDbr, AnEmptyTextEmptiesARowThatHeldAText) {
+    Loaded loaded;
+    for (TextColumn* column :
+         {&loaded.remarks.qso_qth, &loaded.remarks.qso_remarks1, &loaded.remarks.qso_remarks2}) {
+        column->allocate(2);
+        (*column)[1] = u"古い1"_s;
+        (*column)[2] = u"古い2"_s;
+    }
+    load(loaded, {with_remarks(QString(), QString(), QString()),
+                  with_remarks(u"新宿区"_s, QString(), u"R2"_s)});
+    ASSERT_TRUE(loaded.result.ok()) << loaded.result.failure.toStdString();
+    const QStringList rows[] = {
+        {loaded.remarks.qso_qth[1], loaded.remarks.qso_remarks1[1], loaded.remarks.qso_remarks2[1]},
+        {loaded.remarks.qso_qth[2], loaded.remarks.qso_remarks1[2], loaded.remarks.qso_remarks2[2]},
+    };
+    EXPECT_EQ(rows[0], (QStringList{QString(), QString(), QString()}));
+    EXPECT_EQ(rows[1], (QStringList{u"新宿区"_s, QString(), u"R2"_s}));
 }
 
 TEST(ReadDbr, MissingFileFailsBeforeTheProgressWindowOpens) {
