@@ -11,11 +11,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
 #include <limits>
 #include <new>
-#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -63,37 +60,13 @@ constexpr int longest_field = 26; // the full name
 constexpr int mark_width = 2;
 constexpr int reading_width = 2;
 
-// How many of the eight bytes before end are blanks that run up to end.
-int blanks_ending(const char* end) {
-    constexpr uint64_t eight_blanks = 0x2020202020202020;
-    uint64_t word = 0;
-    std::memcpy(&word, end - 8, sizeof word);
-    word ^= eight_blanks; // a blank byte becomes zero
-    if (word == 0)
-        return 8;
-    // The byte just before end is the word's last in memory.
-    if constexpr (std::endian::native == std::endian::little)
-        return std::countl_zero(word) / 8;
-    else
-        return std::countr_zero(word) / 8;
-}
-
 // The bytes first..last of a record without their leading and trailing half-width blanks, as
-// decode cuts them. A field of eight bytes or more has its trailing blanks counted a word at a
-// time: a name fills its 26 bytes with blanks. The fixed bounds let the loops be unrolled.
+// decode cuts them (0x20 is never the trail byte of a two-byte character).
 template <int first, int last> QByteArrayView trimmed_field(const char* record) {
     const char* begin = record + first;
     const char* end = record + last + 1;
     while (begin < end && *begin == ' ')
         ++begin;
-    if constexpr (last + 1 - first >= 8) {
-        while (end - begin >= 8) {
-            const int blanks = blanks_ending(end);
-            end -= blanks;
-            if (blanks < 8)
-                return QByteArrayView(begin, end - begin);
-        }
-    }
     while (end > begin && end[-1] == ' ')
         --end;
     return QByteArrayView(begin, end - begin);
@@ -116,59 +89,6 @@ private:
     std::array<char16_t, longest_field> m_chars;
     qsizetype m_size = 0;
 };
-
-// Bytes 0..7 of a record as one number, byte k in bits 8k..8k+7 on every machine.
-uint64_t first_word(const char* record) {
-    uint64_t word = 0;
-    std::memcpy(&word, record, sizeof word);
-    if constexpr (std::endian::native == std::endian::big)
-        word = __builtin_bswap64(word);
-    return word;
-}
-
-// out[k] = bytes[k] for every k of the sequence, unrolled.
-template <size_t... k> void widen(const char* bytes, char16_t* out, std::index_sequence<k...>) {
-    ((out[k] = static_cast<unsigned char>(bytes[k])), ...);
-}
-
-// The code, bytes 1..6 of a record, found from the record's first word without a loop whose
-// length varies from record to record: where it begins and ends once the blanks around it are
-// cut (record offsets), and whether every byte of it is ASCII.
-struct CodeField {
-    int begin = 0;
-    int end = 0;
-    bool ascii = true;
-
-    explicit CodeField(const char* record) {
-        constexpr uint64_t field = 0x00FFFFFFFFFFFF00;
-        constexpr uint64_t high_bits = 0x8080808080808080;
-        constexpr uint64_t low_bits = 0x7F7F7F7F7F7F7F7F;
-        const uint64_t word = first_word(record);
-        const uint64_t x = word ^ 0x2020202020202020; // a blank byte becomes zero
-        // The high bit of every byte of the field that is not a blank.
-        const uint64_t kept = (((x & low_bits) + low_bits) | x) & high_bits & field;
-        if (kept == 0)
-            return;
-        begin = std::countr_zero(kept) / 8;
-        end = (63 - std::countl_zero(kept)) / 8 + 1;
-        ascii = (word & high_bits & field) == 0;
-    }
-    QByteArrayView bytes(const char* record) const {
-        return QByteArrayView(record + begin, end - begin);
-    }
-};
-
-// Sets row i of the code column. Code page 932 keeps ASCII as it is, so an ASCII code (every
-// code of a sound file) is widened without the decoder.
-void set_code(TextColumn& column, int32_t i, const char* record, const CodeField& code) {
-    if (!code.ascii) {
-        column.set(i, Field(code.bytes(record)).view());
-        return;
-    }
-    std::array<char16_t, code_width> units;
-    widen(record + 1, units.data(), std::make_index_sequence<code_width>());
-    column.set(i, QStringView(units.data() + (code.begin - 1), code.end - code.begin));
-}
 
 // The number formed by the leading decimal digits of the first two bytes of a code that begins
 // with a digit. Code page 932 keeps ASCII digits as they are and makes no digit of any other
@@ -270,8 +190,7 @@ Outcome accept_record(const char* r, const Capacities& capacities, MasterTable& 
     // A code page 932 text begins with a digit exactly when its first byte is one (no lead
     // byte of a two-byte character is a digit), so a record that cannot belong to a prefecture
     // is skipped without being decoded.
-    const CodeField code(r);
-    const QByteArrayView code_bytes = code.bytes(r);
+    const QByteArrayView code_bytes = trimmed_field<1, 6>(r);
     if (code_bytes.isEmpty() || code_bytes[0] < '0' || code_bytes[0] > '9')
         return Outcome::skipped;
     const int16_t p = prefecture_of_code(code_bytes);
@@ -281,7 +200,7 @@ Outcome accept_record(const char* r, const Capacities& capacities, MasterTable& 
     if (i > capacities.city_capacity)
         return Outcome::too_many;
 
-    set_code(master.city_code, i, r, code);
+    master.city_code.set(i, Field(code_bytes).view());
     master.city_pref[i] = p;
     const Field full(trimmed_field<7, 32>(r));
     const Field mark(trimmed_field<33, 34>(r));

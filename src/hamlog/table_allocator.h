@@ -3,7 +3,7 @@
 // Storage for the program's tables. Most tables are allocated at their configured capacity
 // before anything is read, and many are never filled to it. The system hands out fresh memory
 // as pages that cost nothing until a byte of them is written, so a table of elements whose
-// empty value is all zero bytes is taken zeroed from calloc and its elements are not written
+// empty value is all zero bytes is taken zeroed from the system and its elements are not written
 // when it is made: only the rows that are filled are ever touched.
 
 #include <cstddef>

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "hamlog/one_based.h"
-#include "hamlog/text_column.h"
 #include "support/resident_pages.h"
 
 #include <QString>
@@ -82,18 +81,6 @@ TEST(OneBased, AFilledTableHoldsEachRowAsMadeAndStopsFillingAtTheFirstFailure) {
     for (int32_t k : {3, 4, 5})
         EXPECT_TRUE(table[k].isEmpty()) << k;
     EXPECT_EQ(table.allocations(), 2);
-}
-
-TEST(TextColumn, RowsNeverSetTouchNoPage) {
-    TextColumn column;
-    const long faults_before = test::minor_faults();
-    column.allocate(many_rows); // 24 MiB of rows
-    column.set(many_rows, u"JR2ZZZ");
-    EXPECT_TRUE(column.view(many_rows / 2).isEmpty());
-    const long faults = test::minor_faults() - faults_before;
-    EXPECT_EQ(column.view(many_rows), u"JR2ZZZ");
-    // Written with its rows cleared, the column would have faulted in more than 6,000 pages.
-    EXPECT_LT(faults, 600);
 }
 
 } // namespace

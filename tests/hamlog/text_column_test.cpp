@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "hamlog/text_column.h"
+#include "support/resident_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,21 @@ TEST(TextColumn, ATextLongerThanARowHoldsIsCut) {
     column.allocate(1);
     column[1] = QString(TextColumn::max_length + 5, u'x');
     EXPECT_EQ(column.view(1).size(), TextColumn::max_length);
+}
+
+// Large enough that even a system that backs it with 2 MiB pages leaves most of it untouched.
+constexpr int32_t many_rows = 4 * 1024 * 1024;
+
+TEST(TextColumn, RowsNeverSetTouchNoPage) {
+    TextColumn column;
+    const long faults_before = test::minor_faults();
+    column.allocate(many_rows); // 24 MiB of rows
+    column.set(many_rows, u"JR2ZZZ");
+    EXPECT_TRUE(column.view(many_rows / 2).isEmpty());
+    const long faults = test::minor_faults() - faults_before;
+    EXPECT_EQ(column.view(many_rows), u"JR2ZZZ");
+    // Written with its rows cleared, the column would have faulted in more than 6,000 pages.
+    EXPECT_LT(faults, 600);
 }
 
 } // namespace
