@@ -122,14 +122,14 @@ void BM_PathologicalKeywordOverPlain(benchmark::State& state) {
     state.counters["plain_ms"] = 1000 * plain / static_cast<double>(state.iterations());
 }
 
-// The floor under every search: reading the first character of each contact's call once.
+// The floor under every search: reading the first byte of each contact's call once.
 void BM_ReadOneFieldOfEachContact(benchmark::State& state) {
     const auto count = static_cast<int32_t>(state.range(0));
     const QsoTable& table = log_of(count);
     for (auto _ : state) {
         uint32_t sum = 0;
         for (const QsoRecord& qso : table)
-            sum += qso.call.view()[0].unicode();
+            sum += static_cast<unsigned char>(qso.call.bytes()[0]);
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * count);

@@ -117,13 +117,16 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The floor: the three fields the rebuild reads, read once per contact.
+// The floor: the three fields the rebuild reads, read once per contact (the two texts decoded).
 double floor_pass(const QsoTable& table) {
     const auto start = std::chrono::steady_clock::now();
     uint32_t sum = 0;
-    for (const QsoRecord& qso : table)
-        sum += static_cast<uint32_t>(qso.code.trimmed().size()) + qso.freq.view()[0].unicode() +
-               qso.date.view()[1].unicode();
+    for (const QsoRecord& qso : table) {
+        const FixedText<6> code = qso.code.decoded();
+        const FixedText<7> freq = qso.freq.decoded();
+        sum += static_cast<uint32_t>(code.trimmed().size()) + freq.view()[0].unicode() +
+               static_cast<unsigned char>(qso.date.bytes()[1]);
+    }
     benchmark::DoNotOptimize(sum);
     return seconds_since(start);
 }

@@ -17,7 +17,9 @@ int result_number_width_for(int32_t qso_count) {
     return std::max<int>(result_number_width, static_cast<int>(decimal(qso_count).size()));
 }
 
-QString result_line(int32_t k, const QsoRecord& qso, int16_t call_search_item, int number_width) {
+QString result_line(int32_t k, const QsoRecord& record, int16_t call_search_item,
+                    int number_width) {
+    const DecodedQso qso = decoded(record);
     const QChar blank = u' ';
     QString line;
     line.reserve(number_width + 48);
@@ -108,7 +110,7 @@ QString callsign_window_caption(QStringView title_long, QStringView mode_filter)
            mode_filter.toString() + u"】"_s;
 }
 
-std::array<QStringView, 16> detail_views(const QsoRecord& qso, QStringView qth,
+std::array<QStringView, 16> detail_views(const DecodedQso& qso, QStringView qth,
                                          QStringView remarks1, QStringView remarks2,
                                          QString& call_with_portable) {
     // The call is blank-filled to its 7 characters before the portable suffix is appended, so
@@ -140,8 +142,9 @@ std::array<QStringView, 16> detail_views(const QsoRecord& qso, QStringView qth,
 std::array<QString, 16> detail_texts(const QsoRecord& qso, QStringView qth, QStringView remarks1,
                                      QStringView remarks2) {
     QString call_with_portable;
+    const DecodedQso fields = decoded(qso);
     const std::array<QStringView, 16> views =
-        detail_views(qso, qth, remarks1, remarks2, call_with_portable);
+        detail_views(fields, qth, remarks1, remarks2, call_with_portable);
     std::array<QString, 16> texts;
     std::transform(views.begin(), views.end(), texts.begin(),
                    [](QStringView text) { return text.toString(); });

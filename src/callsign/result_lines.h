@@ -57,9 +57,10 @@ QString callsign_window_caption(QStringView title_long, QStringView mode_filter)
 // lines, QSL sent and received; each without leading and trailing half-width blanks.
 std::array<QString, 16> detail_texts(const QsoRecord& qso, QStringView qth, QStringView remarks1,
                                      QStringView remarks2);
-// The same texts as views into the contact, the three remarks texts and call_with_portable,
-// which is filled with the first text; for writing many contacts without a text per field.
-std::array<QStringView, 16> detail_views(const QsoRecord& qso, QStringView qth,
+// The same texts as views into the decoded contact, the three remarks texts and
+// call_with_portable, which is filled with the first text; for writing many contacts without a
+// text per field.
+std::array<QStringView, 16> detail_views(const DecodedQso& qso, QStringView qth,
                                          QStringView remarks1, QStringView remarks2,
                                          QString& call_with_portable);
 

@@ -82,17 +82,24 @@ public:
                       conditions.mode_filter != all_modes_text()) {}
 
     bool passes(const QsoRecord& qso) const {
-        const QStringView target = target_of(qso);
-        if (!m_keyword.matches(target) && !(m_has_second && m_second.matches(target)))
+        if (!target_matches(qso))
             return false;
-        if (m_test_date && !passes_date_test(qso.date.view(), m_conditions.date_relation,
-                                             m_conditions.search_date))
-            return false;
-        if (m_test_band &&
-            !passes_band_test(qso.freq.view(), m_conditions.band_digit1, m_conditions.band_digit2))
-            return false;
-        if (m_test_mode && !passes_mode_test(qso.mode.view(), m_conditions.mode_filter))
-            return false;
+        if (m_test_date) {
+            const FixedText<8> date = qso.date.decoded();
+            if (!passes_date_test(date.view(), m_conditions.date_relation,
+                                  m_conditions.search_date))
+                return false;
+        }
+        if (m_test_band) {
+            const FixedText<7> freq = qso.freq.decoded();
+            if (!passes_band_test(freq.view(), m_conditions.band_digit1, m_conditions.band_digit2))
+                return false;
+        }
+        if (m_test_mode) {
+            const FixedText<3> mode = qso.mode.decoded();
+            if (!passes_mode_test(mode.view(), m_conditions.mode_filter))
+                return false;
+        }
         return true;
     }
 
@@ -102,19 +109,24 @@ public:
     }
 
 private:
-    QStringView target_of(const QsoRecord& qso) const {
+    bool target_matches(const QsoRecord& qso) const {
         switch (m_item) {
         case search_item::call:
-            return qso.call.trimmed();
+            return matches(qso.call);
         case search_item::code:
-            return qso.code.trimmed();
+            return matches(qso.code);
         case search_item::grid_locator:
-            return qso.grid_locator.trimmed();
+            return matches(qso.grid_locator);
         case search_item::freq:
-            return qso.freq.trimmed();
+            return matches(qso.freq);
         default:
-            return qso.name.trimmed();
+            return matches(qso.name);
         }
+    }
+    template <int N> bool matches(const Cp932Field<N>& field) const {
+        const FixedText<N> text = field.decoded();
+        const QStringView target = text.trimmed();
+        return m_keyword.matches(target) || (m_has_second && m_second.matches(target));
     }
 
     Pattern m_keyword;

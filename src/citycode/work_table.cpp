@@ -165,20 +165,20 @@ private:
     std::array<bool, class_lists> m_keyed{true, true, true, true};
 };
 
-// A field as stored, blanks included, as one number when every character is below 256 (0
-// otherwise): the memories below recognise a spelling met before from it without trimming or
-// comparing texts.
-template <int N> uint64_t raw_key(const FixedText<N>& field) {
+// A field as stored, blanks included, as one number when every byte is ASCII (0 otherwise):
+// the memories below recognise a spelling met before from it without decoding, trimming or
+// comparing texts. ASCII bytes are their own characters, so equal numbers are equal texts.
+template <int N> uint64_t raw_key(const Cp932Field<N>& field) {
     static_assert(N <= 7);
-    const QStringView chars = field.view();
+    const QByteArrayView bytes = field.bytes();
     uint64_t key = uint64_t{1} << 63;
     unsigned high = 0;
     for (int i = 0; i < N; ++i) {
-        const char16_t c = chars[i].unicode();
-        high |= c;
-        key |= static_cast<uint64_t>(c & 0xFF) << (8 * i);
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        high |= b;
+        key |= static_cast<uint64_t>(b) << (8 * i);
     }
-    return (high >> 8) != 0 ? 0 : key;
+    return (high & 0x80u) != 0 ? 0 : key;
 }
 
 char16_t folded(char16_t c) {
@@ -227,17 +227,17 @@ class TargetMemory {
 public:
     explicit TargetMemory(const CodeFinder& finder) : m_finder(finder), m_slots(slot_count) {}
 
-    CodeTarget target_of(const FixedText<6>& code) {
+    CodeTarget target_of(const Cp932Field<6>& code) {
         const uint64_t key = raw_key(code);
         if (key == 0)
-            return resolve(code.trimmed());
+            return resolve(code);
         size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & (slot_count - 1);
         while (m_slots[i].key != 0) {
             if (m_slots[i].key == key)
                 return m_slots[i].target;
             i = (i + 1) & (slot_count - 1);
         }
-        const CodeTarget target = resolve(code.trimmed());
+        const CodeTarget target = resolve(code);
         if (m_used * 2 < slot_count) { // beyond that, odd codes are simply found again
             m_slots[i] = Slot{key, target};
             ++m_used;
@@ -252,6 +252,10 @@ private:
         CodeTarget target;
     };
 
+    CodeTarget resolve(const Cp932Field<6>& code) const {
+        const FixedText<6> text = code.decoded();
+        return resolve(text.trimmed());
+    }
     CodeTarget resolve(QStringView q) const {
         if (q.isEmpty())
             return {};
@@ -281,11 +285,12 @@ class SpellingNumbers {
 public:
     explicit SpellingNumbers(ContactTargets& targets) : m_targets(targets) {}
 
-    int8_t number_of(const FixedText<3>& mode) {
+    int8_t number_of(const Cp932Field<3>& mode) {
         const uint64_t key = raw_key(mode);
         if (key != 0 && key == m_last_key) // the last spelling, which was not blank
             return m_last_number;
-        const QStringView text = mode.trimmed();
+        const FixedText<3> decoded_mode = mode.decoded();
+        const QStringView text = decoded_mode.trimmed();
         if (text.isEmpty())
             return no_mode;
         int8_t number = unnumbered_mode;
@@ -411,8 +416,9 @@ private:
     }
 
     [[gnu::noinline]] void add_to_text(int32_t m, int8_t number, const QsoRecord& qso) {
+        const FixedText<3> logged = qso.mode.decoded();
         const QStringView mode =
-            number >= 0 ? QStringView(spelling(number).text) : qso.mode.trimmed();
+            number >= 0 ? QStringView(spelling(number).text) : logged.trimmed();
         QString& text = m_status[m];
         if (!holds(m, number, mode, text)) {
             text.append(mode);
@@ -586,9 +592,10 @@ int32_t digits_at(QStringView text, std::initializer_list<qsizetype> positions) 
 // A contact's date yy-mm-dd as yyyymmdd, the century as the date condition gives it (19 from
 // 40 on, 20 below); 0 when the field has another form. For dates of this form and a condition
 // date "yyyy-mm-dd", comparing the numbers orders them as comparing the texts does.
-int32_t contact_date(const FixedText<8>& field) {
+int32_t contact_date(const ByteChars<8>& field) {
     // Digits at both ends: the field has no blanks to remove.
-    const QStringView d = field.view();
+    const FixedText<8> text = field.decoded();
+    const QStringView d = text.view();
     if (d[2] != u'-' || d[5] != u'-')
         return 0;
     const int32_t yymmdd = digits_at(d, {0, 1, 3, 4, 6, 7});
@@ -620,8 +627,10 @@ public:
     bool passes(const ContactTarget& contact, const QsoRecord& qso) const {
         if (m_relation == date_relation::any_date)
             return true;
-        if (!m_by_number || contact.date == 0)
-            return passes_date_test(qso.date.view(), m_relation, m_date);
+        if (!m_by_number || contact.date == 0) {
+            const FixedText<8> date = qso.date.decoded();
+            return passes_date_test(date.view(), m_relation, m_date);
+        }
         // Each relation as the range of dates it lets pass, tested without a branch.
         return (contact.date >= m_lowest) & (contact.date <= m_highest);
     }
@@ -659,8 +668,9 @@ void find_targets(const QsoTable& table, int32_t last, const MasterTable& master
         const CodeTarget code = codes.target_of(qso.code);
         t.own = code.own;
         t.parent = code.parent;
-        t.slot = static_cast<int8_t>(band_slot_of(qso.freq.view()));
-        t.confirmed = qso.qsl_rcvd.view()[0] != u' '; // one character: blank or a mark
+        const FixedText<7> freq = qso.freq.decoded();
+        t.slot = static_cast<int8_t>(band_slot_of(freq.view()));
+        t.confirmed = qso.qsl_rcvd.first_byte() != ' '; // one character: blank or a mark
         t.mode = spellings.number_of(qso.mode);
         t.date = contact_date(qso.date);
     }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// A text field of fixed width, held inline: a shorter value is padded on the right with
-// half-width blanks, a longer one is cut to the width (the width counts characters).
-// Held inline so that a scan over the contact table reads one contiguous block of memory.
+// A text of fixed width, held inline: a shorter value is padded on the right with half-width
+// blanks, a longer one is cut to the width (the width counts characters). A contact's fields are
+// decoded into these, on the stack, when something reads them.
 
 #include <QString>
 #include <QStringView>
@@ -35,10 +35,13 @@ public:
     }
 
     // The whole field, blanks included.
-    QStringView view() const { return QStringView(m_chars.data(), N); }
+    QStringView view() const& { return QStringView(m_chars.data(), N); }
+    // A view of a text about to go away would dangle: keep the text in a variable first.
+    QStringView view() const&& = delete;
     QString text() const { return view().toString(); }
     // The value without its leading and trailing half-width blanks.
-    QStringView trimmed() const {
+    QStringView trimmed() const&& = delete;
+    QStringView trimmed() const& {
         int first = 0;
         int last = N;
         while (first < last && m_chars[first] == u' ')

@@ -51,139 +51,92 @@ QString mode_limit_message(const QString& m) {
 // field's width is cut, as a longer text assigned to the field is.
 template <int N> class FieldText {
 public:
-    explicit FieldText(char16_t* chars) : m_chars(chars) {}
-    void add(char16_t c) {
+    explicit FieldText(char* bytes) : m_bytes(bytes) {}
+    void add(char c) {
         if (m_size < N)
-            m_chars[m_size++] = c;
+            m_bytes[m_size++] = c;
     }
     // The last two digits of n, with a leading zero below 10.
     void add_two_digits(uint32_t n) {
-        add(static_cast<char16_t>(u'0' + n / 10 % 10));
-        add(static_cast<char16_t>(u'0' + n % 10));
+        add(static_cast<char>('0' + n / 10 % 10));
+        add(static_cast<char>('0' + n % 10));
     }
     // n (0..255) in plain decimal digits.
     void add_decimal(uint32_t n) {
         if (n >= 100)
-            add(static_cast<char16_t>(u'0' + n / 100));
+            add(static_cast<char>('0' + n / 100));
         if (n >= 10)
-            add(static_cast<char16_t>(u'0' + n / 10 % 10));
-        add(static_cast<char16_t>(u'0' + n % 10));
+            add(static_cast<char>('0' + n / 10 % 10));
+        add(static_cast<char>('0' + n % 10));
     }
     qsizetype size() const { return m_size; }
 
 private:
-    char16_t* m_chars;
+    char* m_bytes;
     qsizetype m_size = 0;
 };
 
 // Sets the field to what build(text) adds to text, a FieldText over the field.
-template <int N, typename Build> void build_field(FixedText<N>& field, Build build) {
-    field.write_in_place([&build](char16_t* chars) -> qsizetype {
-        FieldText<N> text(chars);
+template <typename Field, typename Build> void build_field(Field& field, Build build) {
+    field.write_in_place([&build](char* bytes) -> qsizetype {
+        FieldText<Field::width> text(bytes);
         build(text);
         return text.size();
     });
 }
 
-// True when bytes[0..W) are all printable ASCII, which is the same character in code page 932.
-template <int W> bool printable_ascii(const unsigned char* bytes) {
-    for (int i = 0; i < W; ++i)
-        if (static_cast<unsigned char>(bytes[i] - 0x20u) >= 0x5Fu)
-            return false;
-    return true;
-}
-
-template <int W> bool all_blank(const unsigned char* bytes) {
-    for (int i = 0; i < W; ++i)
-        if (bytes[i] != ' ')
-            return false;
-    return true;
-}
-
-// The text field of record bytes First..Last, with its leading and trailing blanks cut, and
-// after a "/" when with_slash is set and the field is not empty (the portable suffix).
-// Printable ASCII is the same character in code page 932, so a field of only such bytes (most
-// callsigns, codes, locators and modes) is copied; any other byte sends the field through the
-// full conversion. Either way the text is written straight into the row: no byte becomes more
-// than one code unit, so the field's bytes always fit its text.
+// The text field of record bytes First..Last with its leading blanks cut, after a "/" when
+// with_slash is set and the field is not empty (the portable suffix). The bytes are kept as
+// they stand; trailing blanks need no cutting, since the field is padded with blanks anyway.
 template <int First, int Last, bool with_slash = false, int N>
-void set_field(FixedText<N>& out, const char* record) {
+void set_field(Cp932Field<N>& out, const char* record) {
     constexpr int width = Last - First + 1;
     constexpr int start = with_slash ? 1 : 0;
     static_assert(start + width <= N);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(record + First);
-    // The usual fields: empty, or printable from their first byte on. Trailing blanks are
-    // copied as they stand, since the field is padded with blanks anyway.
-    if (all_blank<width>(bytes)) {
-        out.write_in_place([](char16_t*) -> qsizetype { return 0; });
-        return;
-    }
-    if (bytes[0] != ' ' && printable_ascii<width>(bytes)) {
-        out.write_in_place([bytes](char16_t* chars) -> qsizetype {
-            if (with_slash)
-                chars[0] = u'/';
-            for (int i = 0; i < width; ++i)
-                chars[start + i] = bytes[i];
-            return start + width;
-        });
-        return;
-    }
+    const char* bytes = record + First;
     int length = width;
     while (length > 0 && bytes[0] == ' ') {
         ++bytes;
         --length;
     }
-    while (length > 0 && bytes[length - 1] == ' ')
-        --length;
-    out.write_in_place([bytes, length](char16_t* chars) -> qsizetype {
+    out.write_in_place([bytes, length](char* field) -> qsizetype {
+        if (length == 0)
+            return 0;
         if (with_slash)
-            chars[0] = u'/';
-        for (int i = 0; i < length; ++i) {
-            if (bytes[i] < 0x20 || bytes[i] > 0x7E)
-                return start +
-                       from_cp932_into(QByteArrayView(reinterpret_cast<const char*>(bytes), length),
-                                       chars + start);
-            chars[start + i] = bytes[i];
-        }
+            field[0] = '/';
+        std::copy_n(bytes, length, field + start);
         return start + length;
     });
 }
 
-// One byte taken as a character on its own, not trimmed.
-char16_t character_of_byte(const char* record, int offset) {
-    const auto byte = static_cast<unsigned char>(record[offset]);
-    return byte < 0x80 ? char16_t{byte} : char_of_byte(byte).unicode();
-}
-
-void set_mark(FixedText<1>& mark, const char* record, int offset) {
-    const char16_t c = character_of_byte(record, offset);
-    mark.write_in_place([c](char16_t* chars) -> qsizetype {
-        chars[0] = c;
+void set_mark(ByteChars<1>& mark, const char* record, int offset) {
+    mark.write_in_place([record, offset](char* bytes) -> qsizetype {
+        bytes[0] = record[offset];
         return 1;
     });
 }
 
 // The packed frequency: a 24-bit number of six significant digits with `digits` of them before
 // the decimal point (705000 with 1 is 7.05000). Digits 7 cannot be placed.
-bool set_packed_frequency(FixedText<7>& freq, uint32_t value, uint32_t digits) {
+bool set_packed_frequency(Cp932Field<7>& freq, uint32_t value, uint32_t digits) {
     if (digits > 6)
         return false;
     // A value below 100000 has leading zero digits that the number does not show; a value above
     // 999999 has more than six. In both cases the point goes (6 - digits) places from the right,
     // so the text keeps the value instead of repeating or dropping digits.
-    std::array<char16_t, 8> s{}; // at most 8 digits for 24 bits
+    std::array<char, 8> s{}; // at most 8 digits for 24 bits
     int length = 0;
     for (uint32_t rest = value; rest > 0 || length < 6; rest /= 10)
-        s[static_cast<size_t>(length++)] = static_cast<char16_t>(u'0' + rest % 10);
+        s[static_cast<size_t>(length++)] = static_cast<char>('0' + rest % 10);
     std::reverse(s.begin(), s.begin() + length);
     const int after = 6 - static_cast<int>(digits);
     int first = 0;
-    while (first < length - after - 1 && s[static_cast<size_t>(first)] == u'0')
+    while (first < length - after - 1 && s[static_cast<size_t>(first)] == '0')
         ++first;
     build_field(freq, [&](auto& text) {
         for (int i = first; i < length - after; ++i)
             text.add(s[static_cast<size_t>(i)]);
-        text.add(u'.');
+        text.add('.');
         for (int i = length - after; i < length; ++i)
             text.add(s[static_cast<size_t>(i)]);
     });
@@ -220,9 +173,9 @@ bool decode_record(const char* r, QsoRecord& q) {
     }
     build_field(q.date, [&](auto& date) {
         date.add_two_digits(year);
-        date.add(u'-');
+        date.add('-');
         date.add_two_digits(byte_at(r, 46));
-        date.add(u'-');
+        date.add('-');
         date.add_two_digits(byte_at(r, 47));
     });
 
@@ -232,18 +185,18 @@ bool decode_record(const char* r, QsoRecord& q) {
         minute -= 128;
     build_field(q.time, [&](auto& time) {
         time.add_two_digits(byte_at(r, 48));
-        time.add(u':');
+        time.add(':');
         time.add_two_digits(minute);
-        time.add(utc ? u'U' : u'J');
+        time.add(utc ? 'U' : 'J');
     });
 
     build_field(q.his_rst, [&](auto& rst) {
         rst.add_decimal(byte_at(r, 50));
-        rst.add(character_of_byte(r, 51));
+        rst.add(r[51]);
     });
     build_field(q.my_rst, [&](auto& rst) {
         rst.add_decimal(byte_at(r, 52));
-        rst.add(character_of_byte(r, 53));
+        rst.add(r[53]);
     });
 
     const uint32_t dbr_pos =
@@ -254,12 +207,13 @@ bool decode_record(const char* r, QsoRecord& q) {
     return true;
 }
 
-// A mode of at most three characters as one number, to recognise a spelling met before.
-uint64_t mode_key(QStringView m) {
-    uint64_t key = static_cast<uint64_t>(m.size());
-    for (QChar c : m)
-        key = key << 16 | c.unicode();
-    return key;
+// A mode's three bytes as one number, to recognise a spelling met before; 0 for a blank mode.
+uint64_t mode_key(const Cp932Field<3>& mode) {
+    const QByteArrayView b = mode.bytes();
+    const uint64_t key = static_cast<unsigned char>(b[0]) | static_cast<unsigned char>(b[1]) << 8 |
+                         static_cast<unsigned char>(b[2]) << 16;
+    constexpr uint64_t blanks = 0x202020;
+    return key == blanks ? 0 : key;
 }
 
 // The distinct modes in order of first occurrence, compared without regard to letter case;
@@ -272,15 +226,16 @@ void collect_modes(const QsoTable& table, ModeList& modes, LoadFeedback& feedbac
     std::array<uint64_t, 8> recent{};
     size_t next_recent = 0;
     for (const QsoRecord& q : table) {
-        const QStringView m = q.mode.trimmed();
-        if (m.isEmpty())
-            continue;
         // A spelling met before was either registered or matched an entry then.
-        const uint64_t key = mode_key(m); // never 0: the length is part of it
-        if (std::find(recent.begin(), recent.end(), key) != recent.end())
+        const uint64_t key = mode_key(q.mode);
+        if (key == 0 || std::find(recent.begin(), recent.end(), key) != recent.end())
             continue;
         recent[next_recent++ % recent.size()] = key;
         if (!spellings_seen.insert(key).second)
+            continue;
+        const FixedText<3> text = q.mode.decoded();
+        const QStringView m = text.trimmed();
+        if (m.isEmpty())
             continue;
         bool known = false;
         for (int16_t k = 1; k <= modes.mode_count && !known; ++k)

@@ -4,6 +4,7 @@
 
 #include "hamlog/fixed_text.h"
 #include "hamlog/one_based.h"
+#include "hamlog/record_field.h"
 #include "hamlog/text_column.h"
 
 #include <QString>
@@ -11,23 +12,52 @@
 
 namespace ruskel {
 
+// One contact as its record holds it: the text fields as their code page 932 bytes, the date,
+// time and reports as the characters they read as. 72 bytes a row against 140 as text, which is
+// most of the memory a loaded log takes; a field is decoded when it is read (decoded() below for
+// all of them at once).
 struct QsoRecord {
-    FixedText<7> call;         // callsign without the portable suffix
-    FixedText<4> portable;     // "/" + suffix, or blanks
-    FixedText<6> code;         // city code
-    FixedText<6> grid_locator; // G.L.
-    FixedText<7> freq;         // MHz as text, with a decimal point
+    Cp932Field<7> call;         // callsign without the portable suffix
+    Cp932Field<4> portable;     // "/" + suffix, or blanks
+    Cp932Field<6> code;         // city code
+    Cp932Field<6> grid_locator; // G.L.
+    Cp932Field<7> freq;         // MHz as text, with a decimal point
+    Cp932Field<3> mode;
+    Cp932Field<12> name;
+    ByteChars<1> qsl_via;
+    ByteChars<1> qsl_sent;
+    ByteChars<1> qsl_rcvd;
+    ByteChars<8> date; // yy-mm-dd
+    ByteChars<6> time; // hh:mmJ or hh:mmU
+    ByteChars<3> his_rst;
+    ByteChars<3> my_rst;
+    int32_t dbr_pos = 0; // offset of the contact's entry in HAMLOG.DBR, 0 = none
+};
+
+// Every field of a contact as text, for the lines and exports that read them all.
+struct DecodedQso {
+    FixedText<7> call;
+    FixedText<4> portable;
+    FixedText<6> code;
+    FixedText<6> grid_locator;
+    FixedText<7> freq;
     FixedText<3> mode;
     FixedText<12> name;
     FixedText<1> qsl_via;
     FixedText<1> qsl_sent;
     FixedText<1> qsl_rcvd;
-    FixedText<8> date; // yy-mm-dd
-    FixedText<6> time; // hh:mmJ or hh:mmU
+    FixedText<8> date;
+    FixedText<6> time;
     FixedText<3> his_rst;
     FixedText<3> my_rst;
-    int32_t dbr_pos = 0; // offset of the contact's entry in HAMLOG.DBR, 0 = none
 };
+
+inline DecodedQso decoded(const QsoRecord& q) {
+    return {q.call.decoded(),     q.portable.decoded(), q.code.decoded(), q.grid_locator.decoded(),
+            q.freq.decoded(),     q.mode.decoded(),     q.name.decoded(), q.qsl_via.decoded(),
+            q.qsl_sent.decoded(), q.qsl_rcvd.decoded(), q.date.decoded(), q.time.decoded(),
+            q.his_rst.decoded(),  q.my_rst.decoded()};
+}
 
 // QsoTable(k) for k = 1..qso_count. Indexes are 32-bit so that large logs load.
 using QsoTable = OneBased<QsoRecord>;

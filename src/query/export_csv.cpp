@@ -68,7 +68,7 @@ bool write_csv(QIODevice& out, const ExportContacts& contacts) {
     QString call;
     for (int32_t j = 1; j <= contacts.count; ++j) {
         const int32_t k = contacts.index[j];
-        const QsoRecord& qso = contacts.table[k];
+        const DecodedQso qso = decoded(contacts.table[k]);
         bool first = true;
         for (QStringView text :
              detail_views(qso, contacts.qth(k), contacts.remarks1(k), contacts.remarks2(k), call)) {

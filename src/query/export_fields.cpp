@@ -303,8 +303,10 @@ void ExportRecord::app(QStringView name, QStringView value) {
 
 // The fields follow ADIF's own grouping: the contact, then the QSL, then the place, then the
 // program's own fields with what the ADIF fields do not hold exactly as logged.
-void ExportRecord::fill(const QsoRecord& qso, QStringView qth, QStringView remarks1,
+void ExportRecord::fill(const QsoRecord& record, QStringView qth, QStringView remarks1,
                         QStringView remarks2) {
+    m_qso = decoded(record);
+    const DecodedQso& qso = m_qso;
     m_count = 0;
     m_cleaned_used = 0;
     const QStringView call = text_of(qso.call.view());

@@ -97,9 +97,15 @@ struct ExportField {
 
 // The fields of one contact and its QTH and remarks, in a fixed order; empty values are left
 // out. One object serves a whole export: each fill replaces the fields, whose values are views
-// into the contact, its remarks texts or this object, valid until the next fill.
+// into the remarks texts or into this object, which holds the contact's decoded fields; they
+// stay valid until the next fill.
 class ExportRecord {
 public:
+    ExportRecord() = default;
+    // A copy's fields would still point into the record it was copied from.
+    ExportRecord(const ExportRecord&) = delete;
+    ExportRecord& operator=(const ExportRecord&) = delete;
+
     void fill(const QsoRecord& qso, QStringView qth, QStringView remarks1, QStringView remarks2);
     std::span<const ExportField> fields() const { return {m_fields.data(), m_count}; }
 
@@ -113,6 +119,7 @@ private:
     static constexpr size_t max_fields = 32; // 27 at most are filled
     std::array<ExportField, max_fields> m_fields;
     size_t m_count = 0;
+    DecodedQso m_qso; // the fields hold views into it
     UtcDateTime m_utc;
     QString m_call;
     std::array<QString, 20> m_cleaned; // texts that held control characters

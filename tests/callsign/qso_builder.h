@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Contacts for the search tests, built directly in memory: every field given as plain text and
-// padded to its width as the QSO reader stores it. Qso() is an ordinary contact; each setter
-// changes one field: Qso().call(u"JA1ABC"_s).freq(u"14.195"_s).
+// stored as the QSO reader stores it, in code page 932 padded to its width. Qso() is an ordinary
+// contact; each setter changes one field: Qso().call(u"JA1ABC"_s).freq(u"14.195"_s).
 
 #include "hamlog/qso_table.h"
 
@@ -44,7 +44,7 @@ public:
     operator QsoRecord() const { return m_qso; }
 
 private:
-    template <int N> Qso& set(FixedText<N>& field, QStringView value) {
+    template <typename Field> Qso& set(Field& field, QStringView value) {
         field = value;
         return *this;
     }

@@ -242,8 +242,8 @@ TEST_F(ExportReadback, PythonsCsvModuleReadsBackTheDetailTextsAndUtc) {
              ruskel::detail_texts(m_data.qso_table[k], m_data.remarks.qso_qth[k],
                                   m_data.remarks.qso_remarks1[k], m_data.remarks.qso_remarks2[k]))
             expected.append(ruskel::export_text(text));
-        const ruskel::UtcDateTime utc =
-            ruskel::utc_date_time(m_data.qso_table[k].date.view(), m_data.qso_table[k].time.view());
+        const ruskel::DecodedQso qso = ruskel::decoded(m_data.qso_table[k]);
+        const ruskel::UtcDateTime utc = ruskel::utc_date_time(qso.date.view(), qso.time.view());
         expected.append(utc.readable_date());
         expected.append(utc.readable_time());
         EXPECT_EQ(rows[k].toVariant().toStringList(), expected);
