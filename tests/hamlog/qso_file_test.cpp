@@ -230,6 +230,47 @@ TEST(ReadDbs, DecodesEveryField) {
     }
 }
 
+// Bytes that are not whole code page 932 characters: each field is decoded on its own, a lead
+// byte with no trail byte after it in its field is U+FFFD, and a mark or report character is
+// one byte even when it could lead a pair.
+TEST(ReadDbs, DamagedBytesAreDecodedFieldByField) {
+    struct Case {
+        const char* what;
+        int offset; // in the record, whose first byte is 0
+        QByteArray bytes;
+        std::function<QString(const QsoRecord&)> field;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"a lead byte at the end of the call, before the portable suffix", 1, "JA1ABC\x82"_ba,
+         [](const QsoRecord& r) { return r.call.text() + u'|' + r.portable.text(); },
+         u"JA1ABC\uFFFD|/A  "_s},
+        {"a lead byte before a blank inside the name", 30, "\x82 X"_ba,
+         [](const QsoRecord& r) { return r.name.text(); }, u"\uFFFD X         "_s},
+        {"a lead byte alone at the end of the name", 30, "AB\x82"_ba,
+         [](const QsoRecord& r) { return r.name.text(); }, u"AB\uFFFD         "_s},
+        {"a pair inside the call", 1, "JA\x82\xa0"_ba,
+         [](const QsoRecord& r) { return r.call.text(); }, u"JAあBCD "_s},
+        {"a lead byte as the received mark", 44, "\x82"_ba,
+         [](const QsoRecord& r) { return r.qsl_rcvd.text(); }, u"\uFFFD"_s},
+        {"a lead byte as the report character, before the next report", 51, "\x82"_ba,
+         [](const QsoRecord& r) { return r.his_rst.text() + u'|' + r.my_rst.text(); },
+         u"59\uFFFD|599"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QsoFixture q;
+        q.call = u"JA1ABCD"_s;
+        q.portable = u"A"_s;
+        QByteArray dbs = fixture::build_log({q}).dbs;
+        dbs.replace(449 + c.offset, c.bytes.size(), c.bytes);
+        Loaded loaded;
+        load_bytes(loaded, dbs);
+        ASSERT_TRUE(loaded.result.ok()) << loaded.result.failure.toStdString();
+        EXPECT_EQ(c.field(loaded.table[1]), c.expected);
+    }
+}
+
 TEST(ReadDbs, DbrPositionsAreKept) {
     std::vector<QsoFixture> qsos(3);
     qsos[0].has_remarks = true;
