@@ -125,7 +125,7 @@ double floor_pass(const QsoTable& table) {
         const FixedText<6> code = qso.code.decoded();
         const FixedText<7> freq = qso.freq.decoded();
         sum += static_cast<uint32_t>(code.trimmed().size()) + freq.view()[0].unicode() +
-               static_cast<unsigned char>(qso.date.bytes()[1]);
+               qso.date.month();
     }
     benchmark::DoNotOptimize(sum);
     return seconds_since(start);

@@ -590,18 +590,14 @@ int32_t digits_at(QStringView text, std::initializer_list<qsizetype> positions) 
 }
 
 // A contact's date yy-mm-dd as yyyymmdd, the century as the date condition gives it (19 from
-// 40 on, 20 below); 0 when the field has another form. For dates of this form and a condition
-// date "yyyy-mm-dd", comparing the numbers orders them as comparing the texts does.
-int32_t contact_date(const ByteChars<8>& field) {
-    // Digits at both ends: the field has no blanks to remove.
-    const FixedText<8> text = field.decoded();
-    const QStringView d = text.view();
-    if (d[2] != u'-' || d[5] != u'-')
+// 40 on, 20 below); 0 for a blank date. For these dates and a condition date "yyyy-mm-dd",
+// comparing the numbers orders them as comparing the texts does.
+int32_t contact_date(const DateField& field) {
+    if (field.is_blank())
         return 0;
-    const int32_t yymmdd = digits_at(d, {0, 1, 3, 4, 6, 7});
-    if (yymmdd < 0)
-        return 0;
-    return (d[0] >= u'4' ? 19000000 : 20000000) + yymmdd;
+    const auto year = static_cast<int32_t>(field.year());
+    return (year >= 40 ? 19000000 : 20000000) + year * 10000 +
+           static_cast<int32_t>(field.month() * 100 + field.day());
 }
 
 // The condition date "yyyy-mm-dd" as yyyymmdd, 0 for a text of another form.

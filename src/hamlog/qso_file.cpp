@@ -47,27 +47,14 @@ QString mode_limit_message(const QString& m) {
            crlf() + u"このモード["_s + m + u"]以降はリストに自動登録しません。"_s + crlf();
 }
 
-// A field made of digits and marks, written straight into its row. What goes beyond the
-// field's width is cut, as a longer text assigned to the field is.
+// A field of digits and a point (the packed frequency), written straight into its row. What goes
+// beyond the field's width is cut, as a longer text assigned to the field is.
 template <int N> class FieldText {
 public:
     explicit FieldText(char* bytes) : m_bytes(bytes) {}
     void add(char c) {
         if (m_size < N)
             m_bytes[m_size++] = c;
-    }
-    // The last two digits of n, with a leading zero below 10.
-    void add_two_digits(uint32_t n) {
-        add(static_cast<char>('0' + n / 10 % 10));
-        add(static_cast<char>('0' + n % 10));
-    }
-    // n (0..255) in plain decimal digits.
-    void add_decimal(uint32_t n) {
-        if (n >= 100)
-            add(static_cast<char>('0' + n / 100));
-        if (n >= 10)
-            add(static_cast<char>('0' + n / 10 % 10));
-        add(static_cast<char>('0' + n % 10));
     }
     qsizetype size() const { return m_size; }
 
@@ -171,33 +158,11 @@ bool decode_record(const char* r, QsoRecord& q) {
             return false;
         year -= 128;
     }
-    build_field(q.date, [&](auto& date) {
-        date.add_two_digits(year);
-        date.add('-');
-        date.add_two_digits(byte_at(r, 46));
-        date.add('-');
-        date.add_two_digits(byte_at(r, 47));
-    });
-
-    uint32_t minute = byte_at(r, 49);
-    const bool utc = minute >= 128;
-    if (utc)
-        minute -= 128;
-    build_field(q.time, [&](auto& time) {
-        time.add_two_digits(byte_at(r, 48));
-        time.add(':');
-        time.add_two_digits(minute);
-        time.add(utc ? 'U' : 'J');
-    });
-
-    build_field(q.his_rst, [&](auto& rst) {
-        rst.add_decimal(byte_at(r, 50));
-        rst.add(r[51]);
-    });
-    build_field(q.my_rst, [&](auto& rst) {
-        rst.add_decimal(byte_at(r, 52));
-        rst.add(r[53]);
-    });
+    const auto byte = [r](int offset) { return static_cast<uint8_t>(r[offset]); };
+    q.date.set(static_cast<uint8_t>(year), byte(46), byte(47));
+    q.time.set(byte(48), byte(49));
+    q.his_rst.set(byte(50), byte(51));
+    q.my_rst.set(byte(52), byte(53));
 
     const uint32_t dbr_pos =
         byte_at(r, 54) | byte_at(r, 55) << 8 | byte_at(r, 56) << 16 | byte_at(r, 57) << 24;

@@ -13,9 +13,9 @@
 namespace ruskel {
 
 // One contact as its record holds it: the text fields as their code page 932 bytes, the date,
-// time and reports as the characters they read as. 72 bytes a row against 140 as text, which is
-// most of the memory a loaded log takes; a field is decoded when it is read (decoded() below for
-// all of them at once).
+// time and reports as the record's numbers. 61 bytes a row against 140 as text, which is most of
+// the memory a loaded log takes; a field is decoded when it is read (decoded() below for all of
+// them at once).
 struct QsoRecord {
     Cp932Field<7> call;         // callsign without the portable suffix
     Cp932Field<4> portable;     // "/" + suffix, or blanks
@@ -27,12 +27,14 @@ struct QsoRecord {
     ByteChars<1> qsl_via;
     ByteChars<1> qsl_sent;
     ByteChars<1> qsl_rcvd;
-    ByteChars<8> date; // yy-mm-dd
-    ByteChars<6> time; // hh:mmJ or hh:mmU
-    ByteChars<3> his_rst;
-    ByteChars<3> my_rst;
-    int32_t dbr_pos = 0; // offset of the contact's entry in HAMLOG.DBR, 0 = none
+    DateField date; // yy-mm-dd
+    TimeField time; // hh:mmJ or hh:mmU
+    ReportField his_rst;
+    ReportField my_rst;
+    Int32Bytes dbr_pos = 0; // offset of the contact's entry in HAMLOG.DBR, 0 = none
 };
+// Every byte of a row is a field's: memory grows with the log by this much a contact.
+static_assert(sizeof(QsoRecord) == 61);
 
 // Every field of a contact as text, for the lines and exports that read them all.
 struct DecodedQso {

@@ -3,8 +3,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
-namespace ruskel::record_field {
+namespace ruskel {
+
+namespace record_field {
 
 void encode_text(QStringView value, char* out, int size) {
     const QByteArray bytes = to_cp932(value);
@@ -30,4 +35,117 @@ void encode_single_bytes(QStringView value, char* out, int size) {
     std::fill(out + n, out + size, ' ');
 }
 
-} // namespace ruskel::record_field
+} // namespace record_field
+
+namespace {
+
+// The value as the field holds text: cut to the width, padded with blanks.
+template <int N> FixedText<N> as_field(QStringView value) {
+    return FixedText<N>(value);
+}
+
+template <int N> bool all_blanks(const FixedText<N>& text) {
+    return text.trimmed().isEmpty();
+}
+
+[[noreturn]] void reject(const char* field, QStringView value) {
+    throw std::invalid_argument(std::string("no record holds the ") + field + " \"" +
+                                value.toString().toStdString() + "\"");
+}
+
+// The number of text[at] and text[at + 1] as two ASCII digits, or none.
+std::optional<uint8_t> two_digits(QStringView text, qsizetype at) {
+    const char16_t tens = text[at].unicode();
+    const char16_t ones = text[at + 1].unicode();
+    if (tens < u'0' || tens > u'9' || ones < u'0' || ones > u'9')
+        return std::nullopt;
+    return static_cast<uint8_t>((tens - u'0') * 10 + (ones - u'0'));
+}
+
+// The byte that stands for c on its own, as the character of a report reads it.
+std::optional<uint8_t> byte_of(QChar c) {
+    if (c.unicode() < 0x80)
+        return static_cast<uint8_t>(c.unicode());
+    for (unsigned byte = 0x80; byte <= 0xFF; ++byte)
+        if (char_of_byte(static_cast<unsigned char>(byte)) == c)
+            return static_cast<uint8_t>(byte);
+    return std::nullopt;
+}
+
+// A decimal number as decimal(n) writes it (no leading zero), 0..255, or none.
+std::optional<uint8_t> plain_decimal(QStringView digits) {
+    if (digits.isEmpty() || (digits.size() > 1 && digits[0] == u'0'))
+        return std::nullopt;
+    unsigned n = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    if (n > 255)
+        return std::nullopt;
+    return static_cast<uint8_t>(n);
+}
+
+} // namespace
+
+DateField& DateField::operator=(QStringView value) {
+    const FixedText<width> text = as_field<width>(value);
+    if (all_blanks(text)) {
+        *this = DateField();
+        return *this;
+    }
+    const QStringView t = text.view();
+    const auto year = two_digits(t, 0);
+    const auto month = two_digits(t, 3);
+    const auto day = two_digits(t, 6);
+    if (!year || !month || !day || t[2] != u'-' || t[5] != u'-')
+        reject("date", value);
+    set(*year, *month, *day);
+    return *this;
+}
+
+TimeField& TimeField::operator=(QStringView value) {
+    const FixedText<width> text = as_field<width>(value);
+    if (all_blanks(text)) {
+        *this = TimeField();
+        return *this;
+    }
+    const QStringView t = text.view();
+    const auto hour = two_digits(t, 0);
+    const auto minute = two_digits(t, 3);
+    if (!hour || !minute || t[2] != u':' || (t[5] != u'J' && t[5] != u'U'))
+        reject("time", value);
+    set(*hour, static_cast<uint8_t>(*minute + (t[5] == u'U' ? 0x80 : 0)));
+    return *this;
+}
+
+ReportField& ReportField::operator=(QStringView value) {
+    const FixedText<width> text = as_field<width>(value);
+    if (all_blanks(text)) {
+        *this = ReportField();
+        return *this;
+    }
+    // The number takes the first one to three characters, the character the next one, and
+    // only blanks may follow: the first split that reads back as the text is taken.
+    const QStringView t = text.view();
+    for (qsizetype digits = width; digits >= 1; --digits) {
+        const auto number = plain_decimal(t.first(digits));
+        if (!number)
+            continue;
+        std::optional<uint8_t> character = uint8_t{0};
+        if (digits < width)
+            character = byte_of(t[digits]);
+        if (!character)
+            continue;
+        ReportField field;
+        field.set(*number, *character);
+        if (field.decoded() == text) {
+            *this = field;
+            return *this;
+        }
+    }
+    reject("report", value);
+}
+
+} // namespace ruskel

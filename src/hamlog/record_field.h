@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringView>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace ruskel {
 
@@ -23,6 +25,17 @@ void encode_text(QStringView value, char* out, int size);
 // Writes each character of value as one byte: ASCII and half-width katakana as themselves,
 // anything else as "?"; blanks the rest of out[0..size).
 void encode_single_bytes(QStringView value, char* out, int size);
+
+// The character a record byte stands for on its own: ASCII as itself, any other byte as
+// char_of_byte reads it.
+inline char16_t char_of_record_byte(uint8_t byte) {
+    return byte < 0x80 ? char16_t{byte} : char_of_byte(byte).unicode();
+}
+// The last two decimal digits of n at out[0] and out[1], as a date or a time shows each part.
+inline void put_two_digits(char16_t* out, unsigned n) {
+    out[0] = static_cast<char16_t>(u'0' + n / 10 % 10);
+    out[1] = static_cast<char16_t>(u'0' + n % 10);
+}
 
 } // namespace record_field
 
@@ -100,10 +113,9 @@ public:
     FixedText<N> decoded() const {
         FixedText<N> text;
         text.write_in_place([this](char16_t* chars) -> qsizetype {
-            for (int i = 0; i < N; ++i) {
-                const auto byte = static_cast<unsigned char>(m_bytes[static_cast<size_t>(i)]);
-                chars[i] = byte < 0x80 ? char16_t{byte} : char_of_byte(byte).unicode();
-            }
+            for (int i = 0; i < N; ++i)
+                chars[i] = record_field::char_of_record_byte(
+                    static_cast<uint8_t>(m_bytes[static_cast<size_t>(i)]));
             return N;
         });
         return text;
@@ -121,6 +133,167 @@ public:
 
 private:
     std::array<char, N> m_bytes;
+};
+
+// The fields below hold a record's numbers as the file stores them and are read as the text the
+// contact shows ("02-06-15", "12:34J", "599"). Only the test builders set them by text: a text no
+// record could give throws std::invalid_argument, as a mistake in a test should fail loudly.
+// Each can also be blank, as a contact nothing was set in reads.
+
+// The date: two-digit year, month and day, read "yy-mm-dd".
+class DateField {
+public:
+    static constexpr int width = 8;
+
+    // year 0..99 (the year byte with the 128 of this century taken off); month and day as their
+    // bytes, of which the text shows the last two digits.
+    void set(uint8_t year, uint8_t month, uint8_t day) {
+        m_year = year;
+        m_month = month;
+        m_day = day;
+    }
+    // "yy-mm-dd" in digits, or blanks.
+    DateField& operator=(QStringView value);
+
+    bool is_blank() const { return m_year == no_date; }
+    // The numbers the two-digit parts show, 0..99; only for a date that is not blank.
+    unsigned year() const { return m_year; }
+    unsigned month() const { return m_month % 100u; }
+    unsigned day() const { return m_day % 100u; }
+
+    FixedText<width> decoded() const {
+        FixedText<width> text;
+        if (is_blank())
+            return text;
+        text.write_in_place([this](char16_t* out) -> qsizetype {
+            record_field::put_two_digits(out, m_year);
+            out[2] = u'-';
+            record_field::put_two_digits(out + 3, m_month);
+            out[5] = u'-';
+            record_field::put_two_digits(out + 6, m_day);
+            return width;
+        });
+        return text;
+    }
+    QString text() const { return decoded().text(); }
+    void append_to(QString& line) const {
+        const FixedText<width> text = decoded();
+        line += text.view();
+    }
+
+private:
+    static constexpr uint8_t no_date = 0xFF; // a year byte no record gives
+    uint8_t m_year = no_date;
+    uint8_t m_month = 0;
+    uint8_t m_day = 0;
+};
+
+// The time: hour and minute with the zone, read "hh:mmJ" (Japan) or "hh:mmU" (UTC).
+class TimeField {
+public:
+    static constexpr int width = 6;
+
+    // The hour and minute bytes; the minute has 128 added when the time is UTC.
+    void set(uint8_t hour, uint8_t minute) {
+        // An hour from 200 on shows the same two digits 200 lower, which leaves the top
+        // values free for the blank time.
+        m_hour = hour >= 200 ? static_cast<uint8_t>(hour - 200) : hour;
+        m_minute = minute;
+    }
+    // "hh:mmJ" or "hh:mmU" in digits, or blanks.
+    TimeField& operator=(QStringView value);
+
+    bool is_blank() const { return m_hour == no_time; }
+
+    FixedText<width> decoded() const {
+        FixedText<width> text;
+        if (is_blank())
+            return text;
+        text.write_in_place([this](char16_t* out) -> qsizetype {
+            record_field::put_two_digits(out, m_hour);
+            out[2] = u':';
+            record_field::put_two_digits(out + 3, m_minute & 0x7Fu);
+            out[5] = m_minute >= 0x80 ? u'U' : u'J';
+            return width;
+        });
+        return text;
+    }
+    QString text() const { return decoded().text(); }
+    void append_to(QString& line) const {
+        const FixedText<width> text = decoded();
+        line += text.view();
+    }
+
+private:
+    static constexpr uint8_t no_time = 0xFF;
+    uint8_t m_hour = no_time;
+    uint8_t m_minute = 0;
+};
+
+// A signal report: its number in plain decimal followed by its one character ("599" is 59 and
+// the digit 9), cut to three characters.
+class ReportField {
+public:
+    static constexpr int width = 3;
+
+    // The number byte and the character byte.
+    void set(uint8_t number, uint8_t character) {
+        m_number = number;
+        // Three digits leave no room for the character; that also keeps the blank's pair free.
+        m_character = number >= 100 ? uint8_t{0} : character;
+    }
+    // A number 0..255 followed by one character a single byte stands for, or blanks.
+    ReportField& operator=(QStringView value);
+
+    bool is_blank() const { return m_number == no_report && m_character == no_report; }
+
+    FixedText<width> decoded() const {
+        FixedText<width> text;
+        if (is_blank())
+            return text;
+        text.write_in_place([this](char16_t* out) -> qsizetype {
+            qsizetype n = 0;
+            if (m_number >= 100)
+                out[n++] = static_cast<char16_t>(u'0' + m_number / 100);
+            if (m_number >= 10)
+                out[n++] = static_cast<char16_t>(u'0' + m_number / 10 % 10);
+            out[n++] = static_cast<char16_t>(u'0' + m_number % 10);
+            if (n < width)
+                out[n++] = record_field::char_of_record_byte(m_character);
+            return n;
+        });
+        return text;
+    }
+    QString text() const { return decoded().text(); }
+    void append_to(QString& line) const {
+        const FixedText<width> text = decoded();
+        line += text.view();
+    }
+
+private:
+    static constexpr uint8_t no_report = 0xFF; // with a character byte, which set() never keeps
+    uint8_t m_number = no_report;
+    uint8_t m_character = no_report;
+};
+
+// A signed 32-bit number held as its four bytes, so that a row of byte fields needs no padding
+// before it.
+class Int32Bytes {
+public:
+    Int32Bytes() = default;
+    Int32Bytes(int32_t value) { *this = value; } // NOLINT: reads as the number it holds
+    Int32Bytes& operator=(int32_t value) {
+        std::memcpy(m_bytes.data(), &value, sizeof value);
+        return *this;
+    }
+    operator int32_t() const { // NOLINT: reads as the number it holds
+        int32_t value;
+        std::memcpy(&value, m_bytes.data(), sizeof value);
+        return value;
+    }
+
+private:
+    std::array<unsigned char, 4> m_bytes{};
 };
 
 } // namespace ruskel

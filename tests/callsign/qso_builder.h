@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Contacts for the search tests, built directly in memory: every field given as plain text and
-// stored as the QSO reader stores it, in code page 932 padded to its width. Qso() is an ordinary
-// contact; each setter changes one field: Qso().call(u"JA1ABC"_s).freq(u"14.195"_s).
+// stored as the QSO reader stores it (the texts in code page 932 padded to their width, the date,
+// time and reports as the numbers they read as). Qso() is an ordinary contact; each setter
+// changes one field: Qso().call(u"JA1ABC"_s).freq(u"14.195"_s).
 
 #include "hamlog/qso_table.h"
 

@@ -159,6 +159,30 @@ TEST(ReadDbs, DecodesEveryField) {
         {"year byte 130", [](QsoFixture& q) { q.year_byte = 130; }, date_of, u"02-01-01"_s},
         {"year byte 99", [](QsoFixture& q) { q.year_byte = 99; }, date_of, u"99-01-01"_s},
         {"year byte 128", [](QsoFixture& q) { q.on(2000, 12, 9); }, date_of, u"00-12-09"_s},
+        {"month and day bytes beyond two digits show their last two",
+         [](QsoFixture& q) {
+             q.month = 112;
+             q.day = 255;
+         },
+         date_of, u"02-12-55"_s},
+        {"hour and minute bytes beyond two digits show their last two",
+         [](QsoFixture& q) {
+             q.hour = 255;
+             q.minute_byte = 128 + 127;
+         },
+         [](const QsoRecord& r) { return r.time.text(); }, u"55:27U"_s},
+        {"report of three digits",
+         [](QsoFixture& q) {
+             q.his_rst_number = 255;
+             q.his_rst_char = 0xFF;
+         },
+         [](const QsoRecord& r) { return r.his_rst.text(); }, u"255"_s},
+        {"report character in katakana",
+         [](QsoFixture& q) {
+             q.my_rst_number = 5;
+             q.my_rst_char = 0xB6;
+         },
+         [](const QsoRecord& r) { return r.my_rst.text(); }, u"5ｶ "_s},
         {"UTC time", [](QsoFixture& q) { q.at(14, 5, true); },
          [](const QsoRecord& r) { return r.time.text(); }, u"14:05U"_s},
         {"Japan time", [](QsoFixture& q) { q.at(9, 59, false); },
