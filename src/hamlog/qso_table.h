@@ -71,9 +71,9 @@ struct ModeList {
 
 // QTH and the two remarks lines of every contact, with the index of QsoTable.
 struct QsoRemarks {
-    TextColumn qso_qth;
-    TextColumn qso_remarks1;
-    TextColumn qso_remarks2;
+    Cp932Column qso_qth;
+    Cp932Column qso_remarks1;
+    Cp932Column qso_remarks2;
 };
 
 } // namespace ruskel

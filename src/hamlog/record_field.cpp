@@ -7,18 +7,9 @@
 namespace ruskel::record_field {
 
 void encode_text(QStringView value, char* out, int size) {
-    const QByteArray bytes = to_cp932(value);
-    int n = 0;
-    for (qsizetype i = 0; i < value.size();) {
-        int units = 1;
-        const int width = cp932_char_width(value, i, &units);
-        if (n + width > size)
-            break;
-        n += width;
-        i += units;
-    }
-    std::memcpy(out, bytes.constData(), static_cast<size_t>(n));
-    std::fill(out + n, out + size, ' ');
+    const QByteArray bytes = to_cp932_within(value, size);
+    std::memcpy(out, bytes.constData(), static_cast<size_t>(bytes.size()));
+    std::fill(out + bytes.size(), out + size, ' ');
 }
 
 void encode_single_bytes(QStringView value, char* out, int size) {
