@@ -21,7 +21,7 @@ struct QsoRecord {
     Cp932Field<4> portable;     // "/" + suffix, or blanks
     Cp932Field<6> code;         // city code
     Cp932Field<6> grid_locator; // G.L.
-    Cp932Field<7> freq;         // MHz as text, with a decimal point
+    FreqField freq;             // MHz, read as text with a decimal point
     Cp932Field<3> mode;
     Cp932Field<12> name;
     ByteChars<1> qsl_via;
