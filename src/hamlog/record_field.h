@@ -170,6 +170,7 @@ public:
         const FixedText<width> text = decoded();
         line += text.view();
     }
+    char first_byte() const { return m_field.bytes()[0]; }
 
 private:
     static constexpr char packed_mark = static_cast<char>(0xFF);
