@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <new>
 #include <unordered_set>
 
@@ -94,6 +95,17 @@ void set_field(Field& out, const char* record) {
     constexpr int start = with_slash ? 1 : 0;
     static_assert(start + width <= Field::width);
     const char* bytes = record + First;
+    if (bytes[0] != ' ') {
+        // The usual field, from its first byte on: copied whole, trailing blanks and all, in
+        // one move of a known size.
+        out.write_in_place([bytes](char* field) -> qsizetype {
+            if (with_slash)
+                field[0] = '/';
+            std::memcpy(field + start, bytes, width);
+            return start + width;
+        });
+        return;
+    }
     int length = width;
     while (length > 0 && bytes[0] == ' ') {
         ++bytes;
