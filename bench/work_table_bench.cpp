@@ -117,14 +117,17 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The floor: the three fields the rebuild reads, read once per contact (the two texts decoded).
+// The floor: the three fields the rebuild reads, read once per contact as they are stored (the
+// code's length without its blanks, the first byte of the frequency, the month of the date).
 double floor_pass(const QsoTable& table) {
     const auto start = std::chrono::steady_clock::now();
     uint32_t sum = 0;
     for (const QsoRecord& qso : table) {
-        const FixedText<6> code = qso.code.decoded();
-        const FixedText<7> freq = qso.freq.decoded();
-        sum += static_cast<uint32_t>(code.trimmed().size()) + freq.view()[0].unicode() +
+        const QByteArrayView code = qso.code.bytes();
+        qsizetype length = code.size();
+        while (length > 0 && code[length - 1] == ' ')
+            --length;
+        sum += static_cast<uint32_t>(length) + static_cast<unsigned char>(qso.freq.first_byte()) +
                qso.date.month();
     }
     benchmark::DoNotOptimize(sum);

@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ruskel::LoadResult result = ruskel::read_dbr(path, table, remarks, feedback);
     if (result.ok()) {
         for (int32_t k = 1; k <= contacts; ++k) {
-            if (remarks.qso_qth.view(k).size() > 28 || remarks.qso_remarks1.view(k).size() > 54 ||
-                remarks.qso_remarks2.view(k).size() > 54)
+            if (remarks.qso_qth.bytes(k).size() > 28 || remarks.qso_remarks1.bytes(k).size() > 54 ||
+                remarks.qso_remarks2.bytes(k).size() > 54)
                 std::abort();
         }
     } else if (!result.failure.contains(QStringLiteral("(11"))) {

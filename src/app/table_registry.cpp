@@ -15,6 +15,9 @@ namespace {
 template <typename Table> struct RowBytes;
 template <typename T> struct RowBytes<OneBased<T>> { static constexpr size_t value = sizeof(T); };
 template <> struct RowBytes<TextColumn> { static constexpr size_t value = TextColumn::row_bytes; };
+template <> struct RowBytes<Cp932Column> {
+    static constexpr size_t value = Cp932Column::row_bytes;
+};
 
 // An entry for the table that get gives, a OneBased of any element type.
 template <typename Get>

@@ -123,8 +123,8 @@ private:
             return matches(qso.name);
         }
     }
-    template <int N> bool matches(const Cp932Field<N>& field) const {
-        const FixedText<N> text = field.decoded();
+    template <typename Field> bool matches(const Field& field) const {
+        const FixedText<Field::width> text = field.decoded();
         const QStringView target = text.trimmed();
         return m_keyword.matches(target) || (m_has_second && m_second.matches(target));
     }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <new>
 #include <unordered_set>
 
@@ -47,40 +48,26 @@ QString mode_limit_message(const QString& m) {
            crlf() + u"このモード["_s + m + u"]以降はリストに自動登録しません。"_s + crlf();
 }
 
-// A field of digits and a point (the packed frequency), written straight into its row. What goes
-// beyond the field's width is cut, as a longer text assigned to the field is.
-template <int N> class FieldText {
-public:
-    explicit FieldText(char* bytes) : m_bytes(bytes) {}
-    void add(char c) {
-        if (m_size < N)
-            m_bytes[m_size++] = c;
-    }
-    qsizetype size() const { return m_size; }
-
-private:
-    char* m_bytes;
-    qsizetype m_size = 0;
-};
-
-// Sets the field to what build(text) adds to text, a FieldText over the field.
-template <typename Field, typename Build> void build_field(Field& field, Build build) {
-    field.write_in_place([&build](char* bytes) -> qsizetype {
-        FieldText<Field::width> text(bytes);
-        build(text);
-        return text.size();
-    });
-}
-
 // The text field of record bytes First..Last with its leading blanks cut, after a "/" when
 // with_slash is set and the field is not empty (the portable suffix). The bytes are kept as
 // they stand; trailing blanks need no cutting, since the field is padded with blanks anyway.
-template <int First, int Last, bool with_slash = false, int N>
-void set_field(Cp932Field<N>& out, const char* record) {
+template <int First, int Last, bool with_slash = false, typename Field>
+void set_field(Field& out, const char* record) {
     constexpr int width = Last - First + 1;
     constexpr int start = with_slash ? 1 : 0;
-    static_assert(start + width <= N);
+    static_assert(start + width <= Field::width);
     const char* bytes = record + First;
+    if (bytes[0] != ' ') {
+        // The usual field, from its first byte on: copied whole, trailing blanks and all, in
+        // one move of a known size.
+        out.write_in_place([bytes](char* field) -> qsizetype {
+            if (with_slash)
+                field[0] = '/';
+            std::memcpy(field + start, bytes, width);
+            return start + width;
+        });
+        return;
+    }
     int length = width;
     while (length > 0 && bytes[0] == ' ') {
         ++bytes;
@@ -103,33 +90,6 @@ void set_mark(ByteChars<1>& mark, const char* record, int offset) {
     });
 }
 
-// The packed frequency: a 24-bit number of six significant digits with `digits` of them before
-// the decimal point (705000 with 1 is 7.05000). Digits 7 cannot be placed.
-bool set_packed_frequency(Cp932Field<7>& freq, uint32_t value, uint32_t digits) {
-    if (digits > 6)
-        return false;
-    // A value below 100000 has leading zero digits that the number does not show; a value above
-    // 999999 has more than six. In both cases the point goes (6 - digits) places from the right,
-    // so the text keeps the value instead of repeating or dropping digits.
-    std::array<char, 8> s{}; // at most 8 digits for 24 bits
-    int length = 0;
-    for (uint32_t rest = value; rest > 0 || length < 6; rest /= 10)
-        s[static_cast<size_t>(length++)] = static_cast<char>('0' + rest % 10);
-    std::reverse(s.begin(), s.begin() + length);
-    const int after = 6 - static_cast<int>(digits);
-    int first = 0;
-    while (first < length - after - 1 && s[static_cast<size_t>(first)] == '0')
-        ++first;
-    build_field(freq, [&](auto& text) {
-        for (int i = first; i < length - after; ++i)
-            text.add(s[static_cast<size_t>(i)]);
-        text.add('.');
-        for (int i = length - after; i < length; ++i)
-            text.add(s[static_cast<size_t>(i)]);
-    });
-    return true;
-}
-
 // Fills one row from its 58 record bytes; false when a value cannot be converted.
 bool decode_record(const char* r, QsoRecord& q) {
     set_field<1, 7>(q.call, r);
@@ -140,8 +100,10 @@ bool decode_record(const char* r, QsoRecord& q) {
     const uint32_t freq_flags = byte_at(r, 26);
     if (freq_flags & 0x80u) {
         const uint32_t value = byte_at(r, 23) | byte_at(r, 24) << 8 | byte_at(r, 25) << 16;
-        if (!set_packed_frequency(q.freq, value, freq_flags & 7u))
+        const uint32_t digits = freq_flags & 7u; // 7 cannot be placed
+        if (digits > 6)
             return false;
+        q.freq.set_packed(value, digits);
     } else {
         set_field<23, 26>(q.freq, r);
     }

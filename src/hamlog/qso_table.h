@@ -21,7 +21,7 @@ struct QsoRecord {
     Cp932Field<4> portable;     // "/" + suffix, or blanks
     Cp932Field<6> code;         // city code
     Cp932Field<6> grid_locator; // G.L.
-    Cp932Field<7> freq;         // MHz as text, with a decimal point
+    FreqField freq;             // MHz, read as text with a decimal point
     Cp932Field<3> mode;
     Cp932Field<12> name;
     ByteChars<1> qsl_via;
@@ -73,9 +73,9 @@ struct ModeList {
 
 // QTH and the two remarks lines of every contact, with the index of QsoTable.
 struct QsoRemarks {
-    TextColumn qso_qth;
-    TextColumn qso_remarks1;
-    TextColumn qso_remarks2;
+    Cp932Column qso_qth;
+    Cp932Column qso_remarks1;
+    Cp932Column qso_remarks2;
 };
 
 } // namespace ruskel

@@ -135,6 +135,62 @@ private:
     std::array<char, N> m_bytes;
 };
 
+// The frequency as the record holds it: a text, or the packed number of six significant digits
+// (three bytes, then a byte with 0x80 set and the digits before the point), kept behind a first
+// byte of 0xFF, which is no byte of code page 932 and so starts no text. The number becomes
+// text only when read, which keeps the digits' arithmetic out of the load.
+class FreqField {
+public:
+    static constexpr int width = 7;
+
+    FreqField& operator=(QStringView value) {
+        m_field = value;
+        return *this;
+    }
+    // A text written in place that starts with byte 0xFF keeps its reading as text: that byte
+    // becomes 0x80, which is no code page 932 byte either and reads as the same U+FFFD.
+    template <typename Write> void write_in_place(Write write) {
+        m_field.write_in_place([&write](char* bytes) -> qsizetype {
+            const qsizetype n = write(bytes);
+            if (n > 0 && bytes[0] == packed_mark)
+                bytes[0] = static_cast<char>(0x80);
+            return n;
+        });
+    }
+    // value: the 24-bit number; digits: how many of its six digits come before the point
+    // (0..6).
+    void set_packed(uint32_t value, uint32_t digits) {
+        m_field.write_in_place([value, digits](char* bytes) -> qsizetype {
+            bytes[0] = packed_mark;
+            bytes[1] = static_cast<char>(value & 0xFF);
+            bytes[2] = static_cast<char>(value >> 8 & 0xFF);
+            bytes[3] = static_cast<char>(value >> 16 & 0xFF);
+            bytes[4] = static_cast<char>(digits);
+            return 5;
+        });
+    }
+
+    FixedText<width> decoded() const {
+        const QByteArrayView b = m_field.bytes();
+        if (b[0] != packed_mark)
+            return m_field.decoded();
+        const auto byte = [b](int i) { return static_cast<uint32_t>(static_cast<uint8_t>(b[i])); };
+        return packed_text(byte(1) | byte(2) << 8 | byte(3) << 16, byte(4));
+    }
+    QString text() const { return decoded().text(); }
+    void append_to(QString& line) const {
+        const FixedText<width> text = decoded();
+        line += text.view();
+    }
+    char first_byte() const { return m_field.bytes()[0]; }
+
+private:
+    static constexpr char packed_mark = static_cast<char>(0xFF);
+    static FixedText<width> packed_text(uint32_t value, uint32_t digits);
+
+    Cp932Field<width> m_field;
+};
+
 // The fields below hold a record's numbers as the file stores them and are read as the text the
 // contact shows ("02-06-15", "12:34J", "599"). Only the test builders set them by text: a text no
 // record could give throws std::invalid_argument, as a mistake in a test should fail loudly.

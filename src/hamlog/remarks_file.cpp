@@ -80,13 +80,13 @@ EntryFault first_fault(QByteArrayView entry) {
 // Sets row k of the column to the text. A column whose rows are all empty still (fresh from
 // allocate) keeps an empty text by leaving its row alone, so a column that is empty for most
 // contacts, as REMARKS2 often is, writes few of its rows' pages.
-void set_text(TextColumn& column, bool rows_empty, int32_t k, QByteArrayView bytes) {
+void set_text(Cp932Column& column, bool rows_empty, int32_t k, QByteArrayView bytes) {
     if (!bytes.isEmpty() || !rows_empty)
-        column.set_decoded(k, bytes);
+        column.set_bytes(k, bytes);
 }
 
-// Reads the entry at position pos into row k of the three columns, each text decoded straight
-// into its column. Every byte must lie inside the file: an entry that runs past the end is a
+// Reads the entry at position pos into row k of the three columns, each text's bytes copied into
+// its column. Every byte must lie inside the file: an entry that runs past the end is a
 // damaged file, reported like a read failure. A damaged entry sets no text.
 EntryFault read_entry(load_support::ChunkedReader& reader, qint64 pos, QsoRemarks& remarks,
                       bool rows_empty, int32_t k) {
@@ -108,11 +108,11 @@ EntryFault read_entry(load_support::ChunkedReader& reader, qint64 pos, QsoRemark
     return {};
 }
 
-// Rows for every contact, and room for the texts: no text takes more code units than the
-// bytes of its entry, so the file's length is enough, and so is the longest text times the
+// Rows for every contact, and room for the texts: the texts are the bytes of their entries, so
+// the file's length is enough, and so is the longest text times the
 // contacts (a file far longer than its entries takes no more); what is left over is given
 // back once the file is read. True when the rows were allocated here, and so are all empty.
-bool prepare_column(TextColumn& column, int32_t count, qint64 file_length, int limit) {
+bool prepare_column(Cp932Column& column, int32_t count, qint64 file_length, int limit) {
     const bool allocated = column.size() < count;
     if (allocated)
         column.allocate(count);
@@ -157,7 +157,7 @@ LoadResult read_remarks_file(const QString& dbr_path, const QsoTable& table, Qso
             feedback.progress_count(decimal(k));
         feedback.yield();
     }
-    for (TextColumn* column : {&remarks.qso_qth, &remarks.qso_remarks1, &remarks.qso_remarks2})
+    for (Cp932Column* column : {&remarks.qso_qth, &remarks.qso_remarks1, &remarks.qso_remarks2})
         column->shrink_text();
     feedback.progress_count(decimal(count));
     feedback.yield();

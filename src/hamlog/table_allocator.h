@@ -6,6 +6,7 @@
 // empty value is all zero bytes is taken zeroed from the system and its elements are not written
 // when it is made: only the rows that are filled are ever touched.
 
+#include <QString>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +20,10 @@ namespace ruskel {
 // from zeroed memory without being constructed. A type opts in by specialising this next to
 // its definition; a test checks each one.
 template <typename T> inline constexpr bool zero_bytes_are_empty = std::is_arithmetic_v<T>;
+// An empty QString is a null pointer, a null data pointer and a zero size, and destroying one
+// frees nothing, so a table of texts (the status text of every place) costs no page until a
+// text is set in it.
+template <> inline constexpr bool zero_bytes_are_empty<QString> = true;
 
 namespace table_memory {
 // Zeroed memory of at least this many bytes is mapped from the system on its own: calloc
@@ -45,7 +50,7 @@ public:
     template <typename U> TableAllocator(const TableAllocator<U>&) noexcept {}
 
     T* allocate(size_t n) {
-        static_assert(!zero_bytes_are_empty<T> ||
+        static_assert(!zero_bytes_are_empty<T> || std::is_same_v<T, QString> ||
                       (std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>));
         if (n > SIZE_MAX / sizeof(T))
             throw std::bad_array_new_length();

@@ -11,23 +11,26 @@
 
 namespace ruskel {
 
-TextBlock::TextBlock(const TextBlock& other) {
+template <typename Unit> BasicTextBlock<Unit>::BasicTextBlock(const BasicTextBlock& other) {
     append(other.m_data, other.m_size);
 }
 
-TextBlock& TextBlock::operator=(const TextBlock& other) {
+template <typename Unit>
+BasicTextBlock<Unit>& BasicTextBlock<Unit>::operator=(const BasicTextBlock& other) {
     if (this != &other) {
-        TextBlock copy(other);
+        BasicTextBlock copy(other);
         *this = std::move(copy);
     }
     return *this;
 }
 
-TextBlock::TextBlock(TextBlock&& other) noexcept
+template <typename Unit>
+BasicTextBlock<Unit>::BasicTextBlock(BasicTextBlock&& other) noexcept
     : m_data(std::exchange(other.m_data, nullptr)), m_size(std::exchange(other.m_size, 0)),
       m_capacity(std::exchange(other.m_capacity, 0)) {}
 
-TextBlock& TextBlock::operator=(TextBlock&& other) noexcept {
+template <typename Unit>
+BasicTextBlock<Unit>& BasicTextBlock<Unit>::operator=(BasicTextBlock&& other) noexcept {
     if (this != &other) {
         std::free(m_data);
         m_data = std::exchange(other.m_data, nullptr);
@@ -38,56 +41,59 @@ TextBlock& TextBlock::operator=(TextBlock&& other) noexcept {
 }
 
 // realloc keeps the texts and, when the block shrinks, keeps them where they are.
-void TextBlock::resize_room(size_t units) {
+template <typename Unit> void BasicTextBlock<Unit>::resize_room(size_t units) {
     if (units == 0) {
         clear();
         return;
     }
-    if (units > SIZE_MAX / sizeof(char16_t))
+    if (units > SIZE_MAX / sizeof(Unit))
         throw std::bad_alloc();
-    void* moved = std::realloc(m_data, units * sizeof(char16_t));
+    void* moved = std::realloc(m_data, units * sizeof(Unit));
     if (moved == nullptr)
         throw std::bad_alloc();
-    m_data = static_cast<char16_t*>(moved);
+    m_data = static_cast<Unit*>(moved);
     m_capacity = units;
 }
 
-void TextBlock::append_growing(const char16_t* units, size_t n) {
+template <typename Unit> void BasicTextBlock<Unit>::append_growing(const Unit* units, size_t n) {
     // A text taken from this block itself moves with it.
-    const std::less<const char16_t*> before;
+    const std::less<const Unit*> before;
     const bool own = m_data != nullptr && !before(units, m_data) && before(units, m_data + m_size);
     const size_t at = own ? static_cast<size_t>(units - m_data) : 0;
     make_room(n);
     if (own)
         units = m_data + at;
-    std::memmove(m_data + m_size, units, n * sizeof(char16_t));
+    std::memmove(m_data + m_size, units, n * sizeof(Unit));
     m_size += n;
 }
 
-void TextBlock::make_room(size_t n) {
+template <typename Unit> void BasicTextBlock<Unit>::make_room(size_t n) {
     if (n > SIZE_MAX - m_size)
         throw std::bad_alloc();
     resize_room(std::max(m_size + n, m_capacity * 2));
 }
 
-void TextBlock::reserve(size_t units) {
+template <typename Unit> void BasicTextBlock<Unit>::reserve(size_t units) {
     if (units > m_capacity)
         resize_room(units);
 }
 
-void TextBlock::shrink_to_fit() {
+template <typename Unit> void BasicTextBlock<Unit>::shrink_to_fit() {
     if (m_capacity > m_size)
         resize_room(m_size);
 }
 
-void TextBlock::clear() {
+template <typename Unit> void BasicTextBlock<Unit>::clear() {
     std::free(m_data);
     m_data = nullptr;
     m_size = 0;
     m_capacity = 0;
 }
 
-void TextColumn::allocate(int32_t size) {
+template class BasicTextBlock<char16_t>;
+template class BasicTextBlock<char>;
+
+template <typename Unit> void TextRows<Unit>::allocate(int32_t size) {
     const auto n = static_cast<size_t>(size > 0 ? size : 0);
     release();
     // Fresh storage each time: the zeros it comes with are the empty rows.
@@ -97,11 +103,18 @@ void TextColumn::allocate(int32_t size) {
     ++m_allocations;
 }
 
-void TextColumn::release() {
+template <typename Unit> void TextRows<Unit>::release() {
     m_text.clear();
     decltype(m_starts)().swap(m_starts);
     decltype(m_lengths)().swap(m_lengths);
     m_allocated = false;
+}
+
+template class TextRows<char16_t>;
+template class TextRows<char>;
+
+void Cp932Column::set(int32_t index, QStringView text) {
+    set_bytes(index, to_cp932_within(text, max_length));
 }
 
 } // namespace ruskel

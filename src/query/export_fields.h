@@ -134,13 +134,17 @@ struct ExportContacts {
     const OneBased<int32_t>& index;
     int32_t count = 0;
 
-    // The three remarks texts of contact k; empty where the columns hold none.
-    static QStringView column(const TextColumn& texts, int32_t k) {
-        return k >= 1 && k <= texts.size() ? texts.view(k) : QStringView();
+    // The three remarks texts of contact k, decoded; empty where the columns hold none. Each is
+    // a view valid until the same text of the next contact is asked for.
+    QStringView qth(int32_t k) const { return column(remarks.qso_qth, k, decoded[0]); }
+    QStringView remarks1(int32_t k) const { return column(remarks.qso_remarks1, k, decoded[1]); }
+    QStringView remarks2(int32_t k) const { return column(remarks.qso_remarks2, k, decoded[2]); }
+    static QStringView column(const Cp932Column& texts, int32_t k, QString& text) {
+        text = k >= 1 && k <= texts.size() ? texts[k] : QString();
+        return text;
     }
-    QStringView qth(int32_t k) const { return column(remarks.qso_qth, k); }
-    QStringView remarks1(int32_t k) const { return column(remarks.qso_remarks1, k); }
-    QStringView remarks2(int32_t k) const { return column(remarks.qso_remarks2, k); }
+
+    mutable std::array<QString, 3> decoded{}; // the texts the views above show
 };
 
 // A stored text as exported: control characters (the U+0000 of an empty report byte among

@@ -6,6 +6,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -189,6 +190,20 @@ QByteArray to_cp932(QStringView text) {
     bytes.reserve(text.size() * 2);
     for (qsizetype i = 0; i < text.size();) {
         const Encoded e = encode_at(t, text, i);
+        bytes.append(reinterpret_cast<const char*>(e.bytes), e.byte_count);
+        i += e.units;
+    }
+    return bytes;
+}
+
+QByteArray to_cp932_within(QStringView text, qsizetype max_bytes) {
+    const EncodeTable& t = encode_table();
+    QByteArray bytes;
+    bytes.reserve(std::min(text.size() * 2, max_bytes));
+    for (qsizetype i = 0; i < text.size();) {
+        const Encoded e = encode_at(t, text, i);
+        if (bytes.size() + e.byte_count > max_bytes)
+            break;
         bytes.append(reinterpret_cast<const char*>(e.bytes), e.byte_count);
         i += e.units;
     }

@@ -21,6 +21,10 @@ qsizetype from_cp932_into(QByteArrayView bytes, char16_t* out);
 // Text to bytes. A character that code page 932 cannot hold becomes "?" (one byte).
 QByteArray to_cp932(QStringView text);
 
+// The same, cut to at most max_bytes bytes: a character that does not fit whole is left out
+// with everything after it, so the bytes never end in half a character.
+QByteArray to_cp932_within(QStringView text, qsizetype max_bytes);
+
 // Number of bytes the text takes in code page 932: 1 for a half-width character, 2 for a
 // full-width one ("?" substitutes count 1).
 int cp932_width(QStringView text);

@@ -323,7 +323,7 @@ void Form1::set_disp_form1() {
     if (k < 1 || k > d.qso_count || k > d.qso_table.size())
         return;
     d.detail.detail_qso = k;
-    const auto remark = [k](const TextColumn& column) {
+    const auto remark = [k](const Cp932Column& column) {
         return k <= column.size() ? column[k] : QString();
     };
     d.detail.detail_text =

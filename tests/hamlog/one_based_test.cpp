@@ -5,6 +5,9 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <limits>
 
 namespace ruskel {
@@ -40,6 +43,25 @@ TEST(OneBased, ATableOfZeroValuedElementsTouchesOnlyThePagesOfTheRowsWritten) {
     EXPECT_EQ(table[many_rows / 2], 7);
     EXPECT_EQ(table[1], 0);
     EXPECT_EQ(table[many_rows], 0);
+}
+
+// A table of texts is taken from zeroed memory without constructing its elements, which is
+// right only while an empty text is all zero bytes.
+TEST(OneBased, AnEmptyTextIsAllZeroBytesAndATableOfTextsTouchesOnlyTheRowsSet) {
+    const QString empty;
+    std::array<unsigned char, sizeof(QString)> bytes;
+    bytes.fill(0xFF);
+    std::memcpy(bytes.data(), &empty, sizeof empty);
+    EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](unsigned char b) { return b == 0; }));
+    constexpr int32_t rows = 1024 * 1024;
+    OneBased<QString> texts;
+    texts.allocate(rows);
+    const size_t table_bytes = static_cast<size_t>(rows) * sizeof(QString);
+    EXPECT_EQ(test::resident_pages(&texts[1], table_bytes), 0u);
+    texts[rows / 2] = QStringLiteral("1/2/3/");
+    EXPECT_LT(test::resident_pages(&texts[1], table_bytes), test::pages_of(table_bytes) / 4);
+    EXPECT_TRUE(texts[rows].isEmpty());
+    EXPECT_EQ(texts[rows / 2], QStringLiteral("1/2/3/"));
 }
 
 TEST(OneBased, AllocatingAgainEmptiesEveryElement) {

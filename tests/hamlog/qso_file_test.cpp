@@ -275,6 +275,10 @@ TEST(ReadDbs, DamagedBytesAreDecodedFieldByField) {
          [](const QsoRecord& r) { return r.name.text(); }, u"AB\uFFFD         "_s},
         {"a pair inside the call", 1, "JA\x82\xa0"_ba,
          [](const QsoRecord& r) { return r.call.text(); }, u"JAあBCD "_s},
+        {"a text frequency that starts with byte 0xFF", 23,
+         "\xff"
+         "7.0"_ba,
+         [](const QsoRecord& r) { return r.freq.text(); }, u"\uFFFD7.0   "_s},
         {"a lead byte as the received mark", 44, "\x82"_ba,
          [](const QsoRecord& r) { return r.qsl_rcvd.text(); }, u"\uFFFD"_s},
         {"a lead byte as the report character, before the next report", 51, "\x82"_ba,

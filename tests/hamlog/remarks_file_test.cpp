@@ -210,7 +210,7 @@ TEST(ReadDbr, EntriesAcrossChunksLoadWhole) {
 // its row, as a fresh column's empty row already is.
 TEST(ReadDbr, AnEmptyTextEmptiesARowThatHeldAText) {
     Loaded loaded;
-    for (TextColumn* column :
+    for (Cp932Column* column :
          {&loaded.remarks.qso_qth, &loaded.remarks.qso_remarks1, &loaded.remarks.qso_remarks2}) {
         column->allocate(2);
         (*column)[1] = u"古い1"_s;

@@ -238,9 +238,10 @@ TEST_F(ExportReadback, PythonsCsvModuleReadsBackTheDetailTextsAndUtc) {
     for (int32_t k = 1; k <= 5; ++k) {
         SCOPED_TRACE(k);
         QStringList expected;
+        const ruskel::QsoRemarks& remarks = m_data.remarks;
         for (const QString& text :
-             ruskel::detail_texts(m_data.qso_table[k], m_data.remarks.qso_qth[k],
-                                  m_data.remarks.qso_remarks1[k], m_data.remarks.qso_remarks2[k]))
+             ruskel::detail_texts(m_data.qso_table[k], remarks.qso_qth[k], remarks.qso_remarks1[k],
+                                  remarks.qso_remarks2[k]))
             expected.append(ruskel::export_text(text));
         const ruskel::DecodedQso qso = ruskel::decoded(m_data.qso_table[k]);
         const ruskel::UtcDateTime utc = ruskel::utc_date_time(qso.date.view(), qso.time.view());
