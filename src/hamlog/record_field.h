@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The fields of a contact held as HAMLOG.DBS holds its text: bytes of code page 932, padded on
-// the right with half-width blanks. A contact row then takes about half the memory of its text,
-// and a field becomes text only when a search, a window or the export reads it. Widths count
-// bytes, as the file does; a field's text is never longer than its bytes.
+// The fields of a contact held as HAMLOG.DBS holds them: the texts as bytes of code page 932,
+// padded on the right with half-width blanks, the date, time and reports as the record's
+// numbers. A contact row then takes less than half the memory of its text, and a field becomes
+// text only when a search, a window or the export reads it. A text field's width counts bytes,
+// as the file does, and its text is never longer than its bytes.
 
 #include "hamlog/fixed_text.h"
 #include "text/cp932.h"
@@ -93,8 +94,8 @@ private:
     std::array<char, N> m_bytes;
 };
 
-// A field of marks and digits: every byte is one character on its own, as the record's mark
-// bytes are read (a lead byte alone is U+FFFD, never half of a pair).
+// A field of marks: every byte is one character on its own, as the record's mark bytes are read
+// (a lead byte alone is U+FFFD, never half of a pair).
 template <int N> class ByteChars {
 public:
     static constexpr int width = N;
