@@ -118,7 +118,7 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 }
 
 // The floor: the three fields the rebuild reads, read once per contact as they are stored (the
-// code's length without its blanks, the first byte of the frequency, the month of the date).
+// code's length without its blanks, the first byte of the frequency, a byte of the date).
 double floor_pass(const QsoTable& table) {
     const auto start = std::chrono::steady_clock::now();
     uint32_t sum = 0;
@@ -128,7 +128,7 @@ double floor_pass(const QsoTable& table) {
         while (length > 0 && code[length - 1] == ' ')
             --length;
         sum += static_cast<uint32_t>(length) + static_cast<unsigned char>(qso.freq.first_byte()) +
-               qso.date.month();
+               static_cast<unsigned char>(qso.date.bytes()[4]);
     }
     benchmark::DoNotOptimize(sum);
     return seconds_since(start);

@@ -590,14 +590,13 @@ int32_t digits_at(QStringView text, std::initializer_list<qsizetype> positions) 
 }
 
 // A contact's date yy-mm-dd as yyyymmdd, the century as the date condition gives it (19 from
-// 40 on, 20 below); 0 for a blank date. For these dates and a condition date "yyyy-mm-dd",
-// comparing the numbers orders them as comparing the texts does.
+// 40 on, 20 below); 0 when the field has another form. For dates of this form and a condition
+// date "yyyy-mm-dd", comparing the numbers orders them as comparing the texts does.
 int32_t contact_date(const DateField& field) {
-    if (field.is_blank())
+    const int32_t yymmdd = field.yymmdd();
+    if (yymmdd < 0)
         return 0;
-    const auto year = static_cast<int32_t>(field.year());
-    return (year >= 40 ? 19000000 : 20000000) + year * 10000 +
-           static_cast<int32_t>(field.month() * 100 + field.day());
+    return (yymmdd >= 400000 ? 19000000 : 20000000) + yymmdd;
 }
 
 // The condition date "yyyy-mm-dd" as yyyymmdd, 0 for a text of another form.

@@ -12,10 +12,10 @@
 
 namespace ruskel {
 
-// One contact as its record holds it: the text fields as their code page 932 bytes, the date,
-// time and reports as the record's numbers. 61 bytes a row against 140 as text, which is most of
-// the memory a loaded log takes; a field is decoded when it is read (decoded() below for all of
-// them at once).
+// One contact as its record holds it: the text fields as their code page 932 bytes, the time and
+// reports as the record's numbers, the date as its eight characters (a date of another form set
+// in memory is kept). 66 bytes a row against 140 as text, which is most of the memory a loaded
+// log takes; a field is decoded when it is read (decoded() below for all of them at once).
 struct QsoRecord {
     Cp932Field<7> call;         // callsign without the portable suffix
     Cp932Field<4> portable;     // "/" + suffix, or blanks
@@ -34,7 +34,7 @@ struct QsoRecord {
     Int32Bytes dbr_pos = 0; // offset of the contact's entry in HAMLOG.DBR, 0 = none
 };
 // Every byte of a row is a field's: memory grows with the log by this much a contact.
-static_assert(sizeof(QsoRecord) == 61);
+static_assert(sizeof(QsoRecord) == 66);
 
 // Every field of a contact as text, for the lines and exports that read them all.
 struct DecodedQso {

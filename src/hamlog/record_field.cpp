@@ -81,22 +81,6 @@ std::optional<uint8_t> plain_decimal(QStringView digits) {
 
 } // namespace
 
-DateField& DateField::operator=(QStringView value) {
-    const FixedText<width> text = as_field<width>(value);
-    if (all_blanks(text)) {
-        *this = DateField();
-        return *this;
-    }
-    const QStringView t = text.view();
-    const auto year = two_digits(t, 0);
-    const auto month = two_digits(t, 3);
-    const auto day = two_digits(t, 6);
-    if (!year || !month || !day || t[2] != u'-' || t[5] != u'-')
-        reject("date", value);
-    set(*year, *month, *day);
-    return *this;
-}
-
 TimeField& TimeField::operator=(QStringView value) {
     const FixedText<width> text = as_field<width>(value);
     if (all_blanks(text)) {

@@ -33,9 +33,9 @@ inline char16_t char_of_record_byte(uint8_t byte) {
     return byte < 0x80 ? char16_t{byte} : char_of_byte(byte).unicode();
 }
 // The last two decimal digits of n at out[0] and out[1], as a date or a time shows each part.
-inline void put_two_digits(char16_t* out, unsigned n) {
-    out[0] = static_cast<char16_t>(u'0' + n / 10 % 10);
-    out[1] = static_cast<char16_t>(u'0' + n % 10);
+template <typename Char> void put_two_digits(Char* out, unsigned n) {
+    out[0] = static_cast<Char>('0' + n / 10 % 10);
+    out[1] = static_cast<Char>('0' + n % 10);
 }
 
 } // namespace record_field
@@ -197,7 +197,9 @@ private:
 // record could give throws std::invalid_argument, as a mistake in a test should fail loudly.
 // Each can also be blank, as a contact nothing was set in reads.
 
-// The date: two-digit year, month and day, read "yy-mm-dd".
+// The date, read "yy-mm-dd": the reader writes the record's three numbers as that text, one
+// byte a character; a text set in memory is kept as it stands, as a date of another form is
+// compared as a text.
 class DateField {
 public:
     static constexpr int width = 8;
@@ -205,44 +207,41 @@ public:
     // year 0..99 (the year byte with the 128 of this century taken off); month and day as their
     // bytes, of which the text shows the last two digits.
     void set(uint8_t year, uint8_t month, uint8_t day) {
-        m_year = year;
-        m_month = month;
-        m_day = day;
-    }
-    // "yy-mm-dd" in digits, or blanks.
-    DateField& operator=(QStringView value);
-
-    bool is_blank() const { return m_year == no_date; }
-    // The numbers the two-digit parts show, 0..99; only for a date that is not blank.
-    unsigned year() const { return m_year; }
-    unsigned month() const { return m_month % 100u; }
-    unsigned day() const { return m_day % 100u; }
-
-    FixedText<width> decoded() const {
-        FixedText<width> text;
-        if (is_blank())
-            return text;
-        text.write_in_place([this](char16_t* out) -> qsizetype {
-            record_field::put_two_digits(out, m_year);
-            out[2] = u'-';
-            record_field::put_two_digits(out + 3, m_month);
-            out[5] = u'-';
-            record_field::put_two_digits(out + 6, m_day);
+        m_chars.write_in_place([year, month, day](char* out) -> qsizetype {
+            record_field::put_two_digits(out, year);
+            out[2] = '-';
+            record_field::put_two_digits(out + 3, month);
+            out[5] = '-';
+            record_field::put_two_digits(out + 6, day);
             return width;
         });
-        return text;
     }
-    QString text() const { return decoded().text(); }
-    void append_to(QString& line) const {
-        const FixedText<width> text = decoded();
-        line += text.view();
+    DateField& operator=(QStringView value) {
+        m_chars = value;
+        return *this;
     }
 
+    // The date as the number yymmdd when it has the form "yy-mm-dd" in digits, -1 otherwise.
+    int32_t yymmdd() const {
+        const QByteArrayView b = m_chars.bytes();
+        if (b[2] != '-' || b[5] != '-')
+            return -1;
+        int32_t n = 0;
+        for (const int i : {0, 1, 3, 4, 6, 7}) {
+            if (b[i] < '0' || b[i] > '9')
+                return -1;
+            n = n * 10 + (b[i] - '0');
+        }
+        return n;
+    }
+    QByteArrayView bytes() const { return m_chars.bytes(); }
+
+    FixedText<width> decoded() const { return m_chars.decoded(); }
+    QString text() const { return decoded().text(); }
+    void append_to(QString& line) const { m_chars.append_to(line); }
+
 private:
-    static constexpr uint8_t no_date = 0xFF; // a year byte no record gives
-    uint8_t m_year = no_date;
-    uint8_t m_month = 0;
-    uint8_t m_day = 0;
+    ByteChars<width> m_chars;
 };
 
 // The time: hour and minute with the zone, read "hh:mmJ" (Japan) or "hh:mmU" (UTC).

@@ -157,10 +157,9 @@ TEST_F(WorkTableTest, CountsOnlyContactsThatPassTheDateCondition) {
         {date_relation::any_date, u""_s, true},
         {date_relation::any_date, u"99-12-31"_s, true},
         {0, u"02-06-15"_s, false},
-        // A blank date counts as before every date of this century.
-        {date_relation::on_or_after, u""_s, false},
-        {date_relation::on_or_before, u""_s, true},
-        // A condition date of another form is compared as text: "2002-6-15" after "2002-06-15".
+        // Dates of other forms are compared as texts: "2002-6-15" after "2002-06-15".
+        {date_relation::on_or_after, u"02-6-15"_s, true},
+        {date_relation::on_or_before, u"02-6-15"_s, false},
         {date_relation::on_or_after, u"02-06-15"_s, false, u"2002-6-15"_s},
         {date_relation::on_or_before, u"02-06-15"_s, true, u"2002-6-15"_s},
     };

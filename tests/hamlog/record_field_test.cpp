@@ -104,6 +104,8 @@ TEST(RecordField, NumbersReadAsTheirTextAndTextsSetTheNumbers) {
         {"date", [] { return read_back<DateField>(u"02-06-15"); }, u"02-06-15"_s},
         {"month 13, day 40", [] { return read_back<DateField>(u"02-13-40"); }, u"02-13-40"_s},
         {"no date", [] { return read_back<DateField>(u""); }, u"        "_s},
+        {"a date of another form is kept as it stands",
+         [] { return read_back<DateField>(u"02-6-15"); }, u"02-6-15 "_s},
         {"hour 25", [] { return read_back<TimeField>(u"25:00J"); }, u"25:00J"_s},
         {"UTC", [] { return read_back<TimeField>(u"12:34U"); }, u"12:34U"_s},
         {"no time", [] { return read_back<TimeField>(u"  "); }, u"      "_s},
@@ -146,10 +148,6 @@ TEST(RecordField, TextsNoRecordGivesAreRefused) {
         const char* what;
         std::function<void()> set;
     } cases[] = {
-        {"a one-digit month", [] { read_back<DateField>(u"02-6-15"); }},
-        {"a four-digit year", [] { read_back<DateField>(u"2002-06-15"); }},
-        {"slashes", [] { read_back<DateField>(u"02/06/15"); }},
-        {"full-width digits", [] { read_back<DateField>(u"０２-06-15"); }},
         {"a zone other than J and U", [] { read_back<TimeField>(u"12:34Z"); }},
         {"no colon", [] { read_back<TimeField>(u"1234J"); }},
         {"no zone", [] { read_back<TimeField>(u"12:34"); }},
