@@ -351,7 +351,11 @@ public:
                 m_bit[n + 1] = uint64_t{1} << n;
                 m_within[n + 1] = targets.modes[n].within;
             }
-            m_appended = std::make_unique_for_overwrite<Appended[]>(marks + 1);
+            // Kept with the targets from one rebuild to the next, so that a rebuild reuses
+            // memory whose pages are already in instead of taking and faulting in fresh ones.
+            if (targets.mode_notes.size() < marks + 1)
+                targets.mode_notes.resize(marks + 1);
+            m_appended = targets.mode_notes.data();
         } else
             for (int32_t m = 1; m <= rows; ++m)
                 status[m].truncate(0);
@@ -372,7 +376,7 @@ public:
             return;
         // The rows' modes in order: a stable sort of the notes by row.
         std::vector<int32_t> first(static_cast<size_t>(m_rows) + 2, 0);
-        const std::span<const Appended> appended(m_appended.get(), m_appended_count);
+        const std::span<const Appended> appended(m_appended, m_appended_count);
         for (const Appended a : appended)
             ++first[row_of(a) + 1];
         for (size_t m = 1; m < first.size(); ++m)
@@ -521,7 +525,7 @@ private:
     // By spelling number + 1: its bit, and the bits of the spellings that contain it.
     std::array<uint64_t, 65> m_bit{};
     std::array<uint64_t, 65> m_within{};
-    std::unique_ptr<Appended[]> m_appended;
+    Appended* m_appended = nullptr; // into the targets' mode_notes
     size_t m_appended_count = 0;
 };
 
@@ -622,15 +626,20 @@ public:
     bool passes(const ContactTarget& contact, const QsoRecord& qso) const {
         if (m_relation == date_relation::any_date)
             return true;
-        if (!m_by_number || contact.date == 0) {
-            const FixedText<8> date = qso.date.decoded();
-            return passes_date_test(date.view(), m_relation, m_date);
-        }
         // Each relation as the range of dates it lets pass, tested without a branch.
-        return (contact.date >= m_lowest) & (contact.date <= m_highest);
+        if (m_by_number && contact.date != 0) [[likely]]
+            return (contact.date >= m_lowest) & (contact.date <= m_highest);
+        return passes_as_text(qso);
     }
 
 private:
+    // A date of another form, or a condition date of another form, is compared as text; out of
+    // line, so that the numbers' test above stays small enough for the pass to inline.
+    [[gnu::noinline]] bool passes_as_text(const QsoRecord& qso) const {
+        const FixedText<8> date = qso.date.decoded();
+        return passes_date_test(date.view(), m_relation, m_date);
+    }
+
     int16_t m_relation;
     QStringView m_date;
     int32_t m_number;

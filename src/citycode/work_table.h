@@ -97,6 +97,8 @@ struct ContactTargets {
     // same list share its text, so that a later rebuild sees a row's list unchanged from the
     // text it holds without reading it.
     std::unordered_map<uint64_t, QString> mode_texts;
+    // Room for the notes a rebuild takes of which row gains which mode, kept for the next one.
+    std::vector<uint64_t> mode_notes;
 };
 
 // CodeClass of a city code without its blanks: 1 city (4 characters), 2 county (5), 3 ward (6,
