@@ -526,9 +526,7 @@ private:
     std::array<uint64_t, 65> m_bit{};
     std::array<uint64_t, 65> m_within{};
     Appended* m_appended = nullptr; // into the targets' mode_notes
-    // Not a 64-bit number: the notes are, and a count of the same type could be changed by
-    // any note written, so the compiler would read it from memory again after each one.
-    uint32_t m_appended_count = 0;
+    size_t m_appended_count = 0;
 };
 
 // Marks the rows for the counting contacts. The pass runs over a copy of the marks as bits, in
