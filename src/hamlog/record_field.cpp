@@ -10,6 +10,20 @@
 
 namespace ruskel {
 
+namespace {
+
+// The byte that stands for c on its own, as a mark or the character of a report reads it.
+std::optional<uint8_t> byte_of(QChar c) {
+    if (c.unicode() < 0x80)
+        return static_cast<uint8_t>(c.unicode());
+    for (unsigned byte = 0x80; byte <= 0xFF; ++byte)
+        if (char_of_byte(static_cast<unsigned char>(byte)) == c)
+            return static_cast<uint8_t>(byte);
+    return std::nullopt;
+}
+
+} // namespace
+
 namespace record_field {
 
 void encode_text(QStringView value, char* out, int size) {
@@ -20,21 +34,14 @@ void encode_text(QStringView value, char* out, int size) {
 
 void encode_single_bytes(QStringView value, char* out, int size) {
     const int n = static_cast<int>(std::min<qsizetype>(value.size(), size));
-    for (int i = 0; i < n; ++i) {
-        const QByteArray bytes = to_cp932(value.sliced(i, 1));
-        out[i] = bytes.size() == 1 ? bytes[0] : '?';
-    }
+    for (int i = 0; i < n; ++i)
+        out[i] = static_cast<char>(byte_of(value[i]).value_or('?'));
     std::fill(out + n, out + size, ' ');
 }
 
 } // namespace record_field
 
 namespace {
-
-// The value as the field holds text: cut to the width, padded with blanks.
-template <int N> FixedText<N> as_field(QStringView value) {
-    return FixedText<N>(value);
-}
 
 template <int N> bool all_blanks(const FixedText<N>& text) {
     return text.trimmed().isEmpty();
@@ -52,16 +59,6 @@ std::optional<uint8_t> two_digits(QStringView text, qsizetype at) {
     if (tens < u'0' || tens > u'9' || ones < u'0' || ones > u'9')
         return std::nullopt;
     return static_cast<uint8_t>((tens - u'0') * 10 + (ones - u'0'));
-}
-
-// The byte that stands for c on its own, as the character of a report reads it.
-std::optional<uint8_t> byte_of(QChar c) {
-    if (c.unicode() < 0x80)
-        return static_cast<uint8_t>(c.unicode());
-    for (unsigned byte = 0x80; byte <= 0xFF; ++byte)
-        if (char_of_byte(static_cast<unsigned char>(byte)) == c)
-            return static_cast<uint8_t>(byte);
-    return std::nullopt;
 }
 
 // A decimal number as decimal(n) writes it (no leading zero), 0..255, or none.
@@ -82,7 +79,7 @@ std::optional<uint8_t> plain_decimal(QStringView digits) {
 } // namespace
 
 TimeField& TimeField::operator=(QStringView value) {
-    const FixedText<width> text = as_field<width>(value);
+    const FixedText<width> text(value);
     if (all_blanks(text)) {
         *this = TimeField();
         return *this;
@@ -97,7 +94,7 @@ TimeField& TimeField::operator=(QStringView value) {
 }
 
 ReportField& ReportField::operator=(QStringView value) {
-    const FixedText<width> text = as_field<width>(value);
+    const FixedText<width> text(value);
     if (all_blanks(text)) {
         *this = ReportField();
         return *this;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The fields of a contact held as HAMLOG.DBS holds them: the texts as bytes of code page 932,
-// padded on the right with half-width blanks, the date, time and reports as the record's
-// numbers. A contact row then takes less than half the memory of its text, and a field becomes
-// text only when a search, a window or the export reads it. A text field's width counts bytes,
-// as the file does, and its text is never longer than its bytes.
+// padded on the right with half-width blanks, the time and reports as the record's numbers. A
+// contact row then takes less than half the memory of its text, and a field becomes text only when
+// a search, a window or the export reads it. A text field's width counts bytes, as the file does,
+// and its text is never longer than its bytes.
 
 #include "hamlog/fixed_text.h"
 #include "text/cp932.h"
@@ -23,8 +23,9 @@ namespace record_field {
 // Writes value into out[0..size) as code page 932 and blanks the rest. A character that does not
 // fit whole is left out with everything after it, so the bytes never end in half a character.
 void encode_text(QStringView value, char* out, int size);
-// Writes each character of value as one byte: ASCII and half-width katakana as themselves,
-// anything else as "?"; blanks the rest of out[0..size).
+// Writes each character of value as the byte that reads as it on its own (ASCII, half-width
+// katakana, U+FFFD as a byte code page 932 does not use), anything else as "?"; blanks the rest
+// of out[0..size).
 void encode_single_bytes(QStringView value, char* out, int size);
 
 // The character a record byte stands for on its own: ASCII as itself, any other byte as
@@ -38,25 +39,51 @@ template <typename Char> void put_two_digits(Char* out, unsigned n) {
     out[1] = static_cast<Char>('0' + n % 10);
 }
 
-} // namespace record_field
+// What a field gives once it can decode itself: its text, and its text appended to a line.
+template <typename Field> class ReadsAsText {
+public:
+    QString text() const { return self().decoded().text(); }
+    void append_to(QString& line) const {
+        const auto text = self().decoded();
+        line += text.view();
+    }
 
-// A text field: its bytes are decoded together, so a double-byte character spans two of them.
-// The reader stores the value from the field's first byte, its leading blanks cut.
-template <int N> class Cp932Field {
+private:
+    const Field& self() const { return static_cast<const Field&>(*this); }
+};
+
+// N bytes held inline, padded on the right with blanks.
+template <int N> class FieldBytes {
 public:
     static constexpr int width = N;
 
-    Cp932Field() { m_bytes.fill(' '); }
-
-    Cp932Field& operator=(QStringView value) {
-        record_field::encode_text(value, m_bytes.data(), N);
-        return *this;
-    }
+    FieldBytes() { m_bytes.fill(' '); }
     // Sets the field by writing its bytes straight into it: write(bytes) puts at most N bytes at
     // bytes and returns how many it put; the rest of the field is blanked.
     template <typename Write> void write_in_place(Write write) {
         const int n = std::min(static_cast<int>(write(m_bytes.data())), N);
         std::fill(m_bytes.begin() + n, m_bytes.end(), ' ');
+    }
+    // The stored bytes, blanks included.
+    QByteArrayView bytes() const { return QByteArrayView(m_bytes.data(), N); }
+
+    bool operator==(const FieldBytes&) const = default;
+
+protected:
+    std::array<char, N> m_bytes;
+};
+
+} // namespace record_field
+
+// A text field: its bytes are decoded together, so a double-byte character spans two of them.
+// The reader stores the value from the field's first byte, its leading blanks cut.
+template <int N>
+class Cp932Field : public record_field::FieldBytes<N>,
+                   public record_field::ReadsAsText<Cp932Field<N>> {
+public:
+    Cp932Field& operator=(QStringView value) {
+        record_field::encode_text(value, this->m_bytes.data(), N);
+        return *this;
     }
 
     // The field as text, padded with blanks to its width.
@@ -65,50 +92,34 @@ public:
         text.write_in_place([this](char16_t* chars) { return decode_into(chars); });
         return text;
     }
-    QString text() const { return decoded().text(); }
-    void append_to(QString& line) const {
-        const FixedText<N> text = decoded();
-        line += text.view();
-    }
-    // The stored bytes, blanks included.
-    QByteArrayView bytes() const { return QByteArrayView(m_bytes.data(), N); }
-
-    bool operator==(const Cp932Field&) const = default;
 
 private:
     // The value's code units at out; the blanks after the value are left to the padding, and
     // trailing blanks are cut before decoding, as the reader cut them from the record.
     qsizetype decode_into(char16_t* out) const {
+        const auto& bytes = this->m_bytes;
         int length = N;
-        while (length > 0 && m_bytes[static_cast<size_t>(length - 1)] == ' ')
+        while (length > 0 && bytes[static_cast<size_t>(length - 1)] == ' ')
             --length;
         for (int i = 0; i < length; ++i) {
-            const auto byte = static_cast<unsigned char>(m_bytes[static_cast<size_t>(i)]);
+            const auto byte = static_cast<unsigned char>(bytes[static_cast<size_t>(i)]);
             if (byte >= 0x80)
-                return from_cp932_into(QByteArrayView(m_bytes.data(), length), out);
+                return from_cp932_into(QByteArrayView(bytes.data(), length), out);
             out[i] = byte;
         }
         return length;
     }
-
-    std::array<char, N> m_bytes;
 };
 
 // A field of marks: every byte is one character on its own, as the record's mark bytes are read
 // (a lead byte alone is U+FFFD, never half of a pair).
-template <int N> class ByteChars {
+template <int N>
+class ByteChars : public record_field::FieldBytes<N>,
+                  public record_field::ReadsAsText<ByteChars<N>> {
 public:
-    static constexpr int width = N;
-
-    ByteChars() { m_bytes.fill(' '); }
-
     ByteChars& operator=(QStringView value) {
-        record_field::encode_single_bytes(value, m_bytes.data(), N);
+        record_field::encode_single_bytes(value, this->m_bytes.data(), N);
         return *this;
-    }
-    template <typename Write> void write_in_place(Write write) {
-        const int n = std::min(static_cast<int>(write(m_bytes.data())), N);
-        std::fill(m_bytes.begin() + n, m_bytes.end(), ' ');
     }
 
     FixedText<N> decoded() const {
@@ -116,31 +127,20 @@ public:
         text.write_in_place([this](char16_t* chars) -> qsizetype {
             for (int i = 0; i < N; ++i)
                 chars[i] = record_field::char_of_record_byte(
-                    static_cast<uint8_t>(m_bytes[static_cast<size_t>(i)]));
+                    static_cast<uint8_t>(this->m_bytes[static_cast<size_t>(i)]));
             return N;
         });
         return text;
     }
-    QString text() const { return decoded().text(); }
-    void append_to(QString& line) const {
-        const FixedText<N> text = decoded();
-        line += text.view();
-    }
-    QByteArrayView bytes() const { return QByteArrayView(m_bytes.data(), N); }
     // The first byte, which is the whole of a one-character mark.
-    char first_byte() const { return m_bytes[0]; }
-
-    bool operator==(const ByteChars&) const = default;
-
-private:
-    std::array<char, N> m_bytes;
+    char first_byte() const { return this->m_bytes[0]; }
 };
 
 // The frequency as the record holds it: a text, or the packed number of six significant digits
 // (three bytes, then a byte with 0x80 set and the digits before the point), kept behind a first
 // byte of 0xFF, which is no byte of code page 932 and so starts no text. The number becomes
 // text only when read, which keeps the digits' arithmetic out of the load.
-class FreqField {
+class FreqField : public record_field::ReadsAsText<FreqField> {
 public:
     static constexpr int width = 7;
 
@@ -178,11 +178,6 @@ public:
         const auto byte = [b](int i) { return static_cast<uint32_t>(static_cast<uint8_t>(b[i])); };
         return packed_text(byte(1) | byte(2) << 8 | byte(3) << 16, byte(4));
     }
-    QString text() const { return decoded().text(); }
-    void append_to(QString& line) const {
-        const FixedText<width> text = decoded();
-        line += text.view();
-    }
     char first_byte() const { return m_field.bytes()[0]; }
 
 private:
@@ -192,15 +187,10 @@ private:
     Cp932Field<width> m_field;
 };
 
-// The fields below hold a record's numbers as the file stores them and are read as the text the
-// contact shows ("02-06-15", "12:34J", "599"). Only the test builders set them by text: a text no
-// record could give throws std::invalid_argument, as a mistake in a test should fail loudly.
-// Each can also be blank, as a contact nothing was set in reads.
-
 // The date, read "yy-mm-dd": the reader writes the record's three numbers as that text, one
 // byte a character; a text set in memory is kept as it stands, as a date of another form is
 // compared as a text.
-class DateField {
+class DateField : public record_field::ReadsAsText<DateField> {
 public:
     static constexpr int width = 8;
 
@@ -237,15 +227,18 @@ public:
     QByteArrayView bytes() const { return m_chars.bytes(); }
 
     FixedText<width> decoded() const { return m_chars.decoded(); }
-    QString text() const { return decoded().text(); }
-    void append_to(QString& line) const { m_chars.append_to(line); }
 
 private:
     ByteChars<width> m_chars;
 };
 
+// The fields below hold a record's numbers as the file stores them and are read as the text the
+// contact shows ("12:34J", "599"). Only the test builders set them by text: a text no
+// record could give throws std::invalid_argument, as a mistake in a test should fail loudly.
+// Each can also be blank, as a contact nothing was set in reads.
+
 // The time: hour and minute with the zone, read "hh:mmJ" (Japan) or "hh:mmU" (UTC).
-class TimeField {
+class TimeField : public record_field::ReadsAsText<TimeField> {
 public:
     static constexpr int width = 6;
 
@@ -274,11 +267,6 @@ public:
         });
         return text;
     }
-    QString text() const { return decoded().text(); }
-    void append_to(QString& line) const {
-        const FixedText<width> text = decoded();
-        line += text.view();
-    }
 
 private:
     static constexpr uint8_t no_time = 0xFF;
@@ -288,7 +276,7 @@ private:
 
 // A signal report: its number in plain decimal followed by its one character ("599" is 59 and
 // the digit 9), cut to three characters.
-class ReportField {
+class ReportField : public record_field::ReadsAsText<ReportField> {
 public:
     static constexpr int width = 3;
 
@@ -319,11 +307,6 @@ public:
             return n;
         });
         return text;
-    }
-    QString text() const { return decoded().text(); }
-    void append_to(QString& line) const {
-        const FixedText<width> text = decoded();
-        line += text.view();
     }
 
 private:
