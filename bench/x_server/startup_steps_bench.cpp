@@ -11,7 +11,7 @@
 #include "app/instance_lock.h"
 #include "app/startup.h"
 #include "ui/fonts.h"
-#include "ui/form1_callsign_window.h"
+#include "ui/callsign_window.h"
 #include "ui/ui_session.h"
 
 #include <QApplication>
@@ -66,7 +66,7 @@ public:
             mark("before window " + std::to_string(window) + " (the step before it)");
         UiSession::load_window(window);
         if (window == ruskel::callsign_window)
-            callsign_window_widget = form1();
+            callsign_window_widget = callsign();
         if (window != ruskel::progress_window)
             mark("window " + std::to_string(window) + " constructed, laid out and shown");
     }
