@@ -19,6 +19,13 @@ struct QueryOptions {
     QString export_format = QStringLiteral("adi"); // --format adi|adx|csv
     QString output_path;                           // -o FILE; empty = standard output
     bool force = false;                            // --force: FILE may be replaced
+    bool saved_conditions = false; // --saved-conditions: RUSKEL.INI's conditions apply
+
+    // Whether any option of the callsign search's conditions was given.
+    bool sets_contact_conditions() const {
+        return call_search_item || date_relation || search_date || band_digit1 || band_digit2 ||
+               mode_filter;
+    }
 
     // Search-condition overrides; unset keeps the value of the state file (or the default).
     std::optional<int16_t> call_search_item; // --item call|code|gl|freq|name
