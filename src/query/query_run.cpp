@@ -27,7 +27,7 @@ int run_parsed_query(const QStringList& arguments, const QString& working_dir,
     }
     if (!parsed.options) {
         output.error(u"ruskel-query: "_s + parsed.error);
-        output.error(query_usage());
+        output.error(usage_pointer());
         return query_exit::usage;
     }
     const QueryOptions& options = *parsed.options;
@@ -51,6 +51,13 @@ int run_parsed_query(const QStringList& arguments, const QString& working_dir,
             output.error(bad);
             return query_exit::load_failed;
         }
+    }
+    // The relation in force may come from the state file, so this is judged after loading.
+    if (const std::optional<QString> refusal =
+            date_without_effect(options, data.conditions.date_relation)) {
+        output.error(u"ruskel-query: "_s + *refusal);
+        output.error(usage_pointer());
+        return query_exit::usage;
     }
     if (options.reading_initial)
         data.reading_initial = *options.reading_initial;
