@@ -2,6 +2,7 @@
 #include "citycode/city_result_lines.h"
 
 #include "conditions/date_rules.h"
+#include "text/keyword.h"
 #include "text/line_break.h"
 #include "text/text_fit.h"
 
@@ -22,9 +23,10 @@ const std::array<QString, last_band_slot>& band_titles() {
     return titles;
 }
 
+// The modes of the row are listed as logged; a filter typed "cw" finds "CW/".
 bool passes_mode(QStringView mode_filter, QStringView status_text) {
     return mode_filter.isEmpty() || mode_filter == all_modes_text() ||
-           status_text.contains(mode_filter, Qt::CaseSensitive);
+           contains_ascii_ignoring_case(status_text, mode_filter);
 }
 
 QString mark_at(QStringView marks, int position) {

@@ -126,7 +126,7 @@ bool match_check1(int16_t k, QStringView number_text, const MasterTable& master,
 CityScanResult search_adrs_code(QStringView pattern, const MasterTable& master,
                                 const CityFilter& filter, CityHitList& hits, QStringView cfg_path) {
     hits.city_hit_count = 0;
-    const Pattern compiled(pattern);
+    const Pattern compiled(pattern, LetterCase::ignored);
     return scan_lists(city_search::by_code, master, filter, hits, cfg_path,
                       [&](int16_t k) { return compiled.matches(master.city_code.view(k)); });
 }

@@ -68,7 +68,7 @@ struct CityScanResult {
 
 // The code search: every master entry of the selected lists whose code matches pattern (the
 // keyword already normalised; the pattern language of the callsign search, covering the whole
-// code). Resets the hit count first.
+// code, its ASCII letters in either case). Resets the hit count first.
 CityScanResult search_adrs_code(QStringView pattern, const MasterTable& master,
                                 const CityFilter& filter, CityHitList& hits, QStringView cfg_path);
 
