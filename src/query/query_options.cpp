@@ -2,6 +2,7 @@
 #include "query/query_options.h"
 
 #include "conditions/search_conditions.h"
+#include "query/export_fields.h"
 #include "ruskel_version.h"
 
 #include <QRegularExpression>
@@ -90,6 +91,12 @@ bool argument_count_fits(const QString& command, qsizetype count) {
     return shape && count >= shape->least && count <= shape->most;
 }
 
+// A call as ADIF's String fields take it: ASCII letters, digits and "/", one character at least.
+bool is_call_text(const QString& call) {
+    static const QRegularExpression pattern(u"^[A-Z0-9/]+$"_s);
+    return pattern.match(call).hasMatch();
+}
+
 bool is_export_format(const QString& text) {
     return text == u"adi"_s || text == u"adx"_s || text == u"csv"_s;
 }
@@ -109,8 +116,8 @@ ParsedQuery parse_query_arguments(const QStringList& arguments) {
     QString export_only; // the last option given that only export takes
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
-        if (arg == u"--force"_s) {
-            options.force = true;
+        if (arg == u"--force"_s || arg == u"--bom"_s) {
+            (arg == u"--force"_s ? options.force : options.byte_order_mark) = true;
             export_only = arg;
             continue;
         }
@@ -167,6 +174,17 @@ ParsedQuery parse_query_arguments(const QStringList& arguments) {
                 return failure(u"--format takes adi, adx or csv"_s);
             options.export_format = value;
             export_only = arg;
+        } else if (arg == u"--encoding"_s) {
+            if (value != u"utf-8"_s && value != u"cp932"_s)
+                return failure(u"--encoding takes utf-8 or cp932"_s);
+            options.encoding = value;
+            export_only = arg;
+        } else if (arg == u"--station-call"_s || arg == u"--operator"_s) {
+            const QString call = narrowed_call(value).trimmed().toUpper();
+            if (!is_call_text(call))
+                return failure(arg + u" takes a call of ASCII letters, digits and /"_s);
+            (arg == u"--station-call"_s ? options.station_call : options.operator_call) = call;
+            export_only = arg;
         } else {
             return failure(u"unknown option "_s + arg);
         }
@@ -179,6 +197,13 @@ ParsedQuery parse_query_arguments(const QStringList& arguments) {
         return failure(options.command + u": wrong number of arguments"_s);
     if (!export_only.isEmpty() && options.command != u"export"_s)
         return failure(export_only + u" is an option of export only"_s);
+    const bool csv = options.export_format == u"csv"_s;
+    if (options.byte_order_mark && (!csv || options.encoding != u"utf-8"_s))
+        return failure(u"--bom is for CSV in UTF-8 only"_s);
+    if (options.encoding == u"cp932"_s && options.export_format == u"adx"_s)
+        return failure(u"--encoding cp932 is for ADI and CSV: ADX is always UTF-8"_s);
+    if (csv && !(options.station_call.isEmpty() && options.operator_call.isEmpty()))
+        return failure(u"--station-call and --operator are for ADIF (adi, adx), not CSV"_s);
     return ParsedQuery{options, {}, {}};
 }
 
@@ -210,6 +235,11 @@ commands:
     --format adi|adx|csv   ADIF (ADI, the default, or ADX) or CSV
     -o FILE                write FILE, whole or not at all, instead of standard output
     --force                let -o replace an existing file (never a HAMLOG data file)
+    --encoding utf-8|cp932 the text encoding of ADI and CSV (default utf-8; cp932 for
+                           Japanese Windows programs; ADX is always UTF-8)
+    --bom                  start a UTF-8 CSV file with the byte order mark (for Excel)
+    --station-call CALL    STATION_CALLSIGN on every ADIF record (the call you operated)
+    --operator CALL        OPERATOR on every ADIF record
 
 search conditions (default: those saved in RUSKEL.INI, else the program's defaults):
   --item call|code|gl|freq|name        what the keyword is matched against
@@ -227,7 +257,7 @@ search conditions (default: those saved in RUSKEL.INI, else the program's defaul
 
 exit status: 0 success (for codes, pref and area also the no-match line), 1 nothing found
 or a message such as (421) or (438) on standard error, 2 the files cannot be loaded, 3 the
-export file cannot be written, 64 bad command line
+export cannot be written (also a text that code page 932 cannot hold), 64 bad command line
 )"_s;
 }
 
