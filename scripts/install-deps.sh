@@ -6,11 +6,11 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libicu-dev
+  qt6-base-dev libicu-dev libqt6svg6
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth openbox xdotool x11-utils x11-apps xclip imagemagick
-  desktop-file-utils appstream man-db groff-base dpkg-dev file
+  desktop-file-utils appstream man-db groff-base dpkg-dev file lintian devscripts
   nodejs python3
 )
 
@@ -20,12 +20,6 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-
-# npm installs the ADIF reader the export tests read their files with. A Node.js from another
-# source may bring its own npm, which Debian's npm package would conflict with.
-if ! command -v npm >/dev/null 2>&1; then
-  missing+=(npm)
-fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

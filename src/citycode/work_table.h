@@ -111,6 +111,11 @@ int16_t code_class_of(QStringView code);
 // finds it; 0 when there is none.
 int32_t find_master_code(const MasterTable& master, int g, int16_t p, QStringView code);
 
+// Fills targets for contacts 1..qso_count, unless it holds one entry per contact already (as it
+// does after the first rebuild of the work table).
+void find_contact_targets(const QsoTable& table, int32_t qso_count, const MasterTable& master,
+                          ContactTargets& targets);
+
 // Text of the progress window while the table is rebuilt.
 QString work_table_progress_text();
 
