@@ -2,6 +2,8 @@
 #pragma once
 // The command line of ruskel-query: global options, one subcommand, its options and arguments.
 
+#include "citycode/status_filter.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -12,7 +14,8 @@ namespace ruskel {
 
 struct QueryOptions {
     QString config_path; // --config FILE; empty = RUSKEL.CFG in the current folder
-    QString command;     // load, modes, calls, qso, export, codes, pref, area, work
+    QString command;     // load, modes, calls, qso, export, codes, pref, area, work,
+                         // totals, confirmations
     QStringList arguments;
 
     // export only.
@@ -23,6 +26,13 @@ struct QueryOptions {
     bool byte_order_mark = false;                  // --bom (CSV in UTF-8)
     QString station_call;                          // --station-call CALL: STATION_CALLSIGN
     QString operator_call;                         // --operator CALL: OPERATOR
+
+    // totals and confirmations only.
+    QString table_format = QStringLiteral("text"); // --format text|csv
+    std::optional<int16_t> band;                   // confirmations --band N (1..16)
+
+    // codes, pref and area only: --status all|not-worked|worked|not-confirmed|confirmed.
+    std::optional<StatusFilter> status;
 
     // Search-condition overrides; unset keeps the value of the state file (or the default).
     std::optional<int16_t> call_search_item; // --item call|code|gl|freq|name
