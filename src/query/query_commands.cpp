@@ -103,7 +103,7 @@ void apply_condition_overrides(SearchConditions& conditions, const QueryOptions&
 }
 
 bool command_reads_work_table(const QString& command) {
-    return command != u"load"_s && command != u"modes"_s;
+    return is_city_command(command);
 }
 
 int run_query_command(AppData& data, const QueryOptions& options, const QueryOutput& output) {
