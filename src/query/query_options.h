@@ -26,6 +26,13 @@ struct QueryOptions {
     bool byte_order_mark = false;                  // --bom (CSV in UTF-8)
     QString station_call;                          // --station-call CALL: STATION_CALLSIGN
     QString operator_call;                         // --operator CALL: OPERATOR
+    bool saved_conditions = false; // --saved-conditions: RUSKEL.INI's conditions apply
+
+    // Whether any option of the callsign search's conditions was given.
+    bool sets_contact_conditions() const {
+        return call_search_item || date_relation || search_date || band_digit1 || band_digit2 ||
+               mode_filter;
+    }
 
     // totals and confirmations only.
     QString table_format = QStringLiteral("text"); // --format text|csv
