@@ -4,6 +4,7 @@
 #include "conditions/search_conditions.h"
 #include "ruskel_version.h"
 
+#include <QDate>
 #include <QRegularExpression>
 #include <array>
 #include <utility>
@@ -43,9 +44,11 @@ std::optional<int16_t> band_value(const QString& text) {
     return static_cast<int16_t>(n);
 }
 
+// A day of the calendar written YYYY-MM-DD: 2020-13-45 has the form but is no day, and a search
+// by it would quietly compare the contacts with a date that cannot occur.
 bool is_date_text(const QString& text) {
     static const QRegularExpression pattern(u"^\\d{4}-\\d{2}-\\d{2}$"_s);
-    return pattern.match(text).hasMatch();
+    return pattern.match(text).hasMatch() && QDate::fromString(text, u"yyyy-MM-dd"_s).isValid();
 }
 
 // Five flags of 0 and 1: 市, 郡, 区, 町, 村.
@@ -182,7 +185,7 @@ ParsedQuery parse_query_arguments(const QStringList& arguments) {
                 return failure(u"--date-relation takes before, on, after or any"_s);
         } else if (arg == u"--date"_s) {
             if (!is_date_text(value))
-                return failure(u"--date takes a date written YYYY-MM-DD"_s);
+                return failure(u"--date takes a day of the calendar written YYYY-MM-DD"_s);
             options.search_date = value;
         } else if (arg == u"--band1"_s || arg == u"--band2"_s) {
             const std::optional<int16_t> band = band_value(value);
@@ -229,6 +232,19 @@ ParsedQuery parse_query_arguments(const QStringList& arguments) {
     if (options.band && options.command != u"confirmations"_s)
         return failure(u"--band is an option of confirmations only"_s);
     return ParsedQuery{options, {}, {}};
+}
+
+QString usage_pointer() {
+    return u"usage: ruskel-query [--config FILE] COMMAND [OPTIONS] [ARGUMENTS]"_s + u'\n' +
+           u"'ruskel-query --help' lists the commands and options."_s;
+}
+
+std::optional<QString> date_without_effect(const QueryOptions& options, int16_t date_relation) {
+    if (!options.search_date || date_relation != date_relation::any_date)
+        return std::nullopt;
+    return u"--date "_s + *options.search_date +
+           u" has no effect: the date relation in force is any (無条件); give --date-relation "
+           u"before, on or after with it"_s;
 }
 
 QString query_usage() {

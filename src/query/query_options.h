@@ -51,7 +51,15 @@ struct ParsedQuery {
 
 ParsedQuery parse_query_arguments(const QStringList& arguments);
 
-// The usage text printed for a bad command line.
+// The whole usage text, printed for --help.
 QString query_usage();
+
+// What follows the line that says what is wrong with a command line: the synopsis and where the
+// whole usage is.
+QString usage_pointer();
+
+// The refusal of a --date that cannot change the result, because the date relation in force
+// (given, or from the state file) is 4, any date; empty when the date counts or none was given.
+std::optional<QString> date_without_effect(const QueryOptions& options, int16_t date_relation);
 
 } // namespace ruskel

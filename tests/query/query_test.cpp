@@ -350,6 +350,36 @@ TEST(QueryUsage, ABadCommandLineExitsSixtyFourWithTheUsage) {
     }
 }
 
+// After a bad command line: what is wrong, the synopsis and where the rest is, not the whole help.
+TEST(QueryUsage, ABadCommandLineSaysWhatIsWrongInOneLine) {
+    ruskel::testing::TempFolder folder;
+    const struct {
+        QStringList arguments;
+        QString first_line;
+    } cases[] = {
+        {{u"frobnicate"_s}, u"ruskel-query: unknown command frobnicate"_s},
+        {{u"calls"_s, u"JA1*"_s, u"--date"_s, u"2020-13-45"_s},
+         u"ruskel-query: --date takes a day of the calendar written YYYY-MM-DD"_s},
+        {{u"calls"_s, u"JA1*"_s, u"--date"_s, u"2021-02-29"_s},
+         u"ruskel-query: --date takes a day of the calendar written YYYY-MM-DD"_s},
+        {{u"calls"_s}, u"ruskel-query: calls: wrong number of arguments"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const QueryRun run = run_query(folder.path(), c.arguments);
+        EXPECT_EQ(run.exit_code, 64);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(run.err,
+                  c.first_line + u'\n' +
+                      u"usage: ruskel-query [--config FILE] COMMAND [OPTIONS] [ARGUMENTS]\n"
+                      u"'ruskel-query --help' lists the commands and options.\n"_s);
+    }
+    // A leap day is a day.
+    const QueryRun leap =
+        run_query(folder.path(), {u"calls"_s, u"JA1*"_s, u"--date"_s, u"2020-02-29"_s});
+    EXPECT_FALSE(leap.err.contains(u"--date takes"_s)) << leap.err.toStdString();
+}
+
 // A city-code result line as the window lists it: the marks, the code, the deleted mark, the
 // name (28 columns) and the reading.
 QString city_line(const QString& marks, const QString& code, const QString& deleted,
@@ -675,6 +705,28 @@ TEST_F(DemoFolder, StatusKeepsTheLinesWhoseFirstMarkShowsIt) {
     EXPECT_EQ(frame.exit_code, 64);
     EXPECT_TRUE(frame.err.contains(u"--status"_s)) << frame.err.toStdString();
     EXPECT_TRUE(frame.out.isEmpty());
+}
+
+// With the relation 無条件 in force a date changes nothing, and a user who gave one meant a search
+// by it: the run is refused and says why, whether the relation was given or came from the state.
+TEST_F(QueryFolder, ADateWithoutEffectIsRefused) {
+    const QString why =
+        u"ruskel-query: --date 2002-06-15 has no effect: the date relation in "
+        u"force is any (無条件); give --date-relation before, on or after with it"_s;
+    for (const QStringList& arguments :
+         {QStringList{u"calls"_s, u"*"_s, u"--date"_s, u"2002-06-15"_s},
+          QStringList{u"calls"_s, u"*"_s, u"--date-relation"_s, u"any"_s, u"--date"_s,
+                      u"2002-06-15"_s},
+          QStringList{u"work"_s, u"0101"_s, u"--date"_s, u"2002-06-15"_s}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const QueryRun run = run_query(m_folder.path(), arguments);
+        EXPECT_EQ(run.exit_code, 64);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(run.err.startsWith(why + u'\n')) << run.err.toStdString();
+    }
+    const QueryRun counted = run_query(m_folder.path(), {u"calls"_s, u"*"_s, u"--date-relation"_s,
+                                                         u"on"_s, u"--date"_s, u"2002-06-15"_s});
+    EXPECT_EQ(counted.exit_code, 0) << counted.err.toStdString();
 }
 
 TEST_F(QueryFolder, NewOptionsAreRefusedWhereTheyDoNotBelong) {
