@@ -3,6 +3,7 @@
 #include "app/instance_lock.h"
 #include "app/startup.h"
 #include "ui/fonts.h"
+#include "ui/toolkit_translations.h"
 #include "ui/ui_session.h"
 
 #include "ruskel_version.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     int toolkit_argc = 1;
     QApplication app(toolkit_argc, argv);
     ruskel::install_font_substitutions();
+    ruskel::install_toolkit_translations(app);
 
     ruskel::AppData data;
     ruskel::UiSession session(data);
