@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "query/export_fields.h"
 
-#include "callsign/band_slot.h"
 #include "callsign/search_call.h"
+#include "conditions/band_slot.h"
 #include "text/text_fit.h"
 
 #include <algorithm>
