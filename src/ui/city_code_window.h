@@ -9,6 +9,7 @@
 #include "ui/result_list.h"
 #include "ui/ui_session.h"
 
+#include <QElapsedTimer>
 #include <array>
 #include <cstdint>
 
@@ -84,6 +85,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool is_prefecture_double_click(const QObject* watched, const QEvent& event);
     void create_controls();
     void create_buttons();
     void apply_form_layout();
@@ -114,6 +116,7 @@ private:
     QPushButton* m_search_button = nullptr;
     QString m_message;
     QString m_header;
+    QElapsedTimer m_prefecture_press; // since the last press on the prefecture box
 };
 
 } // namespace ruskel
