@@ -22,11 +22,11 @@
 #include <QLineEdit>
 #include <QStringList>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
