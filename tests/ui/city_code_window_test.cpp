@@ -13,8 +13,6 @@
 #include "ui/condition_dialog.h"
 
 #include <QAbstractItemView>
-}
-
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -395,7 +393,6 @@ TEST_F(CityCodeWindowTest, ClosingTheLastWindowAsksAndNoKeepsItOpen) {
     EXPECT_EXIT(city->close(), ::testing::ExitedWithCode(0), "stage=99");
 }
 
-<<<<<<< HEAD
 TEST_F(CityCodeWindowTest, EscapeInTheReadingBoxClearsIt) {
     open_city_window();
     retype(city, city->reading_box(), u"HA"_s);
@@ -470,7 +467,8 @@ TEST_F(CityCodeWindowTest, TypingAfterTheDialogReplacesTheKeyword) {
     ASSERT_EQ(focus_in(callsign), callsign->keyword_box());
     type_keys(callsign, u"JA8"_s);
     EXPECT_EQ(callsign->keyword_box()->text(), u"JA8"_s);
-=======
+}
+
 // The same folder with 1001 confirmed (JA1CCC's QSL received): 0101 is worked, 1001 confirmed,
 // the other places are not worked.
 class CityCodeMenuTest : public CityCodeWindowTest {
@@ -633,7 +631,6 @@ TEST_F(CityCodeMenuTest, TotalsWindowShowsTheCountsOfTheConditionsInForceAndStor
                            before.font_size))
             << w;
     }
->>>>>>> main
 }
 
 } // namespace
