@@ -206,8 +206,13 @@ FileWriteResult export_listed_contacts(const AppData& data, const QString& path,
                                        const std::function<void(int32_t written)>& written,
                                        const std::function<int(WriteStep)>& fail_at) {
     const QStringList data_files{data.paths.dbs_path, data.paths.dbr_path, data.paths.mas_path};
-    const ExportContacts contacts{data.qso_table, data.remarks, data.call_hits.call_hit_index,
-                                  data.call_hits.call_hit_count};
+    // The command's export with its defaults: UTF-8, no station or operator call.
+    QueryOptions options;
+    options.export_format = format;
+    ExportContacts contacts{data.qso_table, data.remarks, data.call_hits.call_hit_index,
+                            data.call_hits.call_hit_count};
+    contacts.master = &data.master;
+    contacts.station = ExportStation{options.station_call, options.operator_call};
     const ExportHeader header{data.version_text, adif_timestamp(QDateTime::currentDateTimeUtc())};
     // The CSV header line ends as a record does.
     const int32_t header_lines = format == u"csv"_s ? 1 : 0;
@@ -217,7 +222,7 @@ FileWriteResult export_listed_contacts(const AppData& data, const QString& path,
     };
     const auto write_body = [&](QIODevice& out) {
         RecordCounter counter(out, record_end_mark(format), count_records);
-        return write_export(counter, format, header, contacts);
+        return write_export(counter, options, header, contacts);
     };
     return write_export_file(path, data_files, true, write_body, fail_at);
 }

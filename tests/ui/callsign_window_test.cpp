@@ -524,9 +524,9 @@ TEST_F(CallsignWindowTest, ExportWritesTheListedContactsAsTheExportCommandDoes) 
 
         QBuffer expected;
         expected.open(QIODevice::WriteOnly);
-        const ExportContacts contacts{data->qso_table, data->remarks,
-                                      data->call_hits.call_hit_index,
-                                      data->call_hits.call_hit_count};
+        ExportContacts contacts{data->qso_table, data->remarks, data->call_hits.call_hit_index,
+                                data->call_hits.call_hit_count};
+        contacts.master = &data->master; // as the export command gives it
         const ExportHeader header{data->version_text, u"20240101 000000"_s};
         if (format == u"csv"_s)
             ASSERT_TRUE(write_csv(expected, contacts));
