@@ -325,8 +325,16 @@ void CityCodeWindow::load() {
 void CityCodeWindow::show_search_method() {
     const AppData& d = data();
     const MethodTexts texts = method_texts(d.conditions.city_search_method);
+    // The filter judges the first band column; one that shows no band (枠表示, 未表示) has no
+    // status, so the filter is then neither offered nor named.
+    const int16_t column = d.conditions.band_digit1;
+    const bool judged = column >= 1 && column <= all_bands_column;
+    for (QAction* action :
+         {m_show_all_action, m_show_not_worked_action, m_show_not_confirmed_action})
+        action->setEnabled(judged);
     setWindowTitle(u"都市Code検索 "_s + texts.method + u"["_s + d.title_short + u"] "_s + u"【"_s +
-                   d.conditions.mode_filter + u"】"_s + status_caption(m_status));
+                   d.conditions.mode_filter + u"】"_s +
+                   (judged ? status_caption(m_status) : QString()));
     m_keyword_label->setText(u"Keyword:"_s + texts.keyword_word);
     m_keyword_box->setVisible(texts.keyword_box);
     m_prefecture_box->setVisible(!texts.keyword_box);

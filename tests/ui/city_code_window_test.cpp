@@ -541,6 +541,24 @@ TEST_F(CityCodeMenuTest, FilterKeysListOnlyThePlacesOfThatStatus) {
     EXPECT_EQ(city->windowTitle(), designed_caption());
 }
 
+TEST_F(CityCodeMenuTest, NoFilterWhileTheFirstColumnShowsNoBand) {
+    press(Qt::Key_2, Qt::ControlModifier);
+    ASSERT_EQ(codes().size(), 4);
+    data.conditions.band_digit1 = 17; // 枠表示, as the condition dialog may set it
+    search(u"*"_s);
+    settle();
+    EXPECT_EQ(codes().size(), 6); // nothing to judge: every place
+    EXPECT_EQ(city->windowTitle(), designed_caption());
+    EXPECT_FALSE(city->show_not_confirmed_action()->isEnabled());
+    press(Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(city->status_filter(), StatusFilter::not_worked); // the key did nothing
+    data.conditions.band_digit1 = 16;
+    search(u"*"_s);
+    settle();
+    EXPECT_EQ(codes().size(), 4);
+    EXPECT_TRUE(city->show_not_confirmed_action()->isEnabled());
+}
+
 TEST_F(CityCodeMenuTest, ContextMenuOffersTheFilterTheTotalsAndTheCopies) {
     ResultList* list = city->result_list();
     list->setCurrentRow(0);
