@@ -13,9 +13,9 @@
 #include "ui/twips.h"
 #include "ui/window_layout.h"
 
+#include <QAbstractItemView>
 #include <QActionGroup>
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -82,14 +82,6 @@ QString status_caption(StatusFilter status) {
     }
 }
 
-// The lines as text to paste elsewhere: each line followed by a line break.
-QString lines_text(const QStringList& lines) {
-    QString text;
-    for (const QString& line : lines)
-        text += line + u'\n';
-    return text;
-}
-
 QString city_condition_hint(const QString& crlf) {
     return u"検索条件を変更した場合は検索ﾎﾞﾀﾝを"_s + crlf + u"ｸﾘｯｸして検索結果を更新して下さい。"_s;
 }
@@ -117,9 +109,9 @@ void CityCodeWindow::create_controls() {
     place_twips(m_reading_label, 4440, 0, 1452, 252);
 
     m_reading_box = new QComboBox(this);
-    m_reading_box->setEditable(true);
-    m_reading_box->setInsertPolicy(QComboBox::NoInsert);
-    m_reading_box->lineEdit()->installEventFilter(this);
+    make_typed_text_stay(*m_reading_box);
+    // The box, not its line edit: the keys arrive at the box, which hands them on itself.
+    m_reading_box->installEventFilter(this);
     place_twips(m_reading_box, 4440, 240, 1452, 312);
 
     m_header_label = new QLabel(this);
@@ -137,6 +129,8 @@ void CityCodeWindow::create_controls() {
 
     m_prefecture_box = new QComboBox(this);
     m_prefecture_box->installEventFilter(this);
+    // The first click of a double-click opens the list, so the second one lands on the list.
+    m_prefecture_box->view()->viewport()->installEventFilter(this);
     place_twips(m_prefecture_box, 4080, 720, 1812, 288);
     connect(m_prefecture_box, &QComboBox::activated, this,
             [this](int index) { on_prefecture_pick(index); });
@@ -213,27 +207,13 @@ void CityCodeWindow::create_result_menu() {
     connect(m_totals_action, &QAction::triggered, this, [this] { open_totals_window(); });
 
     m_result_menu->addSeparator();
-    m_copy_action = m_result_menu->addAction(u"コピー"_s);
-    m_copy_action->setShortcut(QKeySequence::Copy);
-    m_copy_all_action = m_result_menu->addAction(u"すべてコピー"_s);
-    m_copy_all_action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    for (QAction* action : {m_copy_action, m_copy_all_action}) {
-        action->setShortcutContext(Qt::WidgetShortcut);
-        m_result_list->addAction(action);
-    }
-    connect(m_copy_action, &QAction::triggered, this, [this] { copy_selected_lines(); });
-    connect(m_copy_all_action, &QAction::triggered, this, [this] { copy_all_lines(); });
-
-    m_result_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_result_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        // The menu is about the line under the pointer, as after a click on it.
-        const QModelIndex under = m_result_list->indexAt(at);
-        if (under.isValid())
-            m_result_list->setCurrentRow(under.row());
+    const ResultListCopyActions copies = add_copy_actions(*m_result_list, *m_result_menu);
+    m_copy_action = copies.copy;
+    m_copy_all_action = copies.copy_all;
+    show_menu_on_request(*m_result_list, *m_result_menu, [this] {
         const bool has_lines = m_result_list->count() > 0;
         m_copy_action->setEnabled(has_lines && m_result_list->selected_value().has_value());
         m_copy_all_action->setEnabled(has_lines);
-        m_result_menu->popup(m_result_list->viewport()->mapToGlobal(at));
     });
 }
 
@@ -266,23 +246,6 @@ void CityCodeWindow::open_totals_window() {
 
 QWidget* CityCodeWindow::totals_window() const {
     return m_totals_window.data();
-}
-
-void CityCodeWindow::copy_selected_lines() {
-    QStringList lines;
-    const QModelIndexList selected = m_result_list->selectedItems();
-    for (const QModelIndex& index : selected)
-        lines.append(m_result_list->lines().line(index.row()));
-    if (!lines.isEmpty())
-        QApplication::clipboard()->setText(lines_text(lines));
-}
-
-void CityCodeWindow::copy_all_lines() {
-    QStringList lines;
-    for (int row = 0; row < m_result_list->count(); ++row)
-        lines.append(m_result_list->lines().line(row));
-    if (!lines.isEmpty())
-        QApplication::clipboard()->setText(lines_text(lines));
 }
 
 std::array<QPushButton*, 5> CityCodeWindow::buttons() const {
@@ -362,8 +325,16 @@ void CityCodeWindow::load() {
 void CityCodeWindow::show_search_method() {
     const AppData& d = data();
     const MethodTexts texts = method_texts(d.conditions.city_search_method);
+    // The filter judges the first band column; one that shows no band (枠表示, 未表示) has no
+    // status, so the filter is then neither offered nor named.
+    const int16_t column = d.conditions.band_digit1;
+    const bool judged = column >= 1 && column <= all_bands_column;
+    for (QAction* action :
+         {m_show_all_action, m_show_not_worked_action, m_show_not_confirmed_action})
+        action->setEnabled(judged);
     setWindowTitle(u"都市Code検索 "_s + texts.method + u"["_s + d.title_short + u"] "_s + u"【"_s +
-                   d.conditions.mode_filter + u"】"_s + status_caption(m_status));
+                   d.conditions.mode_filter + u"】"_s +
+                   (judged ? status_caption(m_status) : QString()));
     m_keyword_label->setText(u"Keyword:"_s + texts.keyword_word);
     m_keyword_box->setVisible(texts.keyword_box);
     m_prefecture_box->setVisible(!texts.keyword_box);
@@ -384,7 +355,10 @@ void CityCodeWindow::set_list_tab_stop() {
 }
 
 void CityCodeWindow::give_focus(QWidget* widget) {
-    widget->setFocus(Qt::OtherFocusReason);
+    if (widget == m_keyword_box)
+        focus_with_text_selected(*m_keyword_box);
+    else
+        widget->setFocus(Qt::OtherFocusReason);
     // Inside its own activation the window is becoming the active one already; asking again
     // would raise a second activation.
     if (!isActiveWindow() && data().windows.form_activating(this_window) != 1)
@@ -647,8 +621,29 @@ int char_code_of(const QKeyEvent& key) {
 
 } // namespace
 
+// The second click of a double-click on the prefecture box: on the box itself when its list did
+// not open, else on the list, which the first click opened over the box.
+bool CityCodeWindow::is_prefecture_double_click(const QObject* watched, const QEvent& event) {
+    const QEvent::Type type = event.type();
+    if (watched == m_prefecture_box) {
+        if (type == QEvent::MouseButtonDblClick)
+            return true;
+        if (type == QEvent::MouseButtonPress)
+            m_prefecture_press.start();
+        return false;
+    }
+    if (watched != m_prefecture_box->view()->viewport() ||
+        (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick))
+        return false;
+    const bool second = m_prefecture_press.isValid() &&
+                        !m_prefecture_press.hasExpired(QApplication::doubleClickInterval());
+    m_prefecture_press.invalidate();
+    return second;
+}
+
 bool CityCodeWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonDblClick && watched == m_prefecture_box) {
+    if (is_prefecture_double_click(watched, *event)) {
+        m_prefecture_box->hidePopup();
         on_prefecture_double_click();
         return true;
     }
@@ -663,7 +658,7 @@ bool CityCodeWindow::eventFilter(QObject* watched, QEvent* event) {
             on_keyword_key_down(vk_page_down);
         else if (char_code != 0)
             return on_keyword_char(char_code);
-    } else if (watched == m_reading_box->lineEdit()) {
+    } else if (watched == m_reading_box) {
         if (char_code != 0)
             return on_reading_char(char_code);
     } else if (watched == m_prefecture_box) {

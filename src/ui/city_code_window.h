@@ -10,6 +10,7 @@
 #include "ui/result_list.h"
 #include "ui/ui_session.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <array>
 #include <cstdint>
@@ -65,12 +66,10 @@ public:
     // Beyond the designed controls, reached from the result list's context menu and from keys:
     // the status filter on the first band column (表示: すべて / 未交信のみ / 未確認のみ; it lasts
     // while the window is open and is not stored), the award totals window (集計...), and the
-    // copy of the selected or of every line (コピー, すべてコピー).
+    // copy of the selected or of every line (コピー, すべてコピー; see result_list.h).
     StatusFilter status_filter() const { return m_status; }
     void choose_status_filter(StatusFilter status);
     void open_totals_window();
-    void copy_selected_lines();
-    void copy_all_lines();
     QMenu* result_menu() const { return m_result_menu; }
     QAction* show_all_action() const { return m_show_all_action; }
     QAction* show_not_worked_action() const { return m_show_not_worked_action; }
@@ -106,6 +105,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool is_prefecture_double_click(const QObject* watched, const QEvent& event);
     void create_controls();
     void create_buttons();
     void create_result_menu();
@@ -137,6 +137,7 @@ private:
     QPushButton* m_search_button = nullptr;
     QString m_message;
     QString m_header;
+    QElapsedTimer m_prefecture_press; // since the last press on the prefecture box
 
     StatusFilter m_status = StatusFilter::all;
     QMenu* m_result_menu = nullptr;
