@@ -28,13 +28,20 @@ AppData& ProgramWindow::data() {
     return m_session.data();
 }
 
+bool ProgramWindow::numbered() const {
+    return m_number >= 1 && m_number <= window_count;
+}
+
 void ProgramWindow::store_layout() {
-    store_window_place(*this, data().form_layout.row(m_number));
+    if (numbered())
+        store_window_place(*this, data().form_layout.row(m_number));
 }
 
 void ProgramWindow::set_loaded_flag(bool loaded) {
     m_loaded = loaded;
     m_activating = false;
+    if (!numbered())
+        return;
     // The core (progress driver, termination, state file) reads which windows are loaded.
     data().windows.form_activating(m_number) = 0;
     data().windows.form_loaded(m_number) = loaded ? 1 : 0;
