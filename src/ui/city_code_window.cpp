@@ -271,8 +271,6 @@ void CityCodeWindow::copy_all_lines() {
         QApplication::clipboard()->setText(lines_text(lines));
 }
 
-}
-
 // form_setting(4): place, size and fonts from the window's row, then the resize rule.
 void CityCodeWindow::apply_form_layout() {
     const FormLayoutRow& row = data().form_layout.row(this_window);
