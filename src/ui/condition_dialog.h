@@ -43,6 +43,7 @@ public:
     void on_date_relation_click();
     void on_search_item_click();
     void on_date_box_pick(int index);
+    void keyPressEvent(QKeyEvent* event) override;
 
     // Controls; arrays are indexed as designed, from 1.
     QGroupBox* group_box(int group) const { return m_group_box[static_cast<size_t>(group - 1)]; }

@@ -45,6 +45,9 @@
 
 class QPushButton;
 
+class QComboBox;
+class QLineEdit;
+
 namespace ruskel {
 
 class UiSession;
@@ -142,5 +145,14 @@ private:
     bool m_activating = false;
     std::vector<QPushButton*> m_buttons;
 };
+
+// An editable combo box keeps what is typed as typed: no completion with the first entry that
+// starts with it (the year 20 would become 2026, the mode FT become FT8, the band 14 select
+// 144MHz), and typed text never becomes an entry of the list.
+void make_typed_text_stay(QComboBox& box);
+
+// Gives a text box the focus as the program does after a search, the dialog or a change of
+// method: the whole text selected, so that what the user types next replaces it.
+void focus_with_text_selected(QLineEdit& box);
 
 } // namespace ruskel
