@@ -10,8 +10,8 @@
 
 #include "app/instance_lock.h"
 #include "app/startup.h"
-#include "ui/fonts.h"
 #include "ui/callsign_window.h"
+#include "ui/fonts.h"
 #include "ui/ui_session.h"
 
 #include <QApplication>
