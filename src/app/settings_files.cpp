@@ -32,6 +32,12 @@ StateFileRead read_state(AppData& data) {
         read_state_file(data.paths.ini_path, data.title_long, state_file_targets(data),
                         today_text(QDate::currentDate()), data.pref_index_default);
     data.state_file_read = true;
+    if (outcome == StateFileRead::too_large)
+        std::fprintf(stderr,
+                     "ruskel: %s is larger than %lld bytes, which no state file reaches; it is "
+                     "taken as damaged and the defaults apply\n",
+                     qPrintable(data.paths.ini_path),
+                     static_cast<long long>(largest_settings_file));
     return outcome;
 }
 
