@@ -18,8 +18,8 @@
 #include "hamlog/loaders.h"
 #include "support/bench_logs.h"
 #include "support/silent_feedback.h"
+#include "ui/callsign_window.h"
 #include "ui/fonts.h"
-#include "ui/form1_callsign_window.h"
 #include "ui/ui_session.h"
 
 #include <QApplication>
@@ -93,7 +93,7 @@ double startup_after_notice(const bench::Folder& folder) {
     run_startup(data, session, environment);
     QCoreApplication::processEvents();
     const auto shown = Clock::now();
-    if (session.form1() == nullptr || !session.form1()->isVisible())
+    if (session.callsign() == nullptr || !session.callsign()->isVisible())
         std::abort();
     return seconds_between(session.answered(), shown);
 }
@@ -159,7 +159,7 @@ struct SearchRun {
         QCoreApplication::processEvents();
     }
     ~SearchRun() { session.reset(); }
-    Form1& form1() const { return *session->form1(); }
+    CallsignWindow& callsign() const { return *session->callsign(); }
 };
 
 double search_alone(const AppData& d, const QString& keyword) {
@@ -176,9 +176,9 @@ double search_alone(const AppData& d, const QString& keyword) {
 
 // Enter in the keyword box (the search, the list filled, the first line selected, the focus
 // placed) and the window painted.
-double search_in_window(Form1& form1) {
+double search_in_window(CallsignWindow& callsign) {
     const auto start = Clock::now();
-    form1.Text2_KeyPress('\r');
+    callsign.on_keyword_char('\r');
     QCoreApplication::processEvents();
     return seconds_between(start, Clock::now());
 }
@@ -186,18 +186,18 @@ double search_in_window(Form1& form1) {
 void run_window_search(benchmark::State& state, int32_t contacts, int32_t hits,
                        const QString& keyword) {
     SearchRun run(contacts, hits);
-    run.form1().Text2()->setText(keyword);
+    run.callsign().keyword_box()->setText(keyword);
     double program = 0;
     double floor = 0;
     for (auto _ : state) {
         floor += search_alone(*run.data, keyword);
-        const double t = search_in_window(run.form1());
+        const double t = search_in_window(run.callsign());
         program += t;
         state.SetIterationTime(t);
     }
     if (run.data->call_hits.call_hit_count != hits)
         state.SkipWithError("the search found another number of hits");
-    if (run.form1().width() == 0 || run.form1().height() == 0)
+    if (run.callsign().width() == 0 || run.callsign().height() == 0)
         state.SkipWithError("the callsign window has no size: nothing was painted");
     const auto n = static_cast<double>(state.iterations());
     state.counters["contacts"] = contacts;

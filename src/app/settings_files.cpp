@@ -4,6 +4,7 @@
 #include "conditions/date_rules.h"
 
 #include <QDate>
+#include <cstdio>
 
 namespace ruskel {
 
@@ -42,8 +43,23 @@ void write_state(AppData& data, Toolkit& toolkit) {
         return;
     const StateFileSource source{data.form_layout, data.conditions, data.pref_index,
                                  data.reading_initial, data.log_visible};
-    // Nothing to tell the user: the program ends either way, and the earlier file stays whole.
-    (void)write_state_file(data.paths.ini_path, state_file_bytes(data.title_long, source));
+    FileWriteOptions options;
+    options.loaded_files = {data.paths.dbs_path, data.paths.dbr_path, data.paths.mas_path};
+    const FileWriteResult written =
+        write_state_file(data.paths.ini_path, state_file_bytes(data.title_long, source), options);
+    // No box: the program ends either way, and the earlier file stays whole.
+    if (!written.ok())
+        std::fprintf(stderr, "ruskel: the state file was not written: %s\n",
+                     qPrintable(written.message()));
+}
+
+FileWriteResult write_state_file(const QString& ini_path, const QByteArray& bytes,
+                                 const FileWriteOptions& options) {
+    return write_file(ini_path, bytes, options);
+}
+
+void remove_stale_state_temporaries(const AppData& data) {
+    remove_stale_temporaries(data.paths.ini_path, process_start_time());
 }
 
 } // namespace ruskel

@@ -4,6 +4,7 @@
 #include "app/end_proc.h"
 #include "app/load_sequence.h"
 #include "app/progress.h"
+#include "app/settings_files.h"
 #include "ruskel_version.h"
 #include "text/line_break.h"
 
@@ -150,6 +151,7 @@ void run_startup(AppData& data, Toolkit& toolkit, const StartupEnvironment& envi
     StartupSteps steps(data, toolkit);
     run_load_sequence(data, environment.working_dir, cfg_path_from_arguments(environment.arguments),
                       steps);
+    remove_stale_state_temporaries(data);
     open_callsign_window(toolkit);
 }
 

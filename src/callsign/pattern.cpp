@@ -1,18 +1,69 @@
 // SPDX-License-Identifier: MIT
 #include "callsign/pattern.h"
 
+#include "text/keyword.h"
+
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace ruskel {
 
-Pattern::Pattern(QStringView pattern) {
+Pattern::Pattern(QStringView pattern, LetterCase letter_case) {
     m_valid = compile(pattern);
     if (!m_valid) {
         m_steps.clear();
         m_ranges.clear();
         m_literal_text.clear();
         m_literal = false;
+        return;
     }
+    if (letter_case == LetterCase::ignored)
+        fold_letter_case();
+}
+
+// The target is matched with its letters a..z as A..Z, so the program takes the capital of every
+// small letter it holds: a plain letter becomes its capital, and a list that holds small letters
+// also holds their capitals (then the small letters themselves can no longer be met, and a
+// negated list refuses a letter in both cases).
+void Pattern::fold_letter_case() {
+    m_ignore_case = true;
+    for (char16_t& c : m_literal_text)
+        c = ascii_upper(c);
+    for (Step& step : m_steps) {
+        if (step.op == Op::Char) {
+            step.ch = ascii_upper(step.ch);
+            step.low = step.high = step.ch;
+            continue;
+        }
+        if (step.op != Op::Set && step.op != Op::NotSet)
+            continue;
+        // The list is rebuilt at the end of m_ranges with the capitals added, then sorted and
+        // joined again; the old ranges stay unused where they were.
+        const auto first = static_cast<uint32_t>(m_ranges.size());
+        for (uint32_t i = step.first; i < step.first + step.count; ++i) {
+            const Range range = m_ranges[i];
+            m_ranges.push_back(range);
+            const char16_t low = std::max(range.low, u'a');
+            const char16_t high = std::min(range.high, u'z');
+            if (low <= high)
+                m_ranges.push_back({ascii_upper(low), ascii_upper(high)});
+        }
+        merge_ranges(first);
+        step.first = first;
+        step.count = static_cast<uint32_t>(m_ranges.size()) - first;
+        step.single_range = false;
+        step.has_bits = false;
+        add_bitmap(step);
+        describe_as_single_range(step);
+    }
+}
+
+bool Pattern::matches_folded(QStringView target) const {
+    // Fields are a few characters long; a longer target is copied to the heap.
+    QVarLengthArray<char16_t, 32> folded(target.size());
+    for (qsizetype i = 0; i < target.size(); ++i)
+        folded[i] = ascii_upper(target[i].unicode());
+    return matches_as_stored(QStringView(folded.data(), folded.size()));
 }
 
 bool Pattern::compile(QStringView pattern) {

@@ -11,6 +11,10 @@
 //   other      that character only (upper and lower case differ)
 // Inside brackets "?", "*" and "#" stand for themselves.
 //
+// A pattern built with LetterCase::ignored takes an ASCII letter of the target as the same
+// letter in either case, for a plain character and inside a list alike ("[a-c]" takes B);
+// every other character is still compared by its code.
+//
 // A pattern is compiled once per search into a short program and then tried against many
 // targets without allocating. A bracket list becomes sorted, disjoint ranges, and a long one
 // also a bitmap, so testing a character against it takes one look-up however long the list is
@@ -30,17 +34,18 @@
 
 namespace ruskel {
 
+enum class LetterCase : uint8_t { exact, ignored };
+
 class Pattern {
 public:
     // The empty pattern, which matches only the empty text.
     Pattern() = default;
-    explicit Pattern(QStringView pattern);
+    explicit Pattern(QStringView pattern, LetterCase letter_case = LetterCase::exact);
 
     bool matches(QStringView target) const {
-        // Kept inline: a search by a plain keyword runs this on every contact.
-        if (m_literal)
-            return target.size() == m_literal_size && equals_literal(target.utf16());
-        return matches_with_wildcards(target);
+        if (m_ignore_case)
+            return matches_folded(target);
+        return matches_as_stored(target);
     }
 
     // False for a malformed pattern (it then matches nothing).
@@ -70,6 +75,16 @@ private:
         char16_t low;
         char16_t high;
     };
+
+    bool matches_as_stored(QStringView target) const {
+        // Kept inline: a search by a plain keyword runs this on every contact.
+        if (m_literal)
+            return target.size() == m_literal_size && equals_literal(target.utf16());
+        return matches_with_wildcards(target);
+    }
+    // The target with its ASCII letters in capitals against the folded program.
+    bool matches_folded(QStringView target) const;
+    void fold_letter_case();
 
     bool compile(QStringView pattern);
     void merge_ranges(uint32_t first);
@@ -104,6 +119,7 @@ private:
     qsizetype m_last_star = 0;
     bool m_valid = true;
     bool m_literal = true;
+    bool m_ignore_case = false;
 };
 
 } // namespace ruskel

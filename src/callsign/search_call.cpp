@@ -4,6 +4,7 @@
 #include "callsign/band_slot.h"
 #include "callsign/pattern.h"
 #include "conditions/date_rules.h"
+#include "text/keyword.h"
 #include "text/line_break.h"
 #include "text/text_fit.h"
 
@@ -74,8 +75,9 @@ class ContactFilter {
 public:
     ContactFilter(QStringView keyword, QStringView second_pattern,
                   const SearchConditions& conditions)
-        : m_keyword(keyword), m_second(second_pattern), m_has_second(!second_pattern.isEmpty()),
-          m_conditions(conditions), m_item(conditions.call_search_item),
+        : m_keyword(keyword, LetterCase::ignored), m_second(second_pattern),
+          m_has_second(!second_pattern.isEmpty()), m_conditions(conditions),
+          m_item(conditions.call_search_item),
           m_test_date(conditions.date_relation != date_relation::any_date),
           m_test_band(conditions.call_search_item != search_item::freq),
           m_test_mode(!conditions.mode_filter.isEmpty() &&
@@ -123,6 +125,8 @@ private:
             return matches(qso.name);
         }
     }
+    // The keyword's letters are capitals (the keyword is normalised), and the field's letters
+    // count in either case: names, locators and codes are logged in both.
     template <typename Field> bool matches(const Field& field) const {
         const FixedText<Field::width> text = field.decoded();
         const QStringView target = text.trimmed();
@@ -198,13 +202,7 @@ bool passes_band_test(QStringView freq_field, int16_t band_digit1, int16_t band_
 }
 
 bool passes_mode_test(QStringView mode_field, QStringView mode_filter) {
-    // Both texts are a few characters long; a plain search beats the general one here.
-    const qsizetype n = mode_field.size();
-    const qsizetype m = mode_filter.size();
-    for (qsizetype at = 0; at + m <= n; ++at)
-        if (std::equal(mode_filter.utf16(), mode_filter.utf16() + m, mode_field.utf16() + at))
-            return true;
-    return false;
+    return contains_ascii_ignoring_case(mode_field, mode_filter);
 }
 
 int searched_field_width(int16_t call_search_item) {

@@ -17,7 +17,8 @@ namespace ruskel {
 // The second pattern of a search by city code (call_search_item 2): a city with wards also finds
 // its ward codes ("0101" gives "0101##"), a county also its towns and villages ("01001" gives
 // "01001[A-Z]"). Empty for every other keyword and search item. raw_keyword is the text as typed:
-// full-width digits give no second pattern.
+// full-width digits give no second pattern. The keyword takes the field's letters in either case;
+// the second pattern is compared as it stands, so its "[A-Z]" takes a capital town letter only.
 QString set_adrs_2nd(QStringView raw_keyword, int16_t call_search_item);
 
 // The text of the box shown when the hit list is full (101).
@@ -32,7 +33,8 @@ int16_t century_of(QStringView date_field);
 bool passes_date_test(QStringView date_field, int16_t date_relation, QStringView search_date);
 // freq_field as stored; 16 in either band passes every contact.
 bool passes_band_test(QStringView freq_field, int16_t band_digit1, int16_t band_digit2);
-// mode_field: the 3-character field as stored, trailing blanks included.
+// mode_field: the 3-character field as stored, trailing blanks included; the filter may lie
+// anywhere in it, its ASCII letters in either case ("cw" passes "CW ").
 bool passes_mode_test(QStringView mode_field, QStringView mode_filter);
 
 // The width of the field a search by call_search_item reads: 7 CALL, 6 都市Code, 6 G.L.,

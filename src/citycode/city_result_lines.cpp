@@ -2,6 +2,7 @@
 #include "citycode/city_result_lines.h"
 
 #include "conditions/date_rules.h"
+#include "text/keyword.h"
 #include "text/line_break.h"
 #include "text/text_fit.h"
 
@@ -22,9 +23,10 @@ const std::array<QString, last_band_slot>& band_titles() {
     return titles;
 }
 
+// The modes of the row are listed as logged; a filter typed "cw" finds "CW/".
 bool passes_mode(QStringView mode_filter, QStringView status_text) {
     return mode_filter.isEmpty() || mode_filter == all_modes_text() ||
-           status_text.contains(mode_filter, Qt::CaseSensitive);
+           contains_ascii_ignoring_case(status_text, mode_filter);
 }
 
 QString mark_at(QStringView marks, int position) {
@@ -41,18 +43,30 @@ const CityWorkRow& empty_row() {
 
 } // namespace
 
+PlaceStatus city_place_status(int16_t selection, const CityWorkRow& row, QStringView status_text,
+                              QStringView mode_filter) {
+    const bool confirmed = row.confirmed_marks.at(selection) == u'C';
+    if (!confirmed && row.worked_marks.at(selection) != u'W')
+        return PlaceStatus::not_worked;
+    if (!passes_mode(mode_filter, status_text))
+        return PlaceStatus::not_worked;
+    return confirmed ? PlaceStatus::confirmed : PlaceStatus::worked;
+}
+
 QString city_status_mark(int16_t selection, const CityWorkRow& row, QStringView status_text,
                          QStringView mode_filter, QStringView marks) {
     if (selection == frame_column)
         return mark_at(marks, 4);
     if (selection < 1 || selection > all_bands_column)
         return QString();
-    const bool mode_ok = passes_mode(mode_filter, status_text);
-    if (row.confirmed_marks.at(selection) == u'C')
-        return mark_at(marks, mode_ok ? 3 : 1);
-    if (row.worked_marks.at(selection) == u'W')
-        return mark_at(marks, mode_ok ? 2 : 1);
-    return mark_at(marks, 1);
+    switch (city_place_status(selection, row, status_text, mode_filter)) {
+    case PlaceStatus::confirmed:
+        return mark_at(marks, 3);
+    case PlaceStatus::worked:
+        return mark_at(marks, 2);
+    default:
+        return mark_at(marks, 1);
+    }
 }
 
 QString city_result_line(int32_t k, const MasterTable& master, const CityWorkRow& row,

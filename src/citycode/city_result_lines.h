@@ -36,6 +36,16 @@ struct CityResultDisplay {
     QString header_label;
 };
 
+// What a place's status column shows on one band: not worked (also when it was worked, but not
+// in the mode condition in force), worked but not confirmed, or confirmed.
+enum class PlaceStatus : int8_t { not_worked, worked, confirmed };
+
+// The status of a place on band selection 1..16 (a band slot, or 16 for every band) under
+// mode_filter, as its status column shows it. The totals and the status filter count with this
+// same rule, so they always agree with the marks of a listing.
+PlaceStatus city_place_status(int16_t selection, const CityWorkRow& row, QStringView status_text,
+                              QStringView mode_filter);
+
 // The mark of one status column: band selection 1..16 gives marks position 1 (not worked, or
 // not in mode_filter), 2 (worked) or 3 (confirmed); 17 gives position 4; any other selection
 // gives the empty text (no column). marks holds the four marks.

@@ -30,25 +30,6 @@ bool is_set(const CityFilter& filter, int c) {
     return filter.city_class[static_cast<size_t>(c - 1)] == 1;
 }
 
-// Kind list g (1..6) is scanned: 市, 郡 and 区 by their own class; of 町村, 町 and 村 only the
-// one that holds exactly the selected towns and villages, so no entry is visited twice.
-bool list_scanned(const CityFilter& filter, int g) {
-    const bool t = is_set(filter, towns);
-    const bool v = is_set(filter, villages);
-    switch (g) {
-    case 1:
-    case 2:
-    case 3:
-        return is_set(filter, g);
-    case 4:
-        return t && v;
-    case 5:
-        return t && !v;
-    default:
-        return !t && v;
-    }
-}
-
 QString overflow_message(int16_t capacity, QStringView number_text, QStringView cfg_path) {
     return u"検索一致ﾃﾞｰﾀ数が最大処理個数["_s + decimal(capacity) + u"]を超えています。"_s +
            number_text.toString() + crlf() + u"環境設定ﾌｧｲﾙ["_s + cfg_path.toString() +
@@ -81,7 +62,7 @@ CityScanResult scan_lists(int search, const MasterTable& master, const CityFilte
                           CityHitList& hits, QStringView cfg_path, Wanted wanted) {
     CityScanResult result;
     for (int g = 1; g <= scan_steps; ++g) {
-        if (!list_scanned(filter, g))
+        if (!kind_list_scanned(filter, g))
             continue;
         const QStringView number_text(
             number_texts[static_cast<size_t>(search)][static_cast<size_t>(g - 1)]);
@@ -101,6 +82,28 @@ CityScanResult scan_lists(int search, const MasterTable& master, const CityFilte
 
 } // namespace
 
+bool kind_list_scanned(const CityFilter& filter, int g) {
+    const bool t = is_set(filter, towns);
+    const bool v = is_set(filter, villages);
+    switch (g) {
+    case 1:
+    case 2:
+    case 3:
+        return is_set(filter, g);
+    case 4:
+        return t && v;
+    case 5:
+        return t && !v;
+    default:
+        return !t && v;
+    }
+}
+
+bool passes_place_filter(int16_t k, const MasterTable& master, const CityFilter& filter) {
+    return passes_deleted_filter(filter.deleted_city_select, master.city_deleted.view(k)) &&
+           passes_reading_filter(filter.reading_initial, master.city_reading.view(k));
+}
+
 CityFilter city_filter_of(const SearchConditions& conditions, const QString& reading_initial) {
     return CityFilter{conditions.city_class, conditions.deleted_city_select, reading_initial};
 }
@@ -108,8 +111,7 @@ CityFilter city_filter_of(const SearchConditions& conditions, const QString& rea
 bool match_check1(int16_t k, QStringView number_text, const MasterTable& master,
                   const CityFilter& filter, CityHitList& hits, QStringView cfg_path,
                   QString& overflow_message_out) {
-    if (!passes_deleted_filter(filter.deleted_city_select, master.city_deleted.view(k)) ||
-        !passes_reading_filter(filter.reading_initial, master.city_reading.view(k)))
+    if (!passes_place_filter(k, master, filter))
         return true;
     const int16_t capacity = static_cast<int16_t>(
         std::max(0, std::min<int32_t>(hits.city_hit_capacity, hits.city_hit_index.size())));
@@ -126,7 +128,7 @@ bool match_check1(int16_t k, QStringView number_text, const MasterTable& master,
 CityScanResult search_adrs_code(QStringView pattern, const MasterTable& master,
                                 const CityFilter& filter, CityHitList& hits, QStringView cfg_path) {
     hits.city_hit_count = 0;
-    const Pattern compiled(pattern);
+    const Pattern compiled(pattern, LetterCase::ignored);
     return scan_lists(city_search::by_code, master, filter, hits, cfg_path,
                       [&](int16_t k) { return compiled.matches(master.city_code.view(k)); });
 }

@@ -52,6 +52,32 @@ struct CityFilter {
 };
 CityFilter city_filter_of(const SearchConditions& conditions, const QString& reading_initial);
 
+// Whether kind list g (1..6) is scanned under filter's classes: 市, 郡 and 区 by their own
+// class; of 町村, 町 and 村 only the one that holds exactly the selected towns and villages, so
+// no entry is visited twice.
+bool kind_list_scanned(const CityFilter& filter, int g);
+
+// Whether master index k passes the deleted-city and reading filters of match_check1.
+bool passes_place_filter(int16_t k, const MasterTable& master, const CityFilter& filter);
+
+// Calls visit(k) for every master index that a search of every code would list under filter,
+// in the order the searches list them.
+template <typename Visit>
+void for_each_listed_place(const MasterTable& master, const CityFilter& filter, Visit visit) {
+    for (int g = 1; g <= kind_list_count; ++g) {
+        if (!kind_list_scanned(filter, g))
+            continue;
+        const OneBased<int16_t>& list = master.kind_list(g);
+        const int32_t count =
+            master.kind_count(g) < list.size() ? master.kind_count(g) : list.size();
+        for (int32_t position = 1; position <= count; ++position) {
+            const int16_t k = list[position];
+            if (k >= 1 && k <= master.city_code.size() && passes_place_filter(k, master, filter))
+                visit(k);
+        }
+    }
+}
+
 // How a scan ended: every list scanned, or stopped at the capacity of the hit list with the
 // message to show (the hits found so far stay and are displayed).
 struct CityScanResult {
@@ -68,7 +94,7 @@ struct CityScanResult {
 
 // The code search: every master entry of the selected lists whose code matches pattern (the
 // keyword already normalised; the pattern language of the callsign search, covering the whole
-// code). Resets the hit count first.
+// code, its ASCII letters in either case). Resets the hit count first.
 CityScanResult search_adrs_code(QStringView pattern, const MasterTable& master,
                                 const CityFilter& filter, CityHitList& hits, QStringView cfg_path);
 

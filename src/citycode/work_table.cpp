@@ -699,6 +699,13 @@ int16_t code_class_of(QStringView code) {
     }
 }
 
+void find_contact_targets(const QsoTable& table, int32_t qso_count, const MasterTable& master,
+                          ContactTargets& targets) {
+    const int32_t last = std::max(0, std::min(qso_count, table.size()));
+    if (!targets.contacts.allocated() || targets.contacts.size() != last)
+        find_targets(table, last, master, targets);
+}
+
 QString work_table_progress_text() {
     return u"都市Code検索データ再構築中です。"_s + crlf() + u"暫くお待ち下さい。"_s;
 }
@@ -712,8 +719,7 @@ void set_code_data(const QsoTable& table, int32_t qso_count, const MasterTable& 
     feedback.progress_open(work_table_progress_text(), u"0"_s, u" /  "_s + decimal(qso_count));
 
     const int32_t last = std::max(0, std::min(qso_count, table.size()));
-    if (!targets.contacts.allocated() || targets.contacts.size() != last)
-        find_targets(table, last, master, targets);
+    find_contact_targets(table, last, master, targets);
     // Each contact marks its own row and its parent's (or row 0 for none).
     Marker marker(work, city_status_text, targets, rows, 2 * static_cast<size_t>(last));
     const DateTest date_test(conditions);

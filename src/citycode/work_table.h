@@ -106,6 +106,11 @@ struct ContactTargets {
 // class is also the kind list (市, 郡, 区, 町村) the code is looked up in.
 int16_t code_class_of(QStringView code);
 
+// Fills targets for contacts 1..qso_count, unless it holds one entry per contact already (as it
+// does after the first rebuild of the work table).
+void find_contact_targets(const QsoTable& table, int32_t qso_count, const MasterTable& master,
+                          ContactTargets& targets);
+
 // Text of the progress window while the table is rebuilt.
 QString work_table_progress_text();
 

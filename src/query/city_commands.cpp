@@ -5,6 +5,7 @@
 #include "citycode/city_result_lines.h"
 #include "citycode/city_search.h"
 #include "query/query_run.h"
+#include "text/keyword.h"
 #include "text/line_break.h"
 #include "text/text_fit.h"
 
@@ -78,7 +79,7 @@ int run_area(AppData& data, const QString& keyword, const QueryOutput& output) {
 int32_t master_index_of(const MasterTable& master, const QString& code) {
     const QString wanted = city_code_pattern(trim_blanks(code));
     for (int32_t m = 1; m <= master.city_count; ++m)
-        if (master.city_code.view(m) == wanted)
+        if (equals_ascii_ignoring_case(master.city_code.view(m), wanted))
             return m;
     return 0;
 }

@@ -61,10 +61,10 @@ int run_export(AppData& data, const QueryOptions& options, const QueryOutput& ou
             return query_exit::write_failed;
         }
     } else {
-        const QString failure =
-            save_export_file(options.output_path, data_files, options.force, write_body);
-        if (!failure.isEmpty()) {
-            output.error(u"ruskel-query: "_s + failure);
+        const FileWriteResult written =
+            write_export_file(options.output_path, data_files, options.force, write_body);
+        if (!written.ok()) {
+            output.error(u"ruskel-query: "_s + written.message());
             return query_exit::write_failed;
         }
     }

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Writing an export to a file: whole or not at all, never over a HAMLOG data file, and over
-// another existing file only when asked.
+// Writing an export to a file through the program's file writer: whole or not at all, never
+// over a HAMLOG data file, a loaded file, a device or through a link that leads nowhere, and
+// over another existing file only when asked.
+
+#include "app/file_writer.h"
 
 #include <QIODevice>
 #include <QString>
@@ -16,10 +19,12 @@ namespace ruskel {
 [[nodiscard]] QString export_file_refusal(const QString& path, const QStringList& data_files,
                                           bool replace_existing);
 
-// Writes path through a temporary file beside it that takes the file's name only once
-// write_body has returned true and every write has succeeded; on any failure the temporary
-// file is removed and a file already at path stays as it was. Returns empty on success, else
-// why it failed. The refusals of export_file_refusal are checked first.
+// Writes path through the file writer; the result says why it failed when it did.
+[[nodiscard]] FileWriteResult write_export_file(const QString& path, const QStringList& data_files,
+                                                bool replace_existing, const WriteBody& write_body,
+                                                const std::function<int(WriteStep)>& fail_at = {});
+
+// The same, returning empty on success, else why it failed.
 [[nodiscard]] QString save_export_file(const QString& path, const QStringList& data_files,
                                        bool replace_existing,
                                        const std::function<bool(QIODevice&)>& write_body);

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
 #include <array>
 #include <optional>
@@ -198,17 +197,6 @@ QByteArray state_file_bytes(const QString& title_long, const StateFileSource& so
     for (const QString& line : lines)
         text += line + crlf();
     return to_cp932(text);
-}
-
-bool write_state_file(const QString& ini_path, const QByteArray& bytes,
-                      const BeforeCommit& before_commit) {
-    QSaveFile file(ini_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    if (before_commit)
-        before_commit(file);
-    return file.commit();
 }
 
 } // namespace ruskel

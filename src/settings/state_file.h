@@ -13,9 +13,6 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
-#include <functional>
-
-class QSaveFile;
 
 namespace ruskel {
 
@@ -60,15 +57,5 @@ StateFileRead read_state_file(const QString& ini_path, const QString& title_long
 
 // The 25 lines of the file, in code page 932.
 QByteArray state_file_bytes(const QString& title_long, const StateFileSource& source);
-
-// Called with the file being written after the bytes went in and before they replace the old
-// file; tests make the write fail here as a full disk or a crash would.
-using BeforeCommit = std::function<void(QSaveFile&)>;
-
-// Writes bytes to ini_path through a new file beside it that is renamed over the old one, so a
-// failed write (a read-only folder, a full disk) leaves the earlier file whole. False on
-// failure; nothing is reported.
-[[nodiscard]] bool write_state_file(const QString& ini_path, const QByteArray& bytes,
-                                    const BeforeCommit& before_commit = {});
 
 } // namespace ruskel

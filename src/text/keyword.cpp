@@ -168,4 +168,27 @@ bool equals_ignoring_case(QStringView a, QStringView b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+namespace {
+
+bool same_ascii_ignoring_case(const QChar* a, const QChar* b, qsizetype n) {
+    for (qsizetype i = 0; i < n; ++i)
+        if (ascii_upper(a[i].unicode()) != ascii_upper(b[i].unicode()))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool equals_ascii_ignoring_case(QStringView a, QStringView b) {
+    return a.size() == b.size() && same_ascii_ignoring_case(a.data(), b.data(), a.size());
+}
+
+bool contains_ascii_ignoring_case(QStringView text, QStringView part) {
+    const qsizetype n = part.size();
+    for (qsizetype at = 0; at + n <= text.size(); ++at)
+        if (same_ascii_ignoring_case(text.data() + at, part.data(), n))
+            return true;
+    return false;
+}
+
 } // namespace ruskel

@@ -24,4 +24,17 @@ bool equals_exact(QStringView a, QStringView b);
 // simple case folding, so full-width and half-width forms and hiragana and katakana still differ.
 bool equals_ignoring_case(QStringView a, QStringView b);
 
+// The ASCII letter a..z as its capital, every other character unchanged. The field tests of the
+// searches compare the letters of a field without regard to case, while everything else
+// (full-width letters, kana, digits, signs) is compared by character code.
+constexpr char16_t ascii_upper(char16_t c) {
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
+}
+
+// Equal when the two texts differ at most in the case of ASCII letters.
+bool equals_ascii_ignoring_case(QStringView a, QStringView b);
+
+// True when part occurs somewhere in text, ASCII letters compared without regard to case.
+bool contains_ascii_ignoring_case(QStringView text, QStringView part);
+
 } // namespace ruskel

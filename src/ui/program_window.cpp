@@ -26,7 +26,7 @@ AppData& ProgramWindow::data() {
     return m_session.data();
 }
 
-void ProgramWindow::store_form_layout() {
+void ProgramWindow::store_layout() {
     store_window_place(*this, data().form_layout.row(m_number));
 }
 
@@ -59,7 +59,7 @@ void ProgramWindow::on_window_activate() {
         return;
     // After Qt's delivery of the activation has finished; dropped if the window is gone.
     QMetaObject::invokeMethod(
-        this, [this] { Form_Activate(); }, Qt::QueuedConnection);
+        this, [this] { on_activate(); }, Qt::QueuedConnection);
 }
 
 // As a click on a window behind a modal dialog does elsewhere: the dialog comes to the front
@@ -122,7 +122,7 @@ void ProgramWindow::closeEvent(QCloseEvent* event) {
         bring_forward_the_disabling_window();
         return;
     }
-    if (!Form_Unload()) {
+    if (!on_unload()) {
         event->ignore();
         return;
     }

@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The common base of the program's windows Form1 .. Form5: the load, activation and close
-// handling that every window shares, and the rules that keep them safe under a real window
-// manager.
+// The common base of the program's five windows (callsign search, detail, condition dialog,
+// city-code search, progress): the load, activation and close handling that every window shares,
+// and the rules that keep them safe under a real window manager.
 //
-// - Activation. A window's Form_Activate runs only for an activation in the program's sense:
+// - Activation. A window's on_activate runs only for an activation in the program's sense:
 //   the user moved to it from another of the program's own windows. Qt also activates a window
 //   when a message box closes and when the user comes back from another program; those leave
 //   the focus where it was. The window the focus moves to when a window of the program closes
-//   is activated from that window, however the window system reports the move. Form_Activate runs
+//   is activated from that window, however the window system reports the move. on_activate runs
 //   after Qt has finished delivering the activation (a queued call), never inside it, and it never
 //   lets pending events run: event processing inside Qt's delivery of an activation is how a closed
 //   window received events after it was freed.
-// - Loading. The session creates the window and calls its form_load(), which ends with
+// - Loading. The session creates the window and calls its load(), which ends with
 //   set_loaded(); from then on form_loaded(number) is 1.
-// - Closing. closeEvent runs the window's Form_Unload, which may keep the window open. A window
+// - Closing. closeEvent runs the window's on_unload, which may keep the window open. A window
 //   that closes is hidden at once and deleted later from the event loop (deleteLater), when no
 //   handler of it is running any more; the session's pointer to it becomes null then. A window
 //   that is kept when closed (the progress window, opened around every search) is only hidden,
@@ -30,8 +30,8 @@
 //   would leave the disabled main windows looking hung.
 //
 // Layout (places, sizes, fonts, resize rules) belongs to each window, which applies it in
-// form_load. Storing the place on close is the same for every window: the base's
-// store_form_layout, which each window calls from Form_Unload.
+// load. Storing the place on close is the same for every window: the base's
+// store_layout, which each window calls from on_unload.
 
 #include <QWidget>
 
@@ -44,21 +44,22 @@ class ProgramWindow : public QWidget {
 public:
     ProgramWindow(UiSession& session, int number, Qt::WindowFlags flags);
 
-    // The window's number in every window table (1 Form1 .. 5 Form5).
+    // The window's number in every window table (1 callsign search .. 5 progress; see
+    // window_numbers.h).
     int number() const { return m_number; }
     // Whether closing only hides the window (see Closing above).
     bool kept_when_closed() const { return !testAttribute(Qt::WA_DeleteOnClose); }
 
     // Load handling: layout, texts, show; ends with set_loaded().
-    virtual void form_load() = 0;
+    virtual void load() = 0;
     // Activation handling in the program's sense (see above). Tests and the windows may call
     // it directly; it does nothing until the window is loaded.
-    virtual void Form_Activate() = 0;
+    virtual void on_activate() = 0;
     // Close handling. Returns false when the window stays open.
-    virtual bool Form_Unload() = 0;
+    virtual bool on_unload() = 0;
     // form_setting(-number): the window's place and size into its row of the layout table. The
-    // window calls it from Form_Unload; the termination routine asks every open window first.
-    void store_form_layout();
+    // window calls it from on_unload; the termination routine asks every open window first.
+    void store_layout();
 
     // Whether an activation that comes from the window `from` (the window that had the focus
     // before; null when it was none of the program's, or another program's) is an activation in

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "ui/ui_session.h"
 
+#include "ui/callsign_window.h"
+#include "ui/city_code_window.h"
+#include "ui/condition_dialog.h"
+#include "ui/detail_window.h"
 #include "ui/focus_history.h"
-#include "ui/form1_callsign_window.h"
-#include "ui/form2_detail_window.h"
-#include "ui/form3_condition_dialog.h"
-#include "ui/form4_city_window.h"
-#include "ui/form5_progress_window.h"
 #include "ui/program_window.h"
+#include "ui/progress_window.h"
 #include "ui/window_layout.h"
 
 #include <QAbstractButton>
@@ -62,11 +62,11 @@ struct WindowType {
 
 template <class Form>
 constexpr WindowType window_type{[](UiSession& session) -> QWidget* { return new Form(session); },
-                                 [](QWidget& form) { static_cast<Form&>(form).form_load(); }};
+                                 [](QWidget& form) { static_cast<Form&>(form).load(); }};
 
-constexpr std::array<WindowType, window_count> window_types{window_type<Form1>, window_type<Form2>,
-                                                            window_type<Form3>, window_type<Form4>,
-                                                            window_type<Form5>};
+constexpr std::array<WindowType, window_count> window_types{
+    window_type<CallsignWindow>, window_type<DetailWindow>, window_type<ConditionDialog>,
+    window_type<CityCodeWindow>, window_type<ProgressWindow>};
 
 size_t slot(int number) {
     return static_cast<size_t>(number - 1);
@@ -157,20 +157,20 @@ void UiSession::end_process(int exit_code) {
     std::_Exit(exit_code);
 }
 
-Form1* UiSession::form1() const {
-    return static_cast<Form1*>(window(callsign_window));
+CallsignWindow* UiSession::callsign() const {
+    return static_cast<CallsignWindow*>(window(callsign_window));
 }
-Form2* UiSession::form2() const {
-    return static_cast<Form2*>(window(detail_window));
+DetailWindow* UiSession::detail() const {
+    return static_cast<DetailWindow*>(window(detail_window));
 }
-Form3* UiSession::form3() const {
-    return static_cast<Form3*>(window(condition_window));
+ConditionDialog* UiSession::dialog() const {
+    return static_cast<ConditionDialog*>(window(condition_window));
 }
-Form4* UiSession::form4() const {
-    return static_cast<Form4*>(window(city_window));
+CityCodeWindow* UiSession::city_code() const {
+    return static_cast<CityCodeWindow*>(window(city_window));
 }
-Form5* UiSession::form5() const {
-    return static_cast<Form5*>(window(progress_window));
+ProgressWindow* UiSession::progress() const {
+    return static_cast<ProgressWindow*>(window(progress_window));
 }
 
 QWidget* UiSession::window(int number) const {
@@ -240,22 +240,22 @@ void UiSession::store_window_layout(int window_number) {
     if (m_data.windows.form_loaded(window_number) != 1)
         return;
     if (auto* w = dynamic_cast<ProgramWindow*>(window(window_number)))
-        w->store_form_layout();
+        w->store_layout();
 }
 
 void UiSession::set_progress_caption(const QString& caption) {
-    if (Form5* progress = form5())
-        progress->setWindowTitle(caption);
+    if (ProgressWindow* shown = progress())
+        shown->setWindowTitle(caption);
 }
 
 void UiSession::set_progress_label(int label, const QString& text) {
-    if (Form5* progress = form5())
-        progress->set_label(label, text);
+    if (ProgressWindow* shown = progress())
+        shown->set_label(label, text);
 }
 
 void UiSession::focus_keyword_box() {
-    if (Form1* callsign = form1())
-        callsign->focus_keyword_box();
+    if (CallsignWindow* window = callsign())
+        window->focus_keyword_box();
 }
 
 } // namespace ruskel

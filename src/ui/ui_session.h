@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The Qt side of the program: implements the toolkit boundary with Qt and owns the windows
-// Form1 .. Form5 by their numbers. Window tests subclass it to answer the message boxes and to
-// see the end of the process.
+// The Qt side of the program: implements the toolkit boundary with Qt and owns the five
+// windows by their numbers. Window tests subclass it to answer the message
+// boxes and to see the end of the process.
 
 #include "app/app_data.h"
 #include "app/toolkit.h"
@@ -15,11 +15,11 @@
 namespace ruskel {
 
 class FocusHistory;
-class Form1;
-class Form2;
-class Form3;
-class Form4;
-class Form5;
+class CallsignWindow;
+class DetailWindow;
+class ConditionDialog;
+class CityCodeWindow;
+class ProgressWindow;
 
 class UiSession : public Toolkit {
 public:
@@ -46,11 +46,11 @@ public:
 
     // The loaded windows; null when the window is not loaded.
     // (Defined with the window classes, so that this header needs only their names.)
-    Form1* form1() const;
-    Form2* form2() const;
-    Form3* form3() const;
-    Form4* form4() const;
-    Form5* form5() const;
+    CallsignWindow* callsign() const;
+    DetailWindow* detail() const;
+    ConditionDialog* dialog() const;
+    CityCodeWindow* city_code() const;
+    ProgressWindow* progress() const;
     QWidget* window(int number) const;
 
     // The window that had the focus before `window` got it: one of the program's windows, a

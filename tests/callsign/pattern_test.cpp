@@ -143,6 +143,51 @@ TEST(Pattern, MalformedPatternsMatchNothing) {
     EXPECT_TRUE(Pattern(u"[A-Z]"_s).is_valid());
 }
 
+// Fields are logged in either case; a pattern built to ignore it takes an ASCII letter of the
+// target in both cases, as a plain character and inside a list, and nothing else changes.
+TEST(Pattern, IgnoringLetterCaseTakesAsciiLettersInEitherCase) {
+    const struct {
+        QString pattern;
+        QString target;
+        bool matches;
+    } cases[] = {
+        {u"TARO"_s, u"Taro"_s, true},
+        {u"TARO"_s, u"taro"_s, true},
+        {u"taro"_s, u"TARO"_s, true}, // the pattern's letters count in either case too
+        {u"TARO"_s, u"TAR0"_s, false},
+        {u"TARO"_s, u"Taro "_s, false}, // the length still counts
+        {u"PM95TN"_s, u"PM95tn"_s, true},
+        {u"PM95*"_s, u"pm95tn"_s, true},
+        {u"*TN"_s, u"PM95tn"_s, true},
+        {u"P?95T?"_s, u"pM95tN"_s, true},
+        {u"*A*K*"_s, u"mako"_s, true},
+        {u"[A-C]1"_s, u"b1"_s, true},
+        {u"[a-c]1"_s, u"B1"_s, true},
+        {u"[!A-C]1"_s, u"b1"_s, false}, // a refused letter is refused in both cases
+        {u"[!A-C]1"_s, u"d1"_s, true},
+        {u"[0-9A-F]"_s, u"e"_s, true},
+        {u"[0-9A-F]"_s, u"g"_s, false},
+        {u"[ACEGIKMOQSUWY]"_s, u"m"_s, true}, // a long list (a bitmap) folds as well
+        {u"[ACEGIKMOQSUWY]"_s, u"n"_s, false},
+        {u"[`-b]"_s, u"`"_s, true}, // signs next to the letters keep their own codes
+        {u"[`-b]"_s, u"A"_s, true},
+        {u"[`-b]"_s, u"@"_s, false},
+        {u"@"_s, u"`"_s, false},
+        {u"JA#A??"_s, u"ja1abc"_s, true},
+        {u"ＴＡＲＯ"_s, u"ｔａｒｏ"_s,
+         false}, // only ASCII letters: full-width ones keep their case
+        {u"ｼﾞｮｰ"_s, u"ｼﾞｮｰ"_s, true},
+        {u"[A-Z"_s, u"A"_s, false}, // still malformed
+    };
+    // Built exactly, a pattern still tells the cases apart.
+    EXPECT_FALSE(Pattern(u"TARO"_s).matches(u"Taro"_s));
+    EXPECT_FALSE(Pattern(u"[A-C]1"_s).matches(u"b1"_s));
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.pattern + u" ~ "_s + c.target).toStdString());
+        EXPECT_EQ(Pattern(c.pattern, LetterCase::ignored).matches(c.target), c.matches);
+    }
+}
+
 TEST(Pattern, LiteralPatternsAreRecognised) {
     EXPECT_TRUE(Pattern(u"JA1ABC"_s).is_literal());
     EXPECT_TRUE(Pattern(u""_s).is_literal());

@@ -238,14 +238,72 @@ TEST_F(SearchCallTest, ModeFilterIsASubstringOfTheStoredField) {
         QString filter;
         Hits hits;
     } cases[] = {
-        {u"CW"_s, {1}},
-        {u"CW "_s, {1}}, // the stored field keeps its trailing blank
-        {u"S"_s, {2}},
-        {u"SSB"_s, {2}},
-        {u"ssb"_s, {}},
-        {u"SSBX"_s, {}},
-        {u"全ﾓｰﾄﾞ"_s, {1, 2, 3, 4}},
+        {u"CW"_s, {1}},        {u"CW "_s, {1}}, // the stored field keeps its trailing blank
+        {u"S"_s, {2}},         {u"SSB"_s, {2}},
+        {u"ssb"_s, {2}}, // letters in either case
+        {u"SSBX"_s, {}},       {u"全ﾓｰﾄﾞ"_s, {1, 2, 3, 4}},
         {u""_s, {1, 2, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter.toStdString());
+        m_conditions.mode_filter = c.filter;
+        EXPECT_EQ(search(rows, u"*"_s), c.hits);
+    }
+}
+
+// The keyword is normalised to capitals; the letters of every searched field are compared
+// without regard to case, so names, locators, calls and codes logged in small letters are found.
+TEST_F(SearchCallTest, FieldLettersInEitherCaseMatchTheKeyword) {
+    auto contact = [](QStringView call, QStringView code, QStringView locator, QStringView name,
+                      QStringView freq = u"7.050") {
+        return QsoRecord(Qso().call(call).code(code).grid_locator(locator).name(name).freq(freq));
+    };
+    const std::vector<QsoRecord> rows{
+        contact(u"ja1abc", u"01001a", u"PM95tn", u"Taro"),
+        contact(u"JA1ABC", u"01001A", u"PM95TN", u"TARO"),
+        contact(u"Ja1Abd", u"0101", u"pm96", u"Mako"),
+        contact(u"7K1XYZ", u"0102", u"QN01ab", u"ﾀﾛｳ"),
+        contact(u"7K2AAA", u"0103", u"QM05", u"ｔａｒｏ"), // full-width letters keep their case
+        contact(u"7K3BBB", u"0104", u"QM06", u"taro ko", u"1.2g"),
+    };
+    const struct {
+        int16_t item;
+        QString typed;
+        Hits hits;
+    } cases[] = {
+        {search_item::name, u"Taro"_s, {1, 2}},
+        {search_item::name, u"taro"_s, {1, 2}},
+        {search_item::name, u"MAKO"_s, {3}},
+        {search_item::name, u"*a*o*"_s, {1, 2, 3, 6}},
+        {search_item::name, u"T[A-C]RO"_s, {1, 2}},
+        {search_item::name, u"ｔａｒｏ"_s, {1, 2}}, // typed full-width: normalised to TARO
+        {search_item::name, u"ﾀﾛｳ"_s, {4}},
+        {search_item::grid_locator, u"PM95tn"_s, {1, 2}},
+        {search_item::grid_locator, u"pm9?"_s, {3}},
+        {search_item::grid_locator, u"*AB"_s, {4}},
+        {search_item::call, u"JA1ABC"_s, {1, 2}},
+        {search_item::call, u"ja1ab?"_s, {1, 2, 3}},
+        {search_item::code, u"01001a"_s, {1, 2}},
+        {search_item::freq, u"1.2G"_s, {6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.item) + " " + c.typed.toStdString());
+        m_conditions.call_search_item = c.item;
+        EXPECT_EQ(search(rows, c.typed), c.hits);
+    }
+}
+
+TEST_F(SearchCallTest, ModeFilterTakesTheLettersInEitherCase) {
+    std::vector<QsoRecord> rows;
+    for (const QString& mode : {u"CW"_s, u"cw"_s, u"Ssb"_s, u"FT8"_s, u"ft4"_s, u"ｃ"_s})
+        rows.push_back(Qso().mode(mode));
+    const struct {
+        QString filter;
+        Hits hits;
+    } cases[] = {
+        {u"cw"_s, {1, 2}}, {u"CW"_s, {1, 2}}, {u"Cw "_s, {1, 2}}, {u"sSB"_s, {3}},
+        {u"ft"_s, {4, 5}}, {u"FT8"_s, {4}},   {u"t"_s, {4, 5}},   {u"ｃ"_s, {6}},
+        {u"Ｃ"_s, {}}, // a full-width letter is compared as it is
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.filter.toStdString());

@@ -67,7 +67,9 @@ TEST_F(CityResultTest, MarkRuleForEachColumnSelection) {
         {17, u"全ﾓｰﾄﾞ"_s, u"◇"_s}, // frame column
         {18, u"全ﾓｰﾄﾞ"_s, QString()}, {0, u"全ﾓｰﾄﾞ"_s, QString()}, {10, QString(), u"□"_s},
         {10, u"SSB"_s, u"□"_s},       {5, u"FM"_s, u"×"_s}, // the code was never worked in FM
-        {10, u"ssb"_s, u"×"_s},                             // the mode test is case-sensitive
+        {10, u"ssb"_s, u"□"_s},                             // the mode's letters in either case
+        {10, u"sb"_s, u"□"_s},        {10, u"ＳＳＢ"_s, u"×"_s}, // full-width letters are other
+                                                                 // characters
         {17, u"FM"_s, u"◇"_s},
     };
     for (const Case& c : cases) {
@@ -85,6 +87,19 @@ TEST_F(CityResultTest, ModeFilterLooksAtTheModesOfTheCodeOverAllBands) {
     EXPECT_EQ(mark(3, u"0102"_s), u"□"_s); // CW was worked on another band
     build({Qso().code(u"0102").freq(u"7.050").mode(u"SSB").qsl_rcvd(u" ")});
     EXPECT_EQ(mark(3, u"0102"_s), u"×"_s);
+}
+
+TEST_F(CityResultTest, ModesLoggedInSmallLettersMatchTheFilter) {
+    build({Qso().code(u"0101").freq(u"7.050").mode(u"cw").qsl_rcvd(u" "),
+           Qso().code(u"0101").freq(u"14.1").mode(u"Ft8").qsl_rcvd(u"*")});
+    const std::vector<std::pair<QString, QString>> cases{
+        {u"CW"_s, u"□"_s}, {u"cw"_s, u"□"_s}, {u"FT8"_s, u"□"_s}, {u"ssb"_s, u"×"_s}};
+    for (const auto& [filter, expected] : cases) {
+        conditions.mode_filter = filter;
+        EXPECT_EQ(mark(3, u"0101"_s), expected) << filter.toStdString();
+    }
+    conditions.mode_filter = u"ft8"_s;
+    EXPECT_EQ(mark(5, u"0101"_s), u"■"_s);
 }
 
 TEST_F(CityResultTest, DefaultColumnsShowConfirmedThenWorked) {

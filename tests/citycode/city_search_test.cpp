@@ -46,6 +46,33 @@ TEST_F(CitySearchTest, CodeSearchListsTheKindsInClassOrderAndMatchesTheWholeCode
         EXPECT_EQ(by_code(keyword), codes) << keyword.toStdString();
 }
 
+// A master whose town letters are written small: the code search takes them in either case.
+TEST(CityCodeSearch, CodeLettersInEitherCaseMatch) {
+    TestMaster master({
+        {u"01001"_s, u"北海道石狩郡"_s, {}, '5', u"い"_s, '8'},
+        {u"01001a"_s, u"北海道石狩郡当別町"_s, {}, '7', u"と"_s, '8'},
+        {u"01001B"_s, u"北海道石狩郡新篠津村"_s, {}, '8', u"し"_s, '8'},
+    });
+    CityHitList hits;
+    hits.city_hit_capacity = master.capacities.city_hit_capacity;
+    hits.city_hit_index.allocate(hits.city_hit_capacity);
+    const std::vector<std::pair<QString, QStringList>> cases{
+        {u"01001a"_s, {u"01001a"_s}},
+        {u"01001A"_s, {u"01001a"_s}},
+        {u"01001[A-B]"_s, {u"01001a"_s, u"01001B"_s}},
+        {u"01001?"_s, {u"01001a"_s, u"01001B"_s}},
+        {u"01001b"_s, {u"01001B"_s}},
+        {u"01001C"_s, {}},
+    };
+    for (const auto& [keyword, codes] : cases) {
+        SCOPED_TRACE(keyword.toStdString());
+        const CityScanResult r = search_adrs_code(city_code_pattern(keyword), master.master,
+                                                  CityFilter(), hits, u"RUSKEL.CFG"_s);
+        EXPECT_FALSE(r.overflowed());
+        EXPECT_EQ(master.codes_of(hits.city_hit_index, hits.city_hit_count), codes);
+    }
+}
+
 TEST_F(CitySearchTest, TheTownAndVillageClassesChooseOneOfTheirThreeLists) {
     struct Case {
         std::array<int16_t, 5> classes;

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "settings/state_file.h"
 
+#include "app/settings_files.h"
+
 #include "support/temp_folder.h"
 #include "text/cp932.h"
 
 #include <gtest/gtest.h>
 
-#include <QSaveFile>
+#include <cerrno>
 #include <functional>
 #include <string>
 #include <vector>
@@ -196,8 +198,10 @@ TEST(StateFile, AFailedWriteKeepsTheEarlierFile) {
     State other;
     default_setting(other.targets(), today, 10);
     // The device fails after the bytes went in, as a full disk would.
-    const bool written = write_state_file(ini, state_file_bytes(title, other.source()),
-                                          [](QSaveFile& file) { file.cancelWriting(); });
+    FileWriteOptions full_disk;
+    full_disk.fail_at = [](WriteStep step) { return step == WriteStep::sync ? ENOSPC : 0; };
+    const bool written =
+        write_state_file(ini, state_file_bytes(title, other.source()), full_disk).ok();
     EXPECT_FALSE(written);
     QFile file(ini);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -29,7 +29,7 @@ std::vector<QsoRecord> sample_log() {
     };
 }
 
-class CallsignWindow : public ::testing::Test {
+class CallsignWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { open(); }
     void open() {
@@ -38,53 +38,53 @@ protected:
         data->remarks.qso_remarks1[1] = u"FB QSO"_s;
         session = std::make_unique<TestSession>(*data);
         session->load_window(1);
-        form1 = session->form1();
-        ASSERT_NE(form1, nullptr);
+        callsign = session->callsign();
+        ASSERT_NE(callsign, nullptr);
     }
 
     void type_keyword(const QString& keyword) {
-        form1->Text2()->clear();
-        commit_text(form1->Text2(), keyword);
+        callsign->keyword_box()->clear();
+        commit_text(callsign->keyword_box(), keyword);
     }
-    void search(const QString& keyword) { search_in_callsign_window(*form1, keyword); }
-    QStringList lines() const { return lines_of(*form1->List1()); }
+    void search(const QString& keyword) { search_in_callsign_window(*callsign, keyword); }
+    QStringList lines() const { return lines_of(*callsign->result_list()); }
     void click_row(int row) {
-        ResultList* list = form1->List1();
+        ResultList* list = callsign->result_list();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(list->model()->index(row, 0)).center());
     }
-    Form2* detail() const { return session->form2(); }
+    DetailWindow* detail() const { return session->detail(); }
 
     std::unique_ptr<AppData> data;
     std::unique_ptr<TestSession> session;
-    QPointer<Form1> form1;
+    QPointer<CallsignWindow> callsign;
 };
 
-TEST_F(CallsignWindow, LoadShowsTheStartState) {
-    EXPECT_TRUE(form1->isVisible());
+TEST_F(CallsignWindowTest, LoadShowsTheStartState) {
+    EXPECT_TRUE(callsign->isVisible());
     EXPECT_EQ(data->app_stage, stage::callsign_window);
     EXPECT_EQ(data->windows.form_loaded(1), 1);
-    EXPECT_EQ(form1->windowTitle(),
+    EXPECT_EQ(callsign->windowTitle(),
               u"コールサイン検索　[ Ruskel Browser / RUSKEL.EXE Ver.1.4a] 【全ﾓｰﾄﾞ】"_s);
-    EXPECT_EQ(form1->message(), start_hint());
-    EXPECT_EQ(form1->Label1()->text(), u"Keyword:CALL"_s);
-    EXPECT_EQ(form1->Label3()->text(), column_header(1));
-    EXPECT_EQ(form1->Command(6)->text(), u"LOG表示"_s);
-    EXPECT_EQ(form1->focusWidget(), form1->Text2());
+    EXPECT_EQ(callsign->message(), start_hint());
+    EXPECT_EQ(callsign->keyword_label()->text(), u"Keyword:CALL"_s);
+    EXPECT_EQ(callsign->header_label()->text(), column_header(1));
+    EXPECT_EQ(callsign->log_button()->text(), u"LOG表示"_s);
+    EXPECT_EQ(callsign->focusWidget(), callsign->keyword_box());
     // Every control takes the font of its group; the defaults are ＭＳ ゴシック 8 and 11.
-    EXPECT_EQ(form1->List1()->font().pointSizeF(), 11.0);
-    EXPECT_EQ(form1->Text2()->font().pointSizeF(), 11.0);
-    EXPECT_EQ(form1->Label2()->font().pointSizeF(), 8.0);
-    EXPECT_EQ(form1->Command(4)->font().pointSizeF(), 8.0);
-    EXPECT_EQ(form1->List1()->font().family(), u"ＭＳ ゴシック"_s);
+    EXPECT_EQ(callsign->result_list()->font().pointSizeF(), 11.0);
+    EXPECT_EQ(callsign->keyword_box()->font().pointSizeF(), 11.0);
+    EXPECT_EQ(callsign->hint_label()->font().pointSizeF(), 8.0);
+    EXPECT_EQ(callsign->search_button()->font().pointSizeF(), 8.0);
+    EXPECT_EQ(callsign->result_list()->font().family(), u"ＭＳ ゴシック"_s);
 }
 
-TEST_F(CallsignWindow, EveryButtonIsEnabledWhileTheWindowIsAlone) {
-    for (int n = 1; n <= 6; ++n)
-        EXPECT_TRUE(form1->Command(n)->isEnabled()) << n;
+TEST_F(CallsignWindowTest, EveryButtonIsEnabledWhileTheWindowIsAlone) {
+    for (QPushButton* button : callsign->buttons())
+        EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
 }
 
-TEST_F(CallsignWindow, EmptyKeywordIsRefusedWithoutSearching) {
+TEST_F(CallsignWindowTest, EmptyKeywordIsRefusedWithoutSearching) {
     struct Case {
         const char* how;
         bool by_button;
@@ -98,94 +98,94 @@ TEST_F(CallsignWindow, EmptyKeywordIsRefusedWithoutSearching) {
         SCOPED_TRACE(c.how);
         session->boxes.clear();
         if (c.by_button)
-            QTest::mouseClick(form1->Command(4), Qt::LeftButton);
+            QTest::mouseClick(callsign->search_button(), Qt::LeftButton);
         else
-            QTest::keyClick(form1->Text2(), Qt::Key_Return);
+            QTest::keyClick(callsign->keyword_box(), Qt::Key_Return);
         ASSERT_EQ(session->boxes.size(), 1u);
         EXPECT_EQ(session->boxes[0].text, c.text);
         EXPECT_EQ(session->boxes[0].buttons, BoxButtons::Ok);
         EXPECT_FALSE(session->boxes[0].exclamation);
         EXPECT_EQ(session->boxes[0].caption, data->title_short);
-        EXPECT_EQ(form1->List1()->count(), 0);
+        EXPECT_EQ(callsign->result_list()->count(), 0);
         EXPECT_TRUE(session->progress_snapshots.empty());
     }
 }
 
-TEST_F(CallsignWindow, EscapeEmptiesTheKeywordBox) {
+TEST_F(CallsignWindowTest, EscapeEmptiesTheKeywordBox) {
     type_keyword(u"ＪＡ１あ"_s);
-    QTest::keyClicks(form1->Text2(), u"BC"_s);
-    EXPECT_EQ(form1->Text2()->text(), u"ＪＡ１あBC"_s);
-    QTest::keyClick(form1->Text2(), Qt::Key_Escape);
-    EXPECT_TRUE(form1->Text2()->text().isEmpty());
+    QTest::keyClicks(callsign->keyword_box(), u"BC"_s);
+    EXPECT_EQ(callsign->keyword_box()->text(), u"ＪＡ１あBC"_s);
+    QTest::keyClick(callsign->keyword_box(), Qt::Key_Escape);
+    EXPECT_TRUE(callsign->keyword_box()->text().isEmpty());
     EXPECT_TRUE(session->progress_snapshots.empty());
     EXPECT_TRUE(session->boxes.empty());
 }
 
-TEST_F(CallsignWindow, SearchRunsUnderTheProgressWindow) {
+TEST_F(CallsignWindowTest, SearchRunsUnderTheProgressWindow) {
     search(u"JA1ABC"_s);
     ASSERT_EQ(session->progress_snapshots.size(), 1u);
     EXPECT_TRUE(session->progress_snapshots[0].progress_loaded);
-    EXPECT_FALSE(session->progress_snapshots[0].form1_enabled);
+    EXPECT_FALSE(session->progress_snapshots[0].callsign_enabled);
     EXPECT_EQ(data->windows.form_loaded(5), 0);
-    EXPECT_TRUE(form1->isEnabled());
+    EXPECT_TRUE(callsign->isEnabled());
 }
 
-TEST_F(CallsignWindow, OneHitKeepsTheFocusInTheKeywordBoxAndFillsTheDetail) {
+TEST_F(CallsignWindowTest, OneHitKeepsTheFocusInTheKeywordBoxAndFillsTheDetail) {
     data->log_visible = 1;
     search(u"jh2*"_s); // typed in lower case; the keyword is normalised
     EXPECT_EQ(lines(), QStringList{result_line(2, data->qso_table[2], 1)});
-    EXPECT_EQ(form1->List1()->lines().value(0), 2);
-    ASSERT_EQ(form1->List1()->selectedItems().size(), 1);
-    EXPECT_EQ(form1->List1()->currentRow(), 0);
-    EXPECT_EQ(form1->focusWidget(), form1->Text2());
-    EXPECT_EQ(form1->message(), count_message(1, true));
-    EXPECT_EQ(form1->List1()->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(callsign->result_list()->lines().value(0), 2);
+    ASSERT_EQ(callsign->result_list()->selectedItems().size(), 1);
+    EXPECT_EQ(callsign->result_list()->currentRow(), 0);
+    EXPECT_EQ(callsign->focusWidget(), callsign->keyword_box());
+    EXPECT_EQ(callsign->message(), count_message(1, true));
+    EXPECT_EQ(callsign->result_list()->focusPolicy(), Qt::StrongFocus);
     ASSERT_NE(detail(), nullptr);
     EXPECT_EQ(data->detail.detail_qso, 2);
-    EXPECT_EQ(detail()->Label1(1)->text(), u"JH2XYZ"_s);
-    EXPECT_EQ(detail()->Label1(6)->text(), u"14.195"_s);
+    EXPECT_EQ(detail()->table_label(1)->text(), u"JH2XYZ"_s);
+    EXPECT_EQ(detail()->table_label(6)->text(), u"14.195"_s);
 }
 
-TEST_F(CallsignWindow, SeveralHitsPutTheFocusInTheList) {
+TEST_F(CallsignWindowTest, SeveralHitsPutTheFocusInTheList) {
     search(u"ＪＡ１ＡＢＣ"_s); // full-width keyword
     const QStringList expected{result_line(1, data->qso_table[1], 1),
                                result_line(3, data->qso_table[3], 1)};
     EXPECT_EQ(lines(), expected);
-    EXPECT_EQ(form1->focusWidget(), form1->List1());
-    EXPECT_EQ(form1->message(), count_message(2, false));
+    EXPECT_EQ(callsign->focusWidget(), callsign->result_list());
+    EXPECT_EQ(callsign->message(), count_message(2, false));
     // The LOG display is off: no detail window, no detail texts.
     EXPECT_EQ(detail(), nullptr);
     EXPECT_EQ(data->detail.detail_qso, 0);
-    EXPECT_TRUE(form1->windowTitle().endsWith(u"【全ﾓｰﾄﾞ】"_s));
+    EXPECT_TRUE(callsign->windowTitle().endsWith(u"【全ﾓｰﾄﾞ】"_s));
 }
 
-TEST_F(CallsignWindow, AKeywordLongerThanTheFieldShowsWhyInsteadOfSearching) {
+TEST_F(CallsignWindowTest, AKeywordLongerThanTheFieldShowsWhyInsteadOfSearching) {
     search(u"JA1*"_s);
     ASSERT_GT(data->call_hits.call_hit_count, 0);
     search(u"JA1ABCDE"_s);
     EXPECT_EQ(lines(), QStringList{u"キーワードが長すぎます。この項目は7文字までです。"_s});
-    EXPECT_EQ(form1->List1()->lines().value(0), -1);
+    EXPECT_EQ(callsign->result_list()->lines().value(0), -1);
     EXPECT_EQ(data->call_hits.call_hit_count, 0);
-    EXPECT_EQ(form1->message(), u"キーワードを短くして下さい。"_s);
-    EXPECT_EQ(form1->List1()->focusPolicy(), Qt::ClickFocus);
+    EXPECT_EQ(callsign->message(), u"キーワードを短くして下さい。"_s);
+    EXPECT_EQ(callsign->result_list()->focusPolicy(), Qt::ClickFocus);
 }
 
-TEST_F(CallsignWindow, NoHitShowsTheNotFoundLineAndKeepsTheHeader) {
+TEST_F(CallsignWindowTest, NoHitShowsTheNotFoundLineAndKeepsTheHeader) {
     data->conditions.call_search_item = 3;
     search(u"PM95*"_s);
-    ASSERT_EQ(form1->Label3()->text(), column_header(3));
+    ASSERT_EQ(callsign->header_label()->text(), column_header(3));
     data->conditions.call_search_item = 1;
     search(u"ZZ9ZZZ"_s);
     EXPECT_EQ(lines(), QStringList{no_match_line()});
-    EXPECT_EQ(form1->List1()->lines().value(0), -1);
-    EXPECT_EQ(form1->message(), u"検索条件を見直して下さい。"_s);
-    EXPECT_EQ(form1->Label3()->text(), column_header(3));
-    EXPECT_EQ(form1->List1()->focusPolicy(), Qt::ClickFocus);
-    EXPECT_TRUE(form1->List1()->selectedItems().isEmpty());
-    EXPECT_EQ(form1->focusWidget(), form1->Text2());
+    EXPECT_EQ(callsign->result_list()->lines().value(0), -1);
+    EXPECT_EQ(callsign->message(), u"検索条件を見直して下さい。"_s);
+    EXPECT_EQ(callsign->header_label()->text(), column_header(3));
+    EXPECT_EQ(callsign->result_list()->focusPolicy(), Qt::ClickFocus);
+    EXPECT_TRUE(callsign->result_list()->selectedItems().isEmpty());
+    EXPECT_EQ(callsign->focusWidget(), callsign->keyword_box());
 }
 
-TEST_F(CallsignWindow, ColumnsFollowTheSearchItem) {
+TEST_F(CallsignWindowTest, ColumnsFollowTheSearchItem) {
     struct Case {
         int16_t item;
         QString keyword;
@@ -201,94 +201,94 @@ TEST_F(CallsignWindow, ColumnsFollowTheSearchItem) {
         SCOPED_TRACE(c.item);
         data->conditions.call_search_item = c.item;
         search(c.keyword);
-        ASSERT_GE(form1->List1()->count(), 1);
-        const QString line = form1->List1()->lines().line(0);
+        ASSERT_GE(callsign->result_list()->count(), 1);
+        const QString line = callsign->result_list()->lines().line(0);
         EXPECT_EQ(line.size(), 53);
         EXPECT_EQ(line.left(5), u"    1"_s);
         EXPECT_EQ(line.mid(6, 11), u"JA1ABC /1  "_s);
         EXPECT_EQ(line.mid(42, 6), c.column_43);
-        EXPECT_EQ(form1->Label3()->text().mid(43, 4), c.header_column);
+        EXPECT_EQ(callsign->header_label()->text().mid(43, 4), c.header_column);
     }
 }
 
-TEST_F(CallsignWindow, CaptionShowsTheModeConditionOfTheSearch) {
+TEST_F(CallsignWindowTest, CaptionShowsTheModeConditionOfTheSearch) {
     const QString modes[] = {u"全ﾓｰﾄﾞ"_s, u"CW"_s};
     for (const QString& mode : modes) {
         SCOPED_TRACE(mode.toStdString());
         data->conditions.mode_filter = mode;
         search(u"JA1ABC"_s);
-        EXPECT_TRUE(form1->windowTitle().endsWith(u"【"_s + mode + u"】"_s));
+        EXPECT_TRUE(callsign->windowTitle().endsWith(u"【"_s + mode + u"】"_s));
     }
 }
 
-TEST_F(CallsignWindow, ClicksOnTheShownLineAndTheNotFoundLineDoNothing) {
+TEST_F(CallsignWindowTest, ClicksOnTheShownLineAndTheNotFoundLineDoNothing) {
     data->log_visible = 1;
     search(u"JA1ABC"_s);
     ASSERT_EQ(data->detail.detail_qso, 1);
-    form1->List1()->clearSelection();
+    callsign->result_list()->clearSelection();
     data->detail.text(1) = u"unchanged"_s;
     click_row(0);
     EXPECT_EQ(data->detail.text(1), u"unchanged"_s);
     click_row(1);
     EXPECT_EQ(data->detail.detail_qso, 3);
-    EXPECT_EQ(detail()->Label1(1)->text(), u"JA1ABC"_s);
-    EXPECT_EQ(detail()->Label1(3)->text(), u"21:05J"_s);
+    EXPECT_EQ(detail()->table_label(1)->text(), u"JA1ABC"_s);
+    EXPECT_EQ(detail()->table_label(3)->text(), u"21:05J"_s);
 
     search(u"ZZ9ZZZ"_s);
     click_row(0);
     EXPECT_EQ(data->detail.detail_qso, 3);
-    EXPECT_EQ(detail()->Label1(3)->text(), u"21:05J"_s);
+    EXPECT_EQ(detail()->table_label(3)->text(), u"21:05J"_s);
 }
 
-TEST_F(CallsignWindow, PageKeysInTheKeywordBoxLeaveTheFocusWithoutACityWindow) {
+TEST_F(CallsignWindowTest, PageKeysInTheKeywordBoxLeaveTheFocusWithoutACityWindow) {
     type_keyword(u"JA1"_s);
     for (Qt::Key key : {Qt::Key_PageUp, Qt::Key_PageDown}) {
-        QTest::keyClick(form1->Text2(), key);
-        EXPECT_EQ(form1->focusWidget(), form1->Text2());
-        EXPECT_EQ(form1->Text2()->text(), u"JA1"_s);
+        QTest::keyClick(callsign->keyword_box(), key);
+        EXPECT_EQ(callsign->focusWidget(), callsign->keyword_box());
+        EXPECT_EQ(callsign->keyword_box()->text(), u"JA1"_s);
         EXPECT_TRUE(session->progress_snapshots.empty());
     }
 }
 
-TEST_F(CallsignWindow, LogSwitchClosesAndReopensTheDetailWindow) {
+TEST_F(CallsignWindowTest, LogSwitchClosesAndReopensTheDetailWindow) {
     data->log_visible = 1;
-    form1->Form_Activate();
-    ASSERT_EQ(form1->Command(6)->text(), u"LOG非表示"_s);
+    callsign->on_activate();
+    ASSERT_EQ(callsign->log_button()->text(), u"LOG非表示"_s);
     search(u"JA1ABC"_s);
     ASSERT_NE(detail(), nullptr);
-    EXPECT_EQ(form1->message(), count_message(2, true));
+    EXPECT_EQ(callsign->message(), count_message(2, true));
 
-    QTest::mouseClick(form1->Command(6), Qt::LeftButton);
+    QTest::mouseClick(callsign->log_button(), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(data->log_visible, 0);
-    EXPECT_EQ(form1->Command(6)->text(), u"LOG表示"_s);
+    EXPECT_EQ(callsign->log_button()->text(), u"LOG表示"_s);
     EXPECT_EQ(data->windows.form_loaded(2), 0);
     EXPECT_EQ(detail(), nullptr);
-    EXPECT_EQ(form1->message(), count_message(2, false));
+    EXPECT_EQ(callsign->message(), count_message(2, false));
 
     // Selections while the display is off prepare nothing.
-    form1->List1()->setCurrentRow(1);
+    callsign->result_list()->setCurrentRow(1);
     EXPECT_EQ(data->detail.detail_qso, 1);
 
-    QTest::mouseClick(form1->Command(6), Qt::LeftButton);
+    QTest::mouseClick(callsign->log_button(), Qt::LeftButton);
     EXPECT_EQ(data->log_visible, 1);
-    EXPECT_EQ(form1->Command(6)->text(), u"LOG非表示"_s);
+    EXPECT_EQ(callsign->log_button()->text(), u"LOG非表示"_s);
     ASSERT_NE(detail(), nullptr);
     EXPECT_EQ(data->detail.detail_qso, 3);
-    EXPECT_EQ(detail()->Label1(2)->text(), u"04-11-30"_s);
-    EXPECT_EQ(form1->message(), count_message(2, true));
-    EXPECT_EQ(form1->focusWidget(), form1->List1());
+    EXPECT_EQ(detail()->table_label(2)->text(), u"04-11-30"_s);
+    EXPECT_EQ(callsign->message(), count_message(2, true));
+    EXPECT_EQ(callsign->focusWidget(), callsign->result_list());
 }
 
-TEST_F(CallsignWindow, LogSwitchWithoutHitsOnlyChangesTheCaption) {
-    QTest::mouseClick(form1->Command(6), Qt::LeftButton);
+TEST_F(CallsignWindowTest, LogSwitchWithoutHitsOnlyChangesTheCaption) {
+    QTest::mouseClick(callsign->log_button(), Qt::LeftButton);
     EXPECT_EQ(data->log_visible, 1);
-    EXPECT_EQ(form1->Command(6)->text(), u"LOG非表示"_s);
+    EXPECT_EQ(callsign->log_button()->text(), u"LOG非表示"_s);
     EXPECT_EQ(detail(), nullptr);
-    EXPECT_EQ(form1->message(), start_hint());
+    EXPECT_EQ(callsign->message(), start_hint());
 }
 
-TEST_F(CallsignWindow, ClosingTheDetailWindowTurnsTheLogDisplayOff) {
+TEST_F(CallsignWindowTest, ClosingTheDetailWindowTurnsTheLogDisplayOff) {
     data->log_visible = 1;
     search(u"JA1ABC"_s);
     ASSERT_NE(detail(), nullptr);
@@ -296,21 +296,21 @@ TEST_F(CallsignWindow, ClosingTheDetailWindowTurnsTheLogDisplayOff) {
     QCoreApplication::processEvents();
     EXPECT_EQ(data->log_visible, 0);
     EXPECT_EQ(data->windows.form_loaded(2), 0);
-    EXPECT_EQ(form1->Command(6)->text(), u"LOG表示"_s);
-    EXPECT_EQ(form1->message(), count_message(2, true)); // left as it was
+    EXPECT_EQ(callsign->log_button()->text(), u"LOG表示"_s);
+    EXPECT_EQ(callsign->message(), count_message(2, true)); // left as it was
     click_row(1);
     EXPECT_EQ(detail(), nullptr);
     EXPECT_EQ(data->detail.detail_qso, 1);
 }
 
-TEST_F(CallsignWindow, ClosingAsksWhetherToQuit) {
+TEST_F(CallsignWindowTest, ClosingAsksWhetherToQuit) {
     session->answers.push_back(BoxAnswer::No);
-    form1->close();
+    callsign->close();
     ASSERT_EQ(session->boxes.size(), 1u);
     EXPECT_EQ(session->boxes[0].text, u"終了しますか？(103)"_s);
     EXPECT_EQ(session->boxes[0].buttons, BoxButtons::YesNo);
     // No keeps the window open, with nothing changed.
-    EXPECT_TRUE(form1->isVisible());
+    EXPECT_TRUE(callsign->isVisible());
     EXPECT_EQ(data->windows.form_loaded(1), 1);
 
     // Yes ends the process from inside the close handling.
@@ -319,19 +319,19 @@ TEST_F(CallsignWindow, ClosingAsksWhetherToQuit) {
         std::fprintf(stderr, "boxes=%zu stage=%d tables=%d\n", session->boxes.size(),
                      data->app_stage, data->qso_table.allocated() ? 1 : 0);
     };
-    EXPECT_EXIT(form1->close(), ::testing::ExitedWithCode(0), "boxes=2 stage=99 tables=0");
+    EXPECT_EXIT(callsign->close(), ::testing::ExitedWithCode(0), "boxes=2 stage=99 tables=0");
 }
 
-TEST_F(CallsignWindow, QuitButtonAsksAndNoLeavesEverything) {
+TEST_F(CallsignWindowTest, QuitButtonAsksAndNoLeavesEverything) {
     session->answers.push_back(BoxAnswer::No);
-    QTest::mouseClick(form1->Command(1), Qt::LeftButton);
+    QTest::mouseClick(callsign->quit_button(), Qt::LeftButton);
     ASSERT_EQ(session->boxes.size(), 1u);
     EXPECT_EQ(session->boxes[0].text, u"終了しますか？(102)"_s);
-    EXPECT_TRUE(form1->isVisible());
+    EXPECT_TRUE(callsign->isVisible());
     EXPECT_EQ(data->app_stage, stage::callsign_window);
 }
 
-TEST_F(CallsignWindow, ClosingWithinTheTerminationAsksNothing) {
+TEST_F(CallsignWindowTest, ClosingWithinTheTerminationAsksNothing) {
     data->log_visible = 1;
     search(u"JH2XYZ"_s);
     ASSERT_NE(detail(), nullptr);
@@ -341,33 +341,33 @@ TEST_F(CallsignWindow, ClosingWithinTheTerminationAsksNothing) {
     EXPECT_TRUE(session->boxes.empty());
     EXPECT_EQ(data->windows.form_loaded(1), 0);
     EXPECT_EQ(data->windows.form_loaded(2), 0);
-    EXPECT_EQ(form1, nullptr);
+    EXPECT_EQ(callsign, nullptr);
 }
 
-TEST_F(CallsignWindow, ConditionButtonOpensTheDialogOverADisabledWindow) {
-    QTest::mouseClick(form1->Command(2), Qt::LeftButton);
+TEST_F(CallsignWindowTest, ConditionButtonOpensTheDialogOverADisabledWindow) {
+    QTest::mouseClick(callsign->condition_button(), Qt::LeftButton);
     ASSERT_EQ(data->windows.form_loaded(3), 1);
     EXPECT_EQ(data->dialog.condition_caller, 1);
-    EXPECT_FALSE(form1->isEnabled());
+    EXPECT_FALSE(callsign->isEnabled());
     session->close_window(3);
-    EXPECT_TRUE(form1->isEnabled());
+    EXPECT_TRUE(callsign->isEnabled());
     EXPECT_EQ(data->dialog.condition_caller, 0);
 }
 
-TEST_F(CallsignWindow, ActivationAfterChangedConditionsShowsTheHint) {
+TEST_F(CallsignWindowTest, ActivationAfterChangedConditionsShowsTheHint) {
     search(u"JA1ABC"_s);
-    ASSERT_EQ(form1->focusWidget(), form1->List1());
+    ASSERT_EQ(callsign->focusWidget(), callsign->result_list());
     data->dialog.conditions_changed = 1;
     data->conditions.call_search_item = 5;
-    form1->Form_Activate();
-    EXPECT_EQ(form1->message(), condition_hint());
-    EXPECT_EQ(form1->Label1()->text(), u"Keyword:名前"_s);
-    EXPECT_EQ(form1->focusWidget(), form1->Text2());
+    callsign->on_activate();
+    EXPECT_EQ(callsign->message(), condition_hint());
+    EXPECT_EQ(callsign->keyword_label()->text(), u"Keyword:名前"_s);
+    EXPECT_EQ(callsign->focusWidget(), callsign->keyword_box());
     EXPECT_EQ(data->dialog.conditions_changed, 0);
 }
 
 // The detail window over the first contact, JA1ABC /1.
-class DetailWindow : public CallsignWindow {
+class DetailWindowTest : public CallsignWindowTest {
 protected:
     void show_first(int16_t offset) {
         data->detail_label_offset = offset;
@@ -377,7 +377,7 @@ protected:
     }
 };
 
-TEST_F(DetailWindow, ShowsEveryFieldOfTheContact) {
+TEST_F(DetailWindowTest, ShowsEveryFieldOfTheContact) {
     show_first(0);
     const QString expected[16] = {
         u"JA1ABC /1"_s,
@@ -399,49 +399,51 @@ TEST_F(DetailWindow, ShowsEveryFieldOfTheContact) {
     };
     for (int i = 1; i <= 16; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(detail()->Label1(i)->text(), expected[i - 1]);
+        EXPECT_EQ(detail()->table_label(i)->text(), expected[i - 1]);
     }
     EXPECT_EQ(detail()->windowTitle(),
               u"ログデータ詳細表示  [ Ruskel Browser / RUSKEL.EXE Ver.1.4a]"_s);
-    EXPECT_EQ(detail()->Label1(25)->text(), u"G.L."_s);
-    EXPECT_EQ(detail()->Label1(29)->text(), u"R E M A R K S"_s);
-    EXPECT_EQ(detail()->Label2()->text(), u"右上×印\nクリック\nで閉じる"_s);
+    EXPECT_EQ(detail()->table_label(25)->text(), u"G.L."_s);
+    EXPECT_EQ(detail()->table_label(29)->text(), u"R E M A R K S"_s);
+    EXPECT_EQ(detail()->close_hint_label()->text(), u"右上×印\nクリック\nで閉じる"_s);
     EXPECT_EQ(detail()->palette().color(QPalette::Window), QColor(0, 0, 128));
-    EXPECT_EQ(detail()->Label1(17)->palette().color(QPalette::WindowText), QColor(0, 255, 255));
-    EXPECT_EQ(detail()->Label1(1)->palette().color(QPalette::WindowText), QColor(255, 255, 255));
-    EXPECT_TRUE(detail()->Label1(11)->alignment() & Qt::AlignLeft);
-    EXPECT_TRUE(detail()->Label1(10)->alignment() & Qt::AlignHCenter);
-    EXPECT_EQ(detail()->Label1(1)->font().pointSizeF(), 11.0);
+    EXPECT_EQ(detail()->table_label(17)->palette().color(QPalette::WindowText),
+              QColor(0, 255, 255));
+    EXPECT_EQ(detail()->table_label(1)->palette().color(QPalette::WindowText),
+              QColor(255, 255, 255));
+    EXPECT_TRUE(detail()->table_label(11)->alignment() & Qt::AlignLeft);
+    EXPECT_TRUE(detail()->table_label(10)->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(detail()->table_label(1)->font().pointSizeF(), 11.0);
     EXPECT_TRUE(detail()->windowFlags() & Qt::Tool);
     EXPECT_FALSE(detail()->windowFlags() & Qt::WindowMinMaxButtonsHint);
     // The focus goes back to the callsign window.
-    EXPECT_EQ(form1->focusWidget(), form1->List1());
+    EXPECT_EQ(callsign->focusWidget(), callsign->result_list());
 }
 
-TEST_F(DetailWindow, LabelRowsMoveByTheOffsetWhileTheRulingStays) {
-    std::vector<QRect> design(Form2::label_count);
+TEST_F(DetailWindowTest, LabelRowsMoveByTheOffsetWhileTheRulingStays) {
+    std::vector<QRect> design(DetailWindow::label_count);
     show_first(0);
-    for (int i = 1; i <= Form2::label_count; ++i)
-        design[static_cast<size_t>(i - 1)] = detail()->Label1(i)->geometry();
-    const QRect hint = detail()->Label2()->geometry();
-    const QLine first_line = Form2::Line1(1);
+    for (int i = 1; i <= DetailWindow::label_count; ++i)
+        design[static_cast<size_t>(i - 1)] = detail()->table_label(i)->geometry();
+    const QRect hint = detail()->close_hint_label()->geometry();
+    const QLine first_line = DetailWindow::ruling_line(1);
     detail()->close();
 
     for (int16_t offset : {int16_t{100}, int16_t{-100}}) {
         SCOPED_TRACE(offset);
         show_first(offset);
         const double dpi = logical_dpi(detail());
-        for (int i = 1; i <= Form2::label_count; ++i) {
+        for (int i = 1; i <= DetailWindow::label_count; ++i) {
             SCOPED_TRACE(i);
-            const QRect moved = detail()->Label1(i)->geometry();
+            const QRect moved = detail()->table_label(i)->geometry();
             const QRect before = design[static_cast<size_t>(i - 1)];
             EXPECT_EQ(moved.left(), before.left());
             EXPECT_EQ(moved.size(), before.size());
             // Within the rounding to whole pixels.
             EXPECT_NEAR(moved.top() - before.top(), offset * dpi / 1440.0, 1.0);
         }
-        EXPECT_EQ(detail()->Label2()->geometry(), hint);
-        EXPECT_EQ(Form2::Line1(1), first_line);
+        EXPECT_EQ(detail()->close_hint_label()->geometry(), hint);
+        EXPECT_EQ(DetailWindow::ruling_line(1), first_line);
         detail()->close();
     }
 }
@@ -449,8 +451,8 @@ TEST_F(DetailWindow, LabelRowsMoveByTheOffsetWhileTheRulingStays) {
 TEST(DetailRuling, HasTheThirtyTwoLinesOfTheFourBlocks) {
     int horizontal = 0;
     int vertical = 0;
-    for (int i = 0; i < Form2::line_count; ++i) {
-        const QLine line = Form2::Line1(i);
+    for (int i = 0; i < DetailWindow::line_count; ++i) {
+        const QLine line = DetailWindow::ruling_line(i);
         SCOPED_TRACE(i);
         EXPECT_FALSE(line.isNull());
         horizontal += line.dy() == 0 ? 1 : 0;
@@ -458,9 +460,9 @@ TEST(DetailRuling, HasTheThirtyTwoLinesOfTheFourBlocks) {
     }
     EXPECT_EQ(horizontal, 14);
     EXPECT_EQ(vertical, 18);
-    EXPECT_EQ(Form2::Line1(0), QLine(120, 1390, 6000, 1390));
-    EXPECT_EQ(Form2::Line1(16), QLine(5020, 120, 5020, 680));
-    EXPECT_EQ(Form2::Line1(27), QLine(7080, 1540, 7080, 2380));
+    EXPECT_EQ(DetailWindow::ruling_line(0), QLine(120, 1390, 6000, 1390));
+    EXPECT_EQ(DetailWindow::ruling_line(16), QLine(5020, 120, 5020, 680));
+    EXPECT_EQ(DetailWindow::ruling_line(27), QLine(7080, 1540, 7080, 2380));
 }
 
 } // namespace

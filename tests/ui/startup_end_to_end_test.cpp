@@ -8,8 +8,8 @@
 #include "fixture/hamlog_fixture.h"
 #include "support/fake_toolkit.h"
 #include "support/temp_folder.h"
-#include "ui/form1_callsign_window.h"
-#include "ui/form5_progress_window.h"
+#include "ui/callsign_window.h"
+#include "ui/progress_window.h"
 #include "ui/ui_session.h"
 
 #include <gtest/gtest.h>
@@ -42,12 +42,12 @@ public:
         return answer(text, buttons, exclamation, caption);
     }
     [[noreturn]] void end_process(int exit_code) override {
-        if (Form5* progress = form5()) {
-            at_end.visible = progress->isVisible();
-            at_end.caption = progress->windowTitle();
-            at_end.label1 = progress->Label1()->text();
-            at_end.label2 = progress->Label2()->text();
-            at_end.label3 = progress->Label3()->text();
+        if (ProgressWindow* shown = progress()) {
+            at_end.visible = shown->isVisible();
+            at_end.caption = shown->windowTitle();
+            at_end.label1 = shown->task_label()->text();
+            at_end.label2 = shown->count_label()->text();
+            at_end.label3 = shown->total_label()->text();
         }
         throw ProcessEnded{exit_code};
     }
@@ -79,7 +79,7 @@ TEST(StartupEndToEnd, MissingQsoFileEndsWithTheReportAndTheCountdown) {
     EXPECT_EQ(session.at_end.label2, u"step 0"_s);
     EXPECT_EQ(session.at_end.label3, QString());
     EXPECT_EQ(data.app_stage, stage::terminating);
-    EXPECT_EQ(session.form1(), nullptr);
+    EXPECT_EQ(session.callsign(), nullptr);
     EXPECT_FALSE(QFile::exists(QDir(folder.path()).filePath(u"RUSKEL.INI"_s)));
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
 }
@@ -93,7 +93,7 @@ struct ProgramRun {
     }
     // The quit button of the callsign window, answered Yes; returns the exit code.
     int quit() {
-        return exit_code_of([this] { session.form1()->Command1_Click(); }).value_or(-1);
+        return exit_code_of([this] { session.callsign()->on_quit_click(); }).value_or(-1);
     }
 
     AppData data;
@@ -115,10 +115,10 @@ TEST(StartupEndToEnd, SecondRunStartsWithoutTheNoticeWithTheWindowWhereItWasLeft
         ProgramRun first(folder, lock_folder);
         ASSERT_EQ(first.session.boxes.size(), 1u);
         EXPECT_TRUE(first.session.boxes[0].text.startsWith(u"【重要】"_s)); // the first-run notice
-        Form1* form1 = first.session.form1();
-        ASSERT_NE(form1, nullptr);
-        form1->move(240, 120);
-        form1->resize(form1->width(), 300);
+        CallsignWindow* callsign = first.session.callsign();
+        ASSERT_NE(callsign, nullptr);
+        callsign->move(240, 120);
+        callsign->resize(callsign->width(), 300);
         QCoreApplication::processEvents();
         EXPECT_FALSE(QFile::exists(ini));
         EXPECT_EQ(first.quit(), exit_user_quit);
@@ -126,10 +126,10 @@ TEST(StartupEndToEnd, SecondRunStartsWithoutTheNoticeWithTheWindowWhereItWasLeft
     }
     ProgramRun second(folder, lock_folder);
     EXPECT_TRUE(second.session.boxes.empty()); // no notice
-    Form1* form1 = second.session.form1();
-    ASSERT_NE(form1, nullptr);
-    EXPECT_EQ(form1->pos(), QPoint(240, 120));
-    EXPECT_EQ(form1->height(), 300);
+    CallsignWindow* callsign = second.session.callsign();
+    ASSERT_NE(callsign, nullptr);
+    EXPECT_EQ(callsign->pos(), QPoint(240, 120));
+    EXPECT_EQ(callsign->height(), 300);
     EXPECT_EQ(second.data.form_layout.row(1).top, 120 * 15);
 }
 

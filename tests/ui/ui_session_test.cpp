@@ -5,10 +5,10 @@
 
 #include "app/progress.h"
 #include "app/startup.h"
-#include "ui/form1_callsign_window.h"
-#include "ui/form3_condition_dialog.h"
-#include "ui/form4_city_window.h"
-#include "ui/form5_progress_window.h"
+#include "ui/callsign_window.h"
+#include "ui/city_code_window.h"
+#include "ui/condition_dialog.h"
+#include "ui/progress_window.h"
 #include "ui/twips.h"
 #include "ui/window_layout.h"
 
@@ -120,30 +120,30 @@ TEST_F(UiSessionTest, ProgressWindowOpensWhereItsLayoutRowSaysAndRemembersItsTex
     data.form_layout.row(5).left = 2190;
     disp_progress(data, session, progress_mode::open, u"HAMLOG.DBS\r\nを読込中です。"_s, u"0"_s,
                   u" /  12"_s);
-    const QPointer<Form5> form = session.form5();
+    const QPointer<ProgressWindow> form = session.progress();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(data.windows.form_loaded(5), 1);
     EXPECT_EQ(form->windowTitle(), data.title_long);
-    EXPECT_EQ(form->Label1()->text(), u"HAMLOG.DBS\nを読込中です。"_s);
-    EXPECT_TRUE(form->Label1()->alignment() & Qt::AlignHCenter);
-    EXPECT_TRUE(form->Label2()->alignment() & Qt::AlignRight);
-    EXPECT_TRUE(form->Label3()->alignment() & Qt::AlignLeft);
+    EXPECT_EQ(form->task_label()->text(), u"HAMLOG.DBS\nを読込中です。"_s);
+    EXPECT_TRUE(form->task_label()->alignment() & Qt::AlignHCenter);
+    EXPECT_TRUE(form->count_label()->alignment() & Qt::AlignRight);
+    EXPECT_TRUE(form->total_label()->alignment() & Qt::AlignLeft);
     EXPECT_FALSE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
     const double dpi = logical_dpi(form);
     EXPECT_EQ(form->pos(), QPoint(twips_to_pixels(2190, dpi), twips_to_pixels(2835, dpi)));
     // Every label lies inside the window.
-    for (QLabel* label : {form->Label1(), form->Label2(), form->Label3()})
+    for (QLabel* label : {form->task_label(), form->count_label(), form->total_label()})
         EXPECT_TRUE(form->rect().contains(label->geometry())) << label->text().toStdString();
 
     // The activation remembers the texts and puts them back on a later activation.
-    form->Form_Activate();
+    form->on_activate();
     EXPECT_EQ(data.progress.progress_text1, u"HAMLOG.DBS\nを読込中です。"_s);
     EXPECT_EQ(data.progress.progress_text3, u" /  12"_s);
-    form->Label1()->setText(u"other"_s);
-    form->Form_Activate();
-    EXPECT_EQ(form->Label1()->text(), u"HAMLOG.DBS\nを読込中です。"_s);
+    form->task_label()->setText(u"other"_s);
+    form->on_activate();
+    EXPECT_EQ(form->task_label()->text(), u"HAMLOG.DBS\nを読込中です。"_s);
 
     disp_progress(data, session, progress_mode::close, {}, {}, {});
     EXPECT_EQ(data.windows.form_loaded(5), 0);
@@ -154,7 +154,7 @@ TEST_F(UiSessionTest, ProgressWindowOpensWhereItsLayoutRowSaysAndRemembersItsTex
 
 TEST_F(UiSessionTest, TheProgressWindowIsHiddenWhenClosedAndShownAgainForTheNextOperation) {
     disp_progress(data, session, progress_mode::open, u"first"_s, u"0"_s, u" /  12"_s);
-    const QPointer<Form5> first = session.form5();
+    const QPointer<ProgressWindow> first = session.progress();
     ASSERT_NE(first, nullptr);
     disp_progress(data, session, progress_mode::close, {}, {}, {});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -163,11 +163,11 @@ TEST_F(UiSessionTest, TheProgressWindowIsHiddenWhenClosedAndShownAgainForTheNext
     EXPECT_EQ(data.windows.form_loaded(5), 0);
 
     disp_progress(data, session, progress_mode::open, u"second"_s, QString(), QString());
-    EXPECT_EQ(session.form5(), first.data());
+    EXPECT_EQ(session.progress(), first.data());
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(data.windows.form_loaded(5), 1);
-    EXPECT_EQ(first->Label1()->text(), u"second"_s);
-    EXPECT_EQ(first->Label2()->text(), QString());
+    EXPECT_EQ(first->task_label()->text(), u"second"_s);
+    EXPECT_EQ(first->count_label()->text(), QString());
     EXPECT_EQ(first->windowTitle(), data.title_long);
     disp_progress(data, session, progress_mode::close, {}, {}, {});
     EXPECT_EQ(data.windows.form_loaded(5), 0);
@@ -180,12 +180,12 @@ TEST_F(UiSessionTest, ProgressWindowTakesTheFontsOfItsLayoutRow) {
     row.group_font(2) = u"ＭＳ ゴシック"_s;
     row.group_size(2) = 14;
     session.load_window(5);
-    Form5* form = session.form5();
+    ProgressWindow* form = session.progress();
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->Label1()->font().family(), u"ＭＳ 明朝"_s);
-    EXPECT_EQ(form->Label1()->font().pointSize(), 12);
-    EXPECT_EQ(form->Label2()->font().pointSize(), 14);
-    EXPECT_EQ(form->Label3()->font().pointSize(), 14);
+    EXPECT_EQ(form->task_label()->font().family(), u"ＭＳ 明朝"_s);
+    EXPECT_EQ(form->task_label()->font().pointSize(), 12);
+    EXPECT_EQ(form->count_label()->font().pointSize(), 14);
+    EXPECT_EQ(form->total_label()->font().pointSize(), 14);
     EXPECT_EQ(form->font().family(), u"ＭＳ 明朝"_s); // the window takes group 1's name
     session.close_window(5);
     EXPECT_EQ(data.windows.form_loaded(5), 0);
@@ -199,9 +199,9 @@ TEST_F(UiSessionTest, WindowsAreLoadedAndFoundByTheirNumber) {
         EXPECT_EQ(data.windows.form_loaded(w), 1) << w;
         EXPECT_TRUE(session.window(w)->isVisible()) << w;
     }
-    EXPECT_EQ(session.window(1), session.form1());
-    EXPECT_EQ(session.window(3), session.form3());
-    EXPECT_EQ(session.window(4), session.form4());
+    EXPECT_EQ(session.window(1), session.callsign());
+    EXPECT_EQ(session.window(3), session.dialog());
+    EXPECT_EQ(session.window(4), session.city_code());
     EXPECT_EQ(session.window(2), nullptr);
     // A second load of a loaded window keeps the one it has; numbers outside 1..5 name none.
     QWidget* city = session.window(4);

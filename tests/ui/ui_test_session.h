@@ -8,9 +8,9 @@
 #include "app/init_data.h"
 #include "app/settings_files.h"
 #include "support/fake_toolkit.h"
-#include "ui/form1_callsign_window.h"
-#include "ui/form2_detail_window.h"
-#include "ui/form5_progress_window.h"
+#include "ui/callsign_window.h"
+#include "ui/detail_window.h"
+#include "ui/progress_window.h"
 #include "ui/result_list.h"
 #include "ui/ui_session.h"
 
@@ -90,8 +90,8 @@ inline std::unique_ptr<AppData> make_data(const std::vector<QsoRecord>& qsos) {
 // What the other windows looked like when the progress window took its first text.
 struct ProgressSnapshot {
     bool progress_loaded = false;
-    bool form1_enabled = true;
-    bool form2_enabled = true;
+    bool callsign_enabled = true;
+    bool detail_enabled = true;
 };
 
 class TestSession : public UiSession, public ScriptedBoxes {
@@ -118,8 +118,8 @@ public:
     void set_progress_label(int label, const QString& text) override {
         if (label == 1 && !text.isEmpty())
             progress_snapshots.push_back({m_app.windows.form_loaded(5) == 1,
-                                          form1() == nullptr || form1()->isEnabled(),
-                                          form2() == nullptr || form2()->isEnabled()});
+                                          callsign() == nullptr || callsign()->isEnabled(),
+                                          detail() == nullptr || detail()->isEnabled()});
         UiSession::set_progress_label(label, text);
     }
 
@@ -147,10 +147,10 @@ inline void commit_text(QLineEdit* edit, const QString& text) {
 }
 
 // Types keyword over what the callsign window's keyword box holds and presses Enter.
-inline void search_in_callsign_window(Form1& form1, const QString& keyword) {
-    form1.Text2()->clear();
-    commit_text(form1.Text2(), keyword);
-    QTest::keyClick(form1.Text2(), Qt::Key_Return);
+inline void search_in_callsign_window(CallsignWindow& callsign, const QString& keyword) {
+    callsign.keyword_box()->clear();
+    commit_text(callsign.keyword_box(), keyword);
+    QTest::keyClick(callsign.keyword_box(), Qt::Key_Return);
 }
 
 // The lines a result list shows, top to bottom.

@@ -3,7 +3,7 @@
 // back, and the callsign window keeps to its resize rule.
 #include "ui_test_session.h"
 
-#include "ui/form4_city_window.h"
+#include "ui/city_code_window.h"
 #include "ui/twips.h"
 
 #include <QLabel>
@@ -28,10 +28,10 @@ protected:
         session = std::make_unique<TestSession>(*data);
         ASSERT_EQ(logical_dpi(), 96.0);
     }
-    Form1* open_form1() {
+    CallsignWindow* open_callsign_window() {
         session->load_window(1);
         settle();
-        return session->form1();
+        return session->callsign();
     }
     // Lets the resize events of the window system arrive, and the rule answer them.
     static void settle() { run_pending_events(); }
@@ -47,21 +47,21 @@ protected:
 
 TEST_F(WindowLayout, CallsignWindowOpensWhereItsRowSays) {
     row(1) = FormLayoutRow{1500, 3000, 4005, 7275, row(1).font_name, row(1).font_size};
-    Form1* form1 = open_form1();
-    ASSERT_NE(form1, nullptr);
-    EXPECT_EQ(form1->pos(), QPoint(200, 100));
+    CallsignWindow* callsign = open_callsign_window();
+    ASSERT_NE(callsign, nullptr);
+    EXPECT_EQ(callsign->pos(), QPoint(200, 100));
     // Outer width less the frame, outer height less the caption and frame.
-    EXPECT_EQ(form1->width(), (7275 - 120) / twips_per_pixel);
-    EXPECT_EQ(form1->height(), (4005 - 405) / twips_per_pixel);
+    EXPECT_EQ(callsign->width(), (7275 - 120) / twips_per_pixel);
+    EXPECT_EQ(callsign->height(), (4005 - 405) / twips_per_pixel);
     EXPECT_EQ(row(1).height, 4005);
 }
 
 TEST_F(WindowLayout, CallsignWindowKeepsItsWidthAndSnapsBackBelowTheMinimumHeight) {
-    Form1* form1 = open_form1();
-    const int width = form1->width();
-    resize_client(form1, width + 80, 300); // wider and taller
-    EXPECT_EQ(form1->width(), width);
-    EXPECT_EQ(form1->height(), 300);
+    CallsignWindow* callsign = open_callsign_window();
+    const int width = callsign->width();
+    resize_client(callsign, width + 80, 300); // wider and taller
+    EXPECT_EQ(callsign->width(), width);
+    EXPECT_EQ(callsign->height(), 300);
     EXPECT_EQ(row(1).height, 300 * twips_per_pixel + 405);
     EXPECT_EQ(row(1).width, 7275);
 
@@ -72,21 +72,22 @@ TEST_F(WindowLayout, CallsignWindowKeepsItsWidthAndSnapsBackBelowTheMinimumHeigh
     };
     for (const Step step : {Step{107, 107}, Step{106, 107}, Step{250, 250}, Step{60, 250}}) {
         SCOPED_TRACE(step.client_pixels);
-        resize_client(form1, width, step.client_pixels);
-        EXPECT_EQ(form1->height(), step.shown_pixels);
+        resize_client(callsign, width, step.client_pixels);
+        EXPECT_EQ(callsign->height(), step.shown_pixels);
         EXPECT_EQ(row(1).height, step.shown_pixels * twips_per_pixel + 405);
     }
 }
 
 TEST_F(WindowLayout, ListBottomAndButtonRowAreSixtyApartAndTheWindowEndsBelowThem) {
-    Form1* form1 = open_form1();
+    CallsignWindow* callsign = open_callsign_window();
     for (const int client_pixels : {107, 180, 400}) {
         SCOPED_TRACE(client_pixels);
-        resize_client(form1, form1->width(), client_pixels);
-        const QRect list = form1->List1()->geometry();
+        resize_client(callsign, callsign->width(), client_pixels);
+        const QRect list = callsign->result_list()->geometry();
         EXPECT_EQ(list.y(), 58); // 867 twips
-        for (int n = 1; n <= 6; ++n) {
-            const QRect button = form1->Command(n)->geometry();
+        for (const QPushButton* b : callsign->buttons()) {
+            const QRect button = b->geometry();
+            const std::string n = b->text().toStdString();
             EXPECT_EQ((button.y() - (list.y() + list.height())) * twips_per_pixel, 60) << n;
             const int button_bottom = (button.y() + button.height()) * twips_per_pixel;
             EXPECT_EQ(row(1).height, button_bottom + 465) << n;
@@ -97,11 +98,11 @@ TEST_F(WindowLayout, ListBottomAndButtonRowAreSixtyApartAndTheWindowEndsBelowThe
 TEST_F(WindowLayout, CityCodeWindowKeepsToItsOwnRule) {
     session->load_window(4);
     settle();
-    QWidget* form4 = session->window(4);
-    ASSERT_NE(form4, nullptr);
-    EXPECT_EQ(form4->pos(), QPoint(0, 3390 / twips_per_pixel)); // below the callsign window
+    QWidget* city = session->window(4);
+    ASSERT_NE(city, nullptr);
+    EXPECT_EQ(city->pos(), QPoint(0, 3390 / twips_per_pixel)); // below the callsign window
     const int width = (6120 - 120) / twips_per_pixel;
-    EXPECT_EQ(form4->width(), width);
+    EXPECT_EQ(city->width(), width);
     // 134 pixels are 2010 twips, accepted; 133 pixels (1995) are below 2000 and snap back.
     struct Step {
         int client_pixels;
@@ -109,9 +110,9 @@ TEST_F(WindowLayout, CityCodeWindowKeepsToItsOwnRule) {
     };
     for (const Step step : {Step{134, 134}, Step{133, 134}, Step{300, 300}}) {
         SCOPED_TRACE(step.client_pixels);
-        resize_client(form4, width + 40, step.client_pixels);
-        EXPECT_EQ(form4->width(), width);
-        EXPECT_EQ(form4->height(), step.shown_pixels);
+        resize_client(city, width + 40, step.client_pixels);
+        EXPECT_EQ(city->width(), width);
+        EXPECT_EQ(city->height(), step.shown_pixels);
         EXPECT_EQ(row(4).height, step.shown_pixels * twips_per_pixel + 405);
     }
 }
@@ -119,7 +120,7 @@ TEST_F(WindowLayout, CityCodeWindowKeepsToItsOwnRule) {
 // A window manager lets the user drag every border of a resizable window unless the window says
 // its width is fixed; the width snapped back by the rule then no longer matches the frame.
 TEST_F(WindowLayout, ResizableWindowsTellTheWindowManagerTheirWidthIsFixed) {
-    open_form1();
+    open_callsign_window();
     session->load_window(4);
     settle();
     struct Case {
@@ -144,16 +145,16 @@ TEST_F(WindowLayout, ResizableWindowsTellTheWindowManagerTheirWidthIsFixed) {
 // it returns to its normal place and size, and closing it stores those, not the screen's.
 // The city-code window has the button and may be maximised.
 TEST_F(WindowLayout, CallsignWindowDoesNotStayMaximised) {
-    Form1* form1 = open_form1();
-    const QRect normal = form1->geometry();
-    form1->setWindowState(Qt::WindowMaximized);
+    CallsignWindow* callsign = open_callsign_window();
+    const QRect normal = callsign->geometry();
+    callsign->setWindowState(Qt::WindowMaximized);
     settle();
-    EXPECT_FALSE(form1->isMaximized());
-    EXPECT_EQ(form1->geometry(), normal);
-    form1->setWindowState(Qt::WindowFullScreen);
+    EXPECT_FALSE(callsign->isMaximized());
+    EXPECT_EQ(callsign->geometry(), normal);
+    callsign->setWindowState(Qt::WindowFullScreen);
     settle();
-    EXPECT_FALSE(form1->isFullScreen());
-    EXPECT_EQ(form1->geometry(), normal);
+    EXPECT_FALSE(callsign->isFullScreen());
+    EXPECT_EQ(callsign->geometry(), normal);
     session->store_window_layout(1);
     EXPECT_EQ(row(1).width, 7275);
     EXPECT_EQ(row(1).height, normal.height() * twips_per_pixel + 405);
@@ -165,28 +166,29 @@ TEST_F(WindowLayout, CallsignWindowDoesNotStayMaximised) {
 TEST_F(WindowLayout, MaximisedCityCodeWindowKeepsItsNormalPlaceInItsRow) {
     session->load_window(4);
     settle();
-    Form4* form4 = session->form4();
-    ASSERT_NE(form4, nullptr);
-    form4->move(30, 45);
-    resize_client(form4, form4->width(), 200);
-    const QRect normal = form4->geometry();
+    CityCodeWindow* city = session->city_code();
+    ASSERT_NE(city, nullptr);
+    city->move(30, 45);
+    resize_client(city, city->width(), 200);
+    const QRect normal = city->geometry();
     const FormLayoutRow normal_row = row(4);
 
-    form4->setWindowState(Qt::WindowMaximized);
+    city->setWindowState(Qt::WindowMaximized);
     settle();
-    ASSERT_TRUE(form4->isMaximized());
-    ASSERT_GT(form4->height(), normal.height());
-    const QRect list = form4->List1()->geometry();
-    for (int n = 1; n <= 5; ++n) {
-        const QRect button = form4->Command(n)->geometry();
+    ASSERT_TRUE(city->isMaximized());
+    ASSERT_GT(city->height(), normal.height());
+    const QRect list = city->result_list()->geometry();
+    for (const QPushButton* b : city->buttons()) {
+        const QRect button = b->geometry();
+        const std::string n = b->text().toStdString();
         EXPECT_EQ((button.y() - (list.y() + list.height())) * twips_per_pixel, 60) << n;
-        EXPECT_LE(button.y() + button.height(), form4->height()) << n;
-        EXPECT_GT(button.y() + button.height() + 10, form4->height()) << n; // at the bottom
+        EXPECT_LE(button.y() + button.height(), city->height()) << n;
+        EXPECT_GT(button.y() + button.height() + 10, city->height()) << n; // at the bottom
     }
     EXPECT_EQ(row(4).height, normal_row.height);
 
     data->app_stage = stage::terminating; // closing asks nothing
-    form4->close();
+    city->close();
     settle();
     EXPECT_EQ(row(4).top, 45 * twips_per_pixel);
     EXPECT_EQ(row(4).left, 30 * twips_per_pixel);
@@ -194,12 +196,12 @@ TEST_F(WindowLayout, MaximisedCityCodeWindowKeepsItsNormalPlaceInItsRow) {
     EXPECT_EQ(row(4).width, normal_row.width);
     session->load_window(4);
     settle();
-    ASSERT_NE(session->form4(), nullptr);
-    EXPECT_EQ(session->form4()->geometry(), normal);
+    ASSERT_NE(session->city_code(), nullptr);
+    EXPECT_EQ(session->city_code()->geometry(), normal);
 }
 
 TEST_F(WindowLayout, DefaultFontsWithoutAConfigurationFile) {
-    Form1* form1 = open_form1();
+    CallsignWindow* callsign = open_callsign_window();
     session->load_window(2);
     session->load_window(5);
     const QString gothic = u"ＭＳ ゴシック"_s;
@@ -209,46 +211,46 @@ TEST_F(WindowLayout, DefaultFontsWithoutAConfigurationFile) {
         int points;
     };
     const std::vector<Case> cases{
-        {"Form1 Command1", form1->Command(1), 8},
-        {"Form1 Command6", form1->Command(6), 8},
-        {"Form1 List1", form1->List1(), 11},
-        {"Form1 Label3", form1->Label3(), 11},
-        {"Form1 Text2", form1->Text2(), 11},
-        {"Form1 Label1", form1->Label1(), 11},
-        {"Form1 Label2", form1->Label2(), 8},
-        {"Form2 Label2", session->form2()->Label2(), 8},
-        {"Form2 Label1(1)", session->form2()->Label1(1), 11},
-        {"Form2 Label1(31)", session->form2()->Label1(31), 11},
-        {"Form5 Label1", session->form5()->Label1(), 11},
-        {"Form5 Label3", session->form5()->Label3(), 11},
+        {"callsign quit_button", callsign->quit_button(), 8},
+        {"callsign log_button", callsign->log_button(), 8},
+        {"callsign result_list", callsign->result_list(), 11},
+        {"callsign header_label", callsign->header_label(), 11},
+        {"callsign keyword_box", callsign->keyword_box(), 11},
+        {"callsign keyword_label", callsign->keyword_label(), 11},
+        {"callsign hint_label", callsign->hint_label(), 8},
+        {"detail close_hint_label", session->detail()->close_hint_label(), 8},
+        {"detail table_label(1)", session->detail()->table_label(1), 11},
+        {"detail table_label(31)", session->detail()->table_label(31), 11},
+        {"progress task_label", session->progress()->task_label(), 11},
+        {"progress total_label", session->progress()->total_label(), 11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
         EXPECT_EQ(c.widget->font().family(), gothic);
         EXPECT_EQ(c.widget->font().pointSize(), c.points);
     }
-    EXPECT_EQ(form1->font().family(), gothic);
+    EXPECT_EQ(callsign->font().family(), gothic);
 }
 
 TEST_F(WindowLayout, ConfiguredFontsReachTheirGroups) {
     row(1).group_font(2) = u"Courier"_s;
     row(1).group_size(2) = 14;
     row(1).group_font(1) = u"ＭＳ 明朝"_s;
-    Form1* form1 = open_form1();
-    EXPECT_EQ(form1->List1()->font().family(), u"Courier"_s);
-    EXPECT_EQ(form1->List1()->font().pointSize(), 14);
-    EXPECT_EQ(form1->Label3()->font().pointSize(), 14);
-    EXPECT_EQ(form1->Command(4)->font().family(), u"ＭＳ 明朝"_s);
-    EXPECT_EQ(form1->font().family(), u"ＭＳ 明朝"_s); // the window takes group 1's name
-    EXPECT_EQ(form1->Text2()->font().family(), u"ＭＳ ゴシック"_s);
+    CallsignWindow* callsign = open_callsign_window();
+    EXPECT_EQ(callsign->result_list()->font().family(), u"Courier"_s);
+    EXPECT_EQ(callsign->result_list()->font().pointSize(), 14);
+    EXPECT_EQ(callsign->header_label()->font().pointSize(), 14);
+    EXPECT_EQ(callsign->search_button()->font().family(), u"ＭＳ 明朝"_s);
+    EXPECT_EQ(callsign->font().family(), u"ＭＳ 明朝"_s); // the window takes group 1's name
+    EXPECT_EQ(callsign->keyword_box()->font().family(), u"ＭＳ ゴシック"_s);
 }
 
 TEST_F(WindowLayout, WindowsGiveTheirPlaceBackWhenTheyClose) {
-    Form1* form1 = open_form1();
+    CallsignWindow* callsign = open_callsign_window();
     session->load_window(2);
-    Form2* form2 = session->form2();
-    form1->move(300, 150);
-    form2->move(20, 40);
+    DetailWindow* detail = session->detail();
+    callsign->move(300, 150);
+    detail->move(20, 40);
     settle();
     session->close_window(2);
     EXPECT_EQ(row(2).top, 40 * twips_per_pixel);
@@ -260,12 +262,12 @@ TEST_F(WindowLayout, WindowsGiveTheirPlaceBackWhenTheyClose) {
     EXPECT_EQ(row(1).width, 7275);
     // Placed from its row again, the window opens where it was.
     data->app_stage = stage::terminating; // closing asks nothing
-    form1->move(10, 10);
+    callsign->move(10, 10);
     settle();
-    form1->close();
+    callsign->close();
     settle();
     EXPECT_EQ(row(1).left, 10 * twips_per_pixel);
-    Form1* again = open_form1();
+    CallsignWindow* again = open_callsign_window();
     EXPECT_EQ(again->pos(), QPoint(10, 10));
 }
 

@@ -5,7 +5,7 @@
 #include "ui_test_session.h"
 
 #include "callsign/result_lines.h"
-#include "ui/form4_city_window.h"
+#include "ui/city_code_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -56,45 +56,45 @@ protected:
         data = make_data(three_contacts());
         session = std::make_unique<TestSession>(*data);
         session->load_window(1);
-        form1 = session->form1();
-        ASSERT_NE(form1, nullptr);
+        callsign = session->callsign();
+        ASSERT_NE(callsign, nullptr);
     }
-    void search(const QString& keyword) { search_in_callsign_window(*form1, keyword); }
+    void search(const QString& keyword) { search_in_callsign_window(*callsign, keyword); }
     // Two hits, so that the callsign window's activation would move the focus to the list,
     // and the user has gone back to the keyword box.
     void two_hits_and_back_in_the_keyword_box() {
         data->log_visible = 1;
         search(u"JA1ABC"_s);
-        ASSERT_EQ(form1->List1()->count(), 2);
-        ASSERT_NE(session->form2(), nullptr);
+        ASSERT_EQ(callsign->result_list()->count(), 2);
+        ASSERT_NE(session->detail(), nullptr);
         run_pending_events();
-        form1->Text2()->clear();
-        form1->Text2()->setFocus();
-        ASSERT_EQ(form1->focusWidget(), form1->Text2());
+        callsign->keyword_box()->clear();
+        callsign->keyword_box()->setFocus();
+        ASSERT_EQ(callsign->focusWidget(), callsign->keyword_box());
     }
 
     std::unique_ptr<AppData> data;
     std::unique_ptr<TestSession> session;
-    QPointer<Form1> form1;
+    QPointer<CallsignWindow> callsign;
 };
 
 TEST_F(WindowLifecycle, ActivationRunsAfterQtsDeliveryWithoutLettingEventsRun) {
     two_hits_and_back_in_the_keyword_box();
-    data->conditions.call_search_item = 5; // the activation names the item in Label1
+    data->conditions.call_search_item = 5; // the activation names the item in the keyword label
     bool posted_event_ran = false;
     QMetaObject::invokeMethod(
         qApp, [&] { posted_event_ran = true; }, Qt::QueuedConnection);
 
-    activate_from(form1, session->form2()->windowHandle());
+    activate_from(callsign, session->detail()->windowHandle());
     // Within the delivery nothing pending ran: a window closed meanwhile is still there for Qt
     // to finish its delivery with.
     EXPECT_FALSE(posted_event_ran);
-    EXPECT_EQ(form1->Label1()->text(), u"Keyword:CALL"_s);
+    EXPECT_EQ(callsign->keyword_label()->text(), u"Keyword:CALL"_s);
 
     QCoreApplication::processEvents();
     EXPECT_TRUE(posted_event_ran);
-    EXPECT_EQ(form1->Label1()->text(), u"Keyword:名前"_s);
-    EXPECT_EQ(form1->focusWidget(), form1->List1()); // focus1(0) with two hits
+    EXPECT_EQ(callsign->keyword_label()->text(), u"Keyword:名前"_s);
+    EXPECT_EQ(callsign->focusWidget(), callsign->result_list()); // focus1(0) with two hits
 }
 
 TEST_F(WindowLifecycle, OnlyAMoveBetweenTheProgramsWindowsIsAnActivation) {
@@ -109,22 +109,22 @@ TEST_F(WindowLifecycle, OnlyAMoveBetweenTheProgramsWindowsIsAnActivation) {
     const Case cases[] = {
         {"a message box that closed", box.windowHandle(), false},
         {"another program", nullptr, false},
-        {"the detail window", session->form2()->windowHandle(), true},
+        {"the detail window", session->detail()->windowHandle(), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
-        form1->Text2()->clear();
-        form1->Text2()->setFocus();
-        activate_from(form1, c.window);
+        callsign->keyword_box()->clear();
+        callsign->keyword_box()->setFocus();
+        activate_from(callsign, c.window);
         QCoreApplication::processEvents();
         if (c.moves_the_focus) {
-            EXPECT_EQ(form1->focusWidget(), form1->List1());
+            EXPECT_EQ(callsign->focusWidget(), callsign->result_list());
             continue;
         }
-        EXPECT_EQ(form1->focusWidget(), form1->Text2());
+        EXPECT_EQ(callsign->focusWidget(), callsign->keyword_box());
         // What the user types next lands in the keyword box.
-        commit_text(form1->Text2(), u"JH2"_s);
-        EXPECT_EQ(form1->Text2()->text(), u"JH2"_s);
+        commit_text(callsign->keyword_box(), u"JH2"_s);
+        EXPECT_EQ(callsign->keyword_box()->text(), u"JH2"_s);
     }
 }
 
@@ -132,27 +132,27 @@ TEST_F(WindowLifecycle, OnlyAMoveBetweenTheProgramsWindowsIsAnActivation) {
 // the focus to the city-code window, and that is a move between the program's windows.
 TEST_F(WindowLifecycle, ClosingTheCallsignWindowActivatesTheCityCodeWindow) {
     session->load_window(city_window);
-    const QPointer<Form4> form4 = session->form4();
-    ASSERT_NE(form4, nullptr);
+    const QPointer<CityCodeWindow> city = session->city_code();
+    ASSERT_NE(city, nullptr);
     for (const FocusMove move : both_moves) {
         SCOPED_TRACE(static_cast<int>(move));
         run_pending_events();
         data->dialog.conditions_changed = 1;
-        form4->Command(1)->setFocus(); // where the user left the city-code window
-        Q_EMIT qGuiApp->focusWindowChanged(form1->windowHandle());
-        QTest::mouseClick(form1->Command(5), Qt::LeftButton); // 閉じる
+        city->search_button()->setFocus(); // where the user left the city-code window
+        Q_EMIT qGuiApp->focusWindowChanged(callsign->windowHandle());
+        QTest::mouseClick(callsign->close_button(), Qt::LeftButton); // 閉じる
         ASSERT_EQ(data->windows.form_loaded(callsign_window), 0);
 
-        focus_moves_on_after_a_close(form4, move);
-        ASSERT_TRUE(form1.isNull());
-        EXPECT_EQ(form4->message(),
+        focus_moves_on_after_a_close(city, move);
+        ASSERT_TRUE(callsign.isNull());
+        EXPECT_EQ(city->message(),
                   u"検索条件を変更した場合は検索ﾎﾞﾀﾝを\r\nｸﾘｯｸして検索結果を更新して下さい。"_s);
-        EXPECT_EQ(form4->focusWidget(), form4->Text1());
+        EXPECT_EQ(city->focusWidget(), city->keyword_box());
         EXPECT_EQ(data->dialog.conditions_changed, 0);
 
         session->load_window(callsign_window);
-        form1 = session->form1();
-        ASSERT_NE(form1, nullptr);
+        callsign = session->callsign();
+        ASSERT_NE(callsign, nullptr);
     }
 }
 
@@ -161,17 +161,17 @@ TEST_F(WindowLifecycle, ClosingTheCityCodeWindowActivatesTheCallsignWindow) {
     for (const FocusMove move : both_moves) {
         SCOPED_TRACE(static_cast<int>(move));
         session->load_window(city_window);
-        const QPointer<Form4> form4 = session->form4();
-        ASSERT_NE(form4, nullptr);
+        const QPointer<CityCodeWindow> city = session->city_code();
+        ASSERT_NE(city, nullptr);
         run_pending_events();
-        form1->Text2()->setFocus();
-        Q_EMIT qGuiApp->focusWindowChanged(form4->windowHandle());
-        QTest::mouseClick(form4->Command(2), Qt::LeftButton); // 閉じる
+        callsign->keyword_box()->setFocus();
+        Q_EMIT qGuiApp->focusWindowChanged(city->windowHandle());
+        QTest::mouseClick(city->close_button(), Qt::LeftButton); // 閉じる
         ASSERT_EQ(data->windows.form_loaded(city_window), 0);
 
-        focus_moves_on_after_a_close(form1, move);
-        ASSERT_TRUE(form4.isNull());
-        EXPECT_EQ(form1->focusWidget(), form1->List1()); // focus1(0) with two hits
+        focus_moves_on_after_a_close(callsign, move);
+        ASSERT_TRUE(city.isNull());
+        EXPECT_EQ(callsign->focusWidget(), callsign->result_list()); // focus1(0) with two hits
     }
 }
 
@@ -179,17 +179,17 @@ TEST_F(WindowLifecycle, ClosingTheCityCodeWindowActivatesTheCallsignWindow) {
 // move between the program's windows.
 TEST_F(WindowLifecycle, AWindowClosedWithoutTheFocusMakesNoActivation) {
     session->load_window(city_window);
-    const QPointer<Form4> form4 = session->form4();
-    ASSERT_NE(form4, nullptr);
+    const QPointer<CityCodeWindow> city = session->city_code();
+    ASSERT_NE(city, nullptr);
     run_pending_events();
-    form4->Command(1)->setFocus();
-    Q_EMIT qGuiApp->focusWindowChanged(form4->windowHandle());
+    city->search_button()->setFocus();
+    Q_EMIT qGuiApp->focusWindowChanged(city->windowHandle());
     Q_EMIT qGuiApp->focusWindowChanged(nullptr); // another program
-    form1->close();
+    callsign->close();
     ASSERT_EQ(data->windows.form_loaded(callsign_window), 0);
 
-    focus_moves_on_after_a_close(form4, FocusMove::through_no_window);
-    EXPECT_EQ(form4->focusWidget(), form4->Command(1));
+    focus_moves_on_after_a_close(city, FocusMove::through_no_window);
+    EXPECT_EQ(city->focusWidget(), city->search_button());
 }
 
 TEST_F(WindowLifecycle, CloseBoxClosesTheDetailWindowAndItIsDeletedFromTheEventLoop) {
@@ -197,7 +197,7 @@ TEST_F(WindowLifecycle, CloseBoxClosesTheDetailWindowAndItIsDeletedFromTheEventL
     search(u"JH2XYZ"_s);
     for (int round = 1; round <= 3; ++round) {
         SCOPED_TRACE(round);
-        const QPointer<Form2> detail = session->form2();
+        const QPointer<DetailWindow> detail = session->detail();
         ASSERT_NE(detail, nullptr);
         // The close box: the window manager asks the window to close.
         QCloseEvent close;
@@ -206,17 +206,17 @@ TEST_F(WindowLifecycle, CloseBoxClosesTheDetailWindowAndItIsDeletedFromTheEventL
         EXPECT_FALSE(detail->isVisible());
         EXPECT_EQ(data->windows.form_loaded(2), 0);
         EXPECT_EQ(data->log_visible, 0);
-        EXPECT_EQ(form1->Command(6)->text(), u"LOG表示"_s);
+        EXPECT_EQ(callsign->log_button()->text(), u"LOG表示"_s);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(detail.isNull());
-        EXPECT_EQ(session->form2(), nullptr);
-        QTest::mouseClick(form1->Command(6), Qt::LeftButton); // LOG display on again
+        EXPECT_EQ(session->detail(), nullptr);
+        QTest::mouseClick(callsign->log_button(), Qt::LeftButton); // LOG display on again
     }
 }
 
 TEST_F(WindowLifecycle, TheProgressWindowRefusesTheCloseBox) {
     session->load_window(5);
-    const QPointer<Form5> progress = session->form5();
+    const QPointer<ProgressWindow> progress = session->progress();
     ASSERT_NE(progress, nullptr);
     QCloseEvent close;
     QApplication::sendEvent(progress->windowHandle(), &close);
@@ -230,7 +230,7 @@ TEST_F(WindowLifecycle, EnterOnAFocusedButtonPressesItAsSpaceDoes) {
     for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
         SCOPED_TRACE(static_cast<int>(key));
         const int16_t before = data->log_visible;
-        QPushButton* log_button = form1->Command(6);
+        QPushButton* log_button = callsign->log_button();
         log_button->setFocus();
         QTest::keyClick(log_button, key);
         EXPECT_NE(data->log_visible, before);
@@ -248,10 +248,10 @@ TEST_F(WindowLifecycle, LabelsShowTheFilesTextsAsStored) {
         data->remarks.qso_qth[2] = remark;
         data->detail.detail_qso = 0;
         search(u"JH2XYZ"_s);
-        Form2* detail = session->form2();
+        DetailWindow* detail = session->detail();
         ASSERT_NE(detail, nullptr);
         for (int index : {11, 13}) {
-            QLabel* label = detail->Label1(index);
+            QLabel* label = detail->table_label(index);
             EXPECT_EQ(label->text(), remark);
             EXPECT_EQ(label->textFormat(), Qt::PlainText);
             // Shown character by character: as wide as the text itself, on one line.

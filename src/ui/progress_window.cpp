@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/form5_progress_window.h"
+#include "ui/progress_window.h"
 
 #include "ui/twips.h"
 #include "ui/window_layout.h"
@@ -33,7 +33,7 @@ QLabel* make_label(QWidget* parent, const QRect& twips, Qt::Alignment alignment)
 } // namespace
 
 // Fixed single border: a caption and a close box, no minimise or maximise button.
-Form5::Form5(UiSession& session)
+ProgressWindow::ProgressWindow(UiSession& session)
     : ProgramWindow(session, window_number,
                     Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                         Qt::MSWindowsFixedSizeDialogHint) {
@@ -47,22 +47,22 @@ Form5::Form5(UiSession& session)
     create_controls();
 }
 
-void Form5::create_controls() {
+void ProgressWindow::create_controls() {
     // left, top, width, height in twips, in the order of the design.
-    m_Label1 = make_label(this, QRect(120, 120, 4692, 612), Qt::AlignHCenter | Qt::AlignTop);
-    m_Label2 = make_label(this, QRect(1320, 720, 972, 372), Qt::AlignRight | Qt::AlignTop);
-    m_Label3 = make_label(this, QRect(2400, 720, 1212, 372), Qt::AlignLeft | Qt::AlignTop);
+    m_task_label = make_label(this, QRect(120, 120, 4692, 612), Qt::AlignHCenter | Qt::AlignTop);
+    m_count_label = make_label(this, QRect(1320, 720, 972, 372), Qt::AlignRight | Qt::AlignTop);
+    m_total_label = make_label(this, QRect(2400, 720, 1212, 372), Qt::AlignLeft | Qt::AlignTop);
 }
 
-void Form5::apply_form_layout() {
+void ProgressWindow::apply_form_layout() {
     const FormLayoutRow& row = data().form_layout.row(window_number);
     setFont(layout_window_font(row, design_font, design_window_points));
-    m_Label1->setFont(layout_group_font(row, 1, design_font, design_label1_points));
-    m_Label2->setFont(layout_group_font(row, 2, design_font, design_count_points));
-    m_Label3->setFont(layout_group_font(row, 2, design_font, design_count_points));
+    m_task_label->setFont(layout_group_font(row, 1, design_font, design_label1_points));
+    m_count_label->setFont(layout_group_font(row, 2, design_font, design_count_points));
+    m_total_label->setFont(layout_group_font(row, 2, design_font, design_count_points));
 
     const double dpi = logical_dpi(this);
-    for (QLabel* label : {m_Label1, m_Label2, m_Label3}) {
+    for (QLabel* label : {m_task_label, m_count_label, m_total_label}) {
         const QRect t = label->property("design_twips").toRect();
         label->setGeometry(twips_rect(t.x(), t.y(), t.width(), t.height(), dpi));
     }
@@ -70,36 +70,36 @@ void Form5::apply_form_layout() {
     setFixedSize(size());
 }
 
-void Form5::form_load() {
+void ProgressWindow::load() {
     apply_form_layout();
     show();
     set_loaded();
 }
 
-void Form5::set_label(int label, const QString& text) {
-    QLabel* target = label == 1 ? m_Label1 : label == 2 ? m_Label2 : m_Label3;
+void ProgressWindow::set_label(int label, const QString& text) {
+    QLabel* target = label == 1 ? m_task_label : label == 2 ? m_count_label : m_total_label;
     target->setText(label_shown_text(text));
 }
 
-void Form5::Form_Activate() {
+void ProgressWindow::on_activate() {
     WindowFlags& flags = data().windows;
     if (flags.form_loaded(window_number) != 1 || flags.form_activating(window_number) != 0)
         return;
     flags.form_activating(window_number) = 1;
     ProgressState& progress = data().progress;
     if (!progress.progress_text1.isEmpty())
-        m_Label1->setText(label_shown_text(progress.progress_text1));
+        m_task_label->setText(label_shown_text(progress.progress_text1));
     else
-        progress.progress_text1 = m_Label1->text();
+        progress.progress_text1 = m_task_label->text();
     if (!progress.progress_text3.isEmpty())
-        m_Label3->setText(label_shown_text(progress.progress_text3));
+        m_total_label->setText(label_shown_text(progress.progress_text3));
     else
-        progress.progress_text3 = m_Label3->text();
+        progress.progress_text3 = m_total_label->text();
     flags.form_activating(window_number) = 0;
 }
 
-bool Form5::Form_Unload() {
-    store_form_layout();
+bool ProgressWindow::on_unload() {
+    store_layout();
     data().windows.form_activating(window_number) = 0;
     data().windows.form_loaded(window_number) = 0;
     return true;

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include "ui/form1_callsign_window.h"
+#include "ui/callsign_window.h"
 
 #include "app/end_proc.h"
 #include "app/progress.h"
 #include "callsign/result_lines.h"
 #include "callsign/search_call.h"
 #include "text/keyword.h"
-#include "ui/form2_detail_window.h"
-#include "ui/form4_city_window.h"
-#include "ui/form5_progress_window.h"
+#include "ui/city_code_window.h"
+#include "ui/detail_window.h"
 #include "ui/key_codes.h"
+#include "ui/progress_window.h"
 #include "ui/twips.h"
 #include "ui/window_layout.h"
 
@@ -34,7 +34,7 @@ const QString gothic = u"ＭＳ ゴシック"_s;
 } // namespace
 
 // Resizable, with a close box but neither minimise nor maximise button.
-Form1::Form1(UiSession& session)
+CallsignWindow::CallsignWindow(UiSession& session)
     : ProgramWindow(session, this_window,
                     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
@@ -42,49 +42,49 @@ Form1::Form1(UiSession& session)
 }
 
 // The controls in the order of the window's control table.
-void Form1::create_controls() {
-    m_Label2 = new QLabel(this);
-    m_Label2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    place_twips(m_Label2, 120, 0, 4092, 612);
+void CallsignWindow::create_controls() {
+    m_hint_label = new QLabel(this);
+    m_hint_label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_hint_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place_twips(m_hint_label, 120, 0, 4092, 612);
 
-    m_Label1 = new QLabel(u"Keyword:"_s, this);
-    m_Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    place_twips(m_Label1, 4320, 0, 2775, 315);
+    m_keyword_label = new QLabel(u"Keyword:"_s, this);
+    m_keyword_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place_twips(m_keyword_label, 4320, 0, 2775, 315);
 
-    m_Text2 = new QLineEdit(this);
-    m_Text2->installEventFilter(this);
-    place_twips(m_Text2, 4320, 240, 2775, 330);
+    m_keyword_box = new QLineEdit(this);
+    m_keyword_box->installEventFilter(this);
+    place_twips(m_keyword_box, 4320, 240, 2775, 330);
 
-    m_Label3 = new QLabel(this);
-    m_Label3->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_Label3->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    place_twips(m_Label3, 120, 612, 6975, 255);
+    m_header_label = new QLabel(this);
+    m_header_label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_header_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    place_twips(m_header_label, 120, 612, 6975, 255);
 
     // Kept in text order: the lines come in the order of the hit list, which their
     // right-aligned QSO numbers make the text order.
-    m_List1 = new ResultList(this);
-    QPalette list_palette = m_List1->palette();
+    m_result_list = new ResultList(this);
+    QPalette list_palette = m_result_list->palette();
     list_palette.setColor(QPalette::Base, list_palette.color(QPalette::Button));
-    m_List1->setPalette(list_palette);
-    place_twips(m_List1, 120, 867, 6975, 1530);
-    connect(m_List1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { List1_Click(); });
+    m_result_list->setPalette(list_palette);
+    place_twips(m_result_list, 120, 867, 6975, 1530);
+    connect(m_result_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { on_result_select(); });
 
     struct ButtonDesign {
         QPushButton** button;
         QString caption;
         int left;
         int width;
-        void (Form1::*click)();
+        void (CallsignWindow::*click)();
     };
     const ButtonDesign buttons[] = {
-        {&m_Command1, u"終 了"_s, 120, 732, &Form1::Command1_Click},
-        {&m_Command3, u"都市Code検索"_s, 1049, 1335, &Form1::Command3_Click},
-        {&m_Command5, u"閉じる"_s, 2640, 732, &Form1::Command5_Click},
-        {&m_Command6, u"LOG非表示"_s, 3600, 1215, &Form1::Command6_Click},
-        {&m_Command2, u"条件設定"_s, 5040, 975, &Form1::Command2_Click},
-        {&m_Command4, u"検 索"_s, 6240, 852, &Form1::Command4_Click},
+        {&m_quit_button, u"終 了"_s, 120, 732, &CallsignWindow::on_quit_click},
+        {&m_city_code_button, u"都市Code検索"_s, 1049, 1335, &CallsignWindow::on_city_code_click},
+        {&m_close_button, u"閉じる"_s, 2640, 732, &CallsignWindow::on_close_click},
+        {&m_log_button, u"LOG非表示"_s, 3600, 1215, &CallsignWindow::on_log_click},
+        {&m_condition_button, u"条件設定"_s, 5040, 975, &CallsignWindow::on_condition_click},
+        {&m_search_button, u"検 索"_s, 6240, 852, &CallsignWindow::on_search_click},
     };
     for (const ButtonDesign& b : buttons) {
         auto* button = new QPushButton(b.caption, this);
@@ -93,62 +93,48 @@ void Form1::create_controls() {
         *b.button = button;
     }
 
-    setTabOrder(m_Text2, m_List1);
+    setTabOrder(m_keyword_box, m_result_list);
 }
 
-QPushButton* Form1::Command(int number) const {
-    switch (number) {
-    case 1:
-        return m_Command1;
-    case 2:
-        return m_Command2;
-    case 3:
-        return m_Command3;
-    case 4:
-        return m_Command4;
-    case 5:
-        return m_Command5;
-    case 6:
-        return m_Command6;
-    default:
-        return nullptr;
-    }
+std::array<QPushButton*, 6> CallsignWindow::buttons() const {
+    return {m_quit_button, m_city_code_button, m_close_button,
+            m_log_button,  m_condition_button, m_search_button};
 }
 
 // form_setting(1): place, size and fonts from the window's row, then the resize rule.
-void Form1::apply_form_layout() {
+void CallsignWindow::apply_form_layout() {
     const FormLayoutRow& row = data().form_layout.row(this_window);
     // The resize rule below settles the height; the width is the row's.
     place_window_from_row(*this, row, QSize());
 
     setFont(layout_window_font(row, gothic, 10.5));
-    const QFont buttons = layout_group_font(row, 1, gothic, 7.5);
-    for (int n = 1; n <= 6; ++n)
-        Command(n)->setFont(buttons);
+    const QFont buttons_font = layout_group_font(row, 1, gothic, 7.5);
+    for (QPushButton* button : buttons())
+        button->setFont(buttons_font);
     const QFont list = layout_group_font(row, 2, gothic, 10.5);
-    m_List1->setFont(list);
-    m_Label3->setFont(list);
-    m_Text2->setFont(layout_group_font(row, 3, gothic, 9.75));
-    m_Label1->setFont(layout_group_font(row, 3, gothic, 10.5));
-    m_Label2->setFont(layout_group_font(row, 4, gothic, 7.5));
-    resize_form1();
+    m_result_list->setFont(list);
+    m_header_label->setFont(list);
+    m_keyword_box->setFont(layout_group_font(row, 3, gothic, 9.75));
+    m_keyword_label->setFont(layout_group_font(row, 3, gothic, 10.5));
+    m_hint_label->setFont(layout_group_font(row, 4, gothic, 7.5));
+    fit_to_size();
 }
 
-void Form1::set_caption() {
+void CallsignWindow::set_caption() {
     setWindowTitle(callsign_window_caption(data().title_long, data().conditions.mode_filter));
 }
 
-void Form1::form_load() {
+void CallsignWindow::load() {
     m_session.set_window_enabled(this_window, true);
     setEnabled(true);
     set_caption();
     apply_form_layout();
-    set_call_header();
+    show_column_header();
     if (data().windows.form_loaded(city_window) == 1) {
         set_city_window_call_button_enabled(false);
-        m_Command3->setEnabled(false);
+        m_city_code_button->setEnabled(false);
     } else {
-        m_Command3->setEnabled(true);
+        m_city_code_button->setEnabled(true);
     }
     set_message(start_hint());
     set_list_tab_stop();
@@ -157,24 +143,24 @@ void Form1::form_load() {
     set_loaded();
     // Showing a window activates it; run the activation now so that the first focus is placed
     // before any input arrives.
-    Form_Activate();
+    on_activate();
 }
 
-void Form1::focus_keyword_box() {
-    give_focus(m_Text2);
+void CallsignWindow::focus_keyword_box() {
+    give_focus(m_keyword_box);
 }
 
-void Form1::set_message(const QString& text) {
+void CallsignWindow::set_message(const QString& text) {
     m_message = text;
-    m_Label2->setText(label_shown_text(text));
+    m_hint_label->setText(label_shown_text(text));
 }
 
-void Form1::set_call_header() {
-    m_Label3->setText(column_header(data().conditions.call_search_item,
-                                    result_number_width_for(data().qso_count)));
+void CallsignWindow::show_column_header() {
+    m_header_label->setText(column_header(data().conditions.call_search_item,
+                                          result_number_width_for(data().qso_count)));
 }
 
-void Form1::fill_hit_lines() {
+void CallsignWindow::fill_hit_lines() {
     const AppData& d = data();
     const int16_t item = d.conditions.call_search_item;
     // A number column wide enough for every index of the log keeps the text order the QSO
@@ -191,7 +177,7 @@ void Form1::fill_hit_lines() {
         const int32_t k = hits.call_hit_index[j];
         return k >= 1 && k <= table.size() ? k : no_qso;
     };
-    m_List1->lines().show_lines(
+    m_result_list->lines().show_lines(
         hits.call_hit_count,
         [qso_of, &table, item, width](int32_t row) {
             const int32_t k = qso_of(row);
@@ -200,35 +186,36 @@ void Form1::fill_hit_lines() {
         qso_of);
 }
 
-void Form1::show_no_match() {
-    m_List1->clear();
-    m_List1->lines().show_single(no_match_line(), no_qso);
+void CallsignWindow::show_no_match() {
+    m_result_list->clear();
+    m_result_list->lines().show_single(no_match_line(), no_qso);
     set_message(no_match_message());
 }
 
 // A keyword that no field can hold finds nothing: say so instead of searching.
-void Form1::show_keyword_too_long() {
+void CallsignWindow::show_keyword_too_long() {
     data().call_hits.call_hit_count = 0;
-    m_List1->clear();
-    m_List1->lines().show_single(
+    m_result_list->clear();
+    m_result_list->lines().show_single(
         keyword_too_long_line(searched_field_width(data().conditions.call_search_item)), no_qso);
     set_message(keyword_too_long_message());
     set_list_tab_stop();
 }
 
-void Form1::set_list_tab_stop() {
+void CallsignWindow::set_list_tab_stop() {
     // Out of the tab order, but still focused by a click, as a list without hits is.
-    m_List1->setFocusPolicy(data().call_hits.call_hit_count > 0 ? Qt::StrongFocus : Qt::ClickFocus);
+    m_result_list->setFocusPolicy(data().call_hits.call_hit_count > 0 ? Qt::StrongFocus
+                                                                      : Qt::ClickFocus);
 }
 
-void Form1::refresh_count_message() {
+void CallsignWindow::refresh_count_message() {
     if (m_message.contains(count_message_marker()))
         set_message(count_message(data().call_hits.call_hit_count, data().log_visible != 0));
 }
 
-void Form1::set_call() {
+void CallsignWindow::search_keyword() {
     AppData& d = data();
-    const QString raw_keyword = m_Text2->text();
+    const QString raw_keyword = m_keyword_box->text();
     const QString keyword = normalise_keyword(raw_keyword);
     if (!keyword_fits_field(keyword, d.conditions.call_search_item)) {
         show_keyword_too_long();
@@ -247,75 +234,75 @@ void Form1::set_call() {
 
     const int32_t hits = d.call_hits.call_hit_count;
     if (hits > 0) {
-        m_List1->clear();
+        m_result_list->clear();
         set_message(count_message(hits, d.log_visible != 0));
-        set_call_header();
+        show_column_header();
         fill_hit_lines();
     } else {
         show_no_match();
     }
     set_list_tab_stop();
     if (hits > 0) {
-        m_List1->setCurrentRow(0);
-        set_disp_form1();
+        m_result_list->setCurrentRow(0);
+        show_selected_contact();
     }
     disp_progress(d, m_session, progress_mode::close, QString(), QString(), QString());
 }
 
-void Form1::give_focus(QWidget* widget) {
+void CallsignWindow::give_focus(QWidget* widget) {
     widget->setFocus(Qt::OtherFocusReason);
     if (!isActiveWindow())
         activateWindow();
 }
 
-void Form1::focus1(int16_t mode) {
+void CallsignWindow::move_focus(FocusMove move) {
     AppData& d = data();
     const int32_t hits = d.call_hits.call_hit_count;
     const bool city_loaded = d.windows.form_loaded(city_window) == 1;
-    switch (mode) {
-    case 1:
+    switch (move) {
+    case FocusMove::to_city_code_window:
         if (city_loaded) {
             if (QWidget* city = m_session.window(city_window))
                 city->activateWindow();
         }
         break;
-    case 2:
-        give_focus(hits > 1 ? static_cast<QWidget*>(m_List1) : m_Text2);
+    case FocusMove::after_log_switch:
+        give_focus(hits > 1 ? static_cast<QWidget*>(m_result_list) : m_keyword_box);
         break;
-    case 3:
+    case FocusMove::to_detail_window:
         // The detail window's activation takes the new texts and hands the focus straight
         // back; run it here rather than flashing the detail window active.
         m_session.set_window_enabled(detail_window, true);
-        if (Form2* detail = m_session.form2()) {
+        if (DetailWindow* detail = m_session.detail()) {
             detail->raise();
-            detail->Form_Activate();
+            detail->on_activate();
         }
         break;
-    default:
+    case FocusMove::after_search:
         if (city_loaded && d.jump_pending != 0) {
             if (hits > 1) {
                 m_session.set_window_enabled(this_window, true);
-                give_focus(m_List1);
+                give_focus(m_result_list);
             } else if (QWidget* city = m_session.window(city_window)) {
                 city->activateWindow();
             }
         } else if (hits > 1 && d.dialog.conditions_changed != 1) {
             m_session.set_window_enabled(this_window, true);
-            give_focus(m_List1);
+            give_focus(m_result_list);
         } else {
             m_session.set_window_enabled(this_window, true);
-            give_focus(m_Text2);
+            give_focus(m_keyword_box);
         }
         break;
     }
     d.dialog.conditions_changed = 0;
 }
 
-void Form1::set_disp_form1() {
+void CallsignWindow::show_selected_contact() {
     AppData& d = data();
     if (d.log_visible == 0)
         return;
-    const std::optional<int32_t> selected = m_List1->selected_value();
+    const std::optional<int32_t> selected = m_result_list->selected_value();
     if (!selected)
         return;
     const int32_t k = *selected;
@@ -330,52 +317,48 @@ void Form1::set_disp_form1() {
         detail_texts(d.qso_table[k], remark(d.remarks.qso_qth), remark(d.remarks.qso_remarks1),
                      remark(d.remarks.qso_remarks2));
     if (d.windows.form_loaded(detail_window) == 1)
-        focus1(3);
+        move_focus(FocusMove::to_detail_window);
     else
         m_session.load_window(detail_window);
 }
 
-void Form1::Form_Activate() {
+void CallsignWindow::on_activate() {
     AppData& d = data();
     if (d.windows.form_loaded(this_window) != 1)
         return;
     if (d.windows.form_activating(this_window) == 0) {
         d.windows.form_activating(this_window) = 1;
-        m_Label1->setText(u"Keyword:"_s + item_name(d.conditions.call_search_item));
-        m_Command6->setText(d.log_visible != 0 ? u"LOG非表示"_s : u"LOG表示"_s);
+        m_keyword_label->setText(u"Keyword:"_s + item_name(d.conditions.call_search_item));
+        m_log_button->setText(d.log_visible != 0 ? u"LOG非表示"_s : u"LOG表示"_s);
         if (d.dialog.conditions_changed == 1)
             set_message(condition_hint());
         if (d.jump_pending == 1) {
-            set_call();
+            search_keyword();
             d.jump_pending = 2;
         }
         set_list_tab_stop();
-        focus1(0);
+        move_focus(FocusMove::after_search);
         if (d.jump_pending != 0)
             d.jump_pending = 0;
         d.windows.form_activating(this_window) = 0;
     }
 }
 
-void Form1::resizeEvent(QResizeEvent* event) {
+void CallsignWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    Form_Resize();
-}
-
-void Form1::Form_Resize() {
-    resize_form1();
+    fit_to_size();
 }
 
 // The width stays the row's; the list takes the height, the button row follows it, and a client
 // area below the minimum snaps back to the last accepted height.
-void Form1::resize_form1() {
-    ResizableControls controls{m_List1, {}};
-    for (int n = 1; n <= 6; ++n)
-        controls.buttons.append(Command(n));
+void CallsignWindow::fit_to_size() {
+    ResizableControls controls{m_result_list, {}};
+    for (QPushButton* button : buttons())
+        controls.buttons.append(button);
     apply_resize_rule(*this, form1_resize_rule, data().form_layout.row(this_window), controls);
 }
 
-bool Form1::Form_Unload() {
+bool CallsignWindow::on_unload() {
     AppData& d = data();
     // The quit question comes first: a No leaves the window open with nothing changed. Going on
     // closing after No would end the process without the termination sequence, so the state
@@ -390,21 +373,21 @@ bool Form1::Form_Unload() {
         set_city_window_call_button_enabled(true);
     if (d.windows.form_loaded(detail_window) == 1)
         m_session.close_window(detail_window);
-    store_form_layout();
+    store_layout();
     return true;
 }
 
 // The city-code window's "CALL検索" button is disabled while both windows are open.
-void Form1::set_city_window_call_button_enabled(bool enabled) {
-    if (Form4* city = m_session.form4())
-        city->Command(4)->setEnabled(enabled);
+void CallsignWindow::set_city_window_call_button_enabled(bool enabled) {
+    if (CityCodeWindow* city = m_session.city_code())
+        city->callsign_button()->setEnabled(enabled);
 }
 
-void Form1::Command1_Click() {
+void CallsignWindow::on_quit_click() {
     end_proc(data(), m_session, u"終了しますか？(102)"_s, end_mode::ask_quit);
 }
 
-void Form1::Command2_Click() {
+void CallsignWindow::on_condition_click() {
     AppData& d = data();
     d.dialog.condition_caller = this_window;
     m_session.set_window_enabled(this_window, false);
@@ -417,97 +400,97 @@ void Form1::Command2_Click() {
     }
 }
 
-void Form1::Command3_Click() {
+void CallsignWindow::on_city_code_click() {
     if (data().windows.form_loaded(city_window) != 1)
         m_session.load_window(city_window);
 }
 
-void Form1::show_empty_keyword_message(const QString& text) {
+void CallsignWindow::show_empty_keyword_message(const QString& text) {
     m_session.message_box(text, BoxButtons::Ok, false, data().title_short);
 }
 
-void Form1::Command4_Click() {
-    if (m_Text2->text().isEmpty()) {
+void CallsignWindow::on_search_click() {
+    if (m_keyword_box->text().isEmpty()) {
         show_empty_keyword_message(u"検索文字列が設定されていません。(131)"_s);
         return;
     }
-    set_call();
-    focus1(0);
+    search_keyword();
+    move_focus(FocusMove::after_search);
 }
 
-void Form1::Command5_Click() {
+void CallsignWindow::on_close_click() {
     close();
 }
 
-void Form1::Command6_Click() {
+void CallsignWindow::on_log_click() {
     AppData& d = data();
     if (d.log_visible == 0) {
         d.log_visible = 1;
-        m_Command6->setText(u"LOG非表示"_s);
+        m_log_button->setText(u"LOG非表示"_s);
         if (d.call_hits.call_hit_count > 0) {
-            if (m_List1->count() > 0 && m_List1->selectedItems().isEmpty())
-                m_List1->setCurrentRow(0);
-            set_disp_form1();
+            if (m_result_list->count() > 0 && m_result_list->selectedItems().isEmpty())
+                m_result_list->setCurrentRow(0);
+            show_selected_contact();
             refresh_count_message();
         }
     } else {
         d.log_visible = 0;
-        m_Command6->setText(u"LOG表示"_s);
+        m_log_button->setText(u"LOG表示"_s);
         // Closed without letting pending events run here: the detail window goes from the
         // event loop, after this handler.
         if (d.windows.form_loaded(detail_window) == 1)
             m_session.close_window(detail_window);
         refresh_count_message();
     }
-    focus1(2);
+    move_focus(FocusMove::after_log_switch);
 }
 
-void Form1::List1_Click() {
-    const std::optional<int32_t> selected = m_List1->selected_value();
+void CallsignWindow::on_result_select() {
+    const std::optional<int32_t> selected = m_result_list->selected_value();
     if (!selected)
         return;
     const int32_t k = *selected;
     if (k != no_qso && k != data().detail.detail_qso)
-        set_disp_form1();
+        show_selected_contact();
 }
 
-void Form1::Text2_KeyDown(int key_code) {
+void CallsignWindow::on_keyword_key_down(int key_code) {
     if (key_code == vk_page_up || key_code == vk_page_down)
-        focus1(1);
+        move_focus(FocusMove::to_city_code_window);
 }
 
-bool Form1::Text2_KeyPress(int char_code) {
+bool CallsignWindow::on_keyword_char(int char_code) {
     if (char_code == char_enter) {
-        if (m_Text2->text().isEmpty()) {
+        if (m_keyword_box->text().isEmpty()) {
             show_empty_keyword_message(u"検索文字列が設定されていません。(132)"_s);
         } else {
-            set_call();
-            focus1(0);
+            search_keyword();
+            move_focus(FocusMove::after_search);
         }
         return true;
     }
     if (char_code == char_escape) {
-        m_Text2->clear();
+        m_keyword_box->clear();
         return true;
     }
     return false;
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_Text2 && event->type() == QEvent::KeyPress) {
+bool CallsignWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_keyword_box && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {
         case Qt::Key_PageUp:
-            Text2_KeyDown(vk_page_up);
+            on_keyword_key_down(vk_page_up);
             return false;
         case Qt::Key_PageDown:
-            Text2_KeyDown(vk_page_down);
+            on_keyword_key_down(vk_page_down);
             return false;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            return Text2_KeyPress(char_enter);
+            return on_keyword_char(char_enter);
         case Qt::Key_Escape:
-            return Text2_KeyPress(char_escape);
+            return on_keyword_char(char_escape);
         default:
             break;
         }

@@ -7,8 +7,8 @@
 #include "callsign/result_lines.h"
 #include "fixture/hamlog_fixture.h"
 #include "support/temp_folder.h"
-#include "ui/form3_condition_dialog.h"
-#include "ui/form4_city_window.h"
+#include "ui/city_code_window.h"
+#include "ui/condition_dialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -49,7 +49,7 @@ std::vector<fixture::QsoFixture> sample_contacts() {
     return qsos;
 }
 
-class CityWindow : public ::testing::Test {
+class CityCodeWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(fixture::write_folder(folder.path(), sample_contacts(), sample_cities()));
@@ -58,20 +58,21 @@ protected:
         environment.lock_dir = lock_folder.path();
         run_startup(data, session, environment);
         session.boxes.clear(); // the first-run notice
-        form1 = session.form1();
-        ASSERT_NE(form1, nullptr);
+        callsign = session.callsign();
+        ASSERT_NE(callsign, nullptr);
     }
 
     // Opens the city-code window from the callsign window.
     void open_city_window() {
-        QTest::mouseClick(form1->Command(3), Qt::LeftButton);
-        form4 = session.form4();
-        ASSERT_NE(form4, nullptr);
+        QTest::mouseClick(callsign->city_code_button(), Qt::LeftButton);
+        city = session.city_code();
+        ASSERT_NE(city, nullptr);
     }
-    // Opens it while the callsign window is closed: as start-up left it, then Form1 closed.
+    // Opens it while the callsign window is closed: as start-up left it, then CallsignWindow
+    // closed.
     void open_city_window_alone() {
         open_city_window();
-        form1->close();
+        callsign->close();
         settle();
         ASSERT_EQ(data.windows.form_loaded(callsign_window), 0);
     }
@@ -81,21 +82,21 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void search(const QString& keyword) {
-        form4->Text1()->clear();
-        commit_text(form4->Text1(), keyword);
-        QTest::keyClick(form4->Text1(), Qt::Key_Return);
+        city->keyword_box()->clear();
+        commit_text(city->keyword_box(), keyword);
+        QTest::keyClick(city->keyword_box(), Qt::Key_Return);
     }
-    QStringList lines() const { return lines_of(*form4->List1()); }
+    QStringList lines() const { return lines_of(*city->result_list()); }
     QStringList codes() const {
         QStringList result;
-        for (int row = 0; row < form4->List1()->count(); ++row) {
-            const int32_t k = form4->List1()->lines().value(row);
+        for (int row = 0; row < city->result_list()->count(); ++row) {
+            const int32_t k = city->result_list()->lines().value(row);
             result.append(k > 0 ? data.master.city_code[k] : QString());
         }
         return result;
     }
     void double_click_row(int row) {
-        ResultList* list = form4->List1();
+        ResultList* list = city->result_list();
         const QPoint at = list->visualRect(list->lines().index(row)).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -106,11 +107,11 @@ protected:
     TempFolder lock_folder;
     AppData data;
     TestSession session{data};
-    QPointer<Form1> form1;
-    QPointer<Form4> form4;
+    QPointer<CallsignWindow> callsign;
+    QPointer<CityCodeWindow> city;
 };
 
-TEST_F(CityWindow, SearchMethodDecidesCaptionAndInputBox) {
+TEST_F(CityCodeWindowTest, SearchMethodDecidesCaptionAndInputBox) {
     struct Case {
         int16_t method;
         QString method_text;
@@ -126,67 +127,68 @@ TEST_F(CityWindow, SearchMethodDecidesCaptionAndInputBox) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);
         data.conditions.city_search_method = c.method;
-        form4->set_form4_title();
-        EXPECT_EQ(form4->windowTitle(),
+        city->show_search_method();
+        EXPECT_EQ(city->windowTitle(),
                   u"都市Code検索 "_s + c.method_text + u"[RUSKEL Ver.1.4a] 【全ﾓｰﾄﾞ】"_s);
-        EXPECT_EQ(form4->Label3()->text(), c.keyword_caption);
-        EXPECT_EQ(form4->Text1()->isVisible(), c.keyword_box);
-        EXPECT_EQ(form4->Combo1()->isVisible(), !c.keyword_box);
+        EXPECT_EQ(city->keyword_label()->text(), c.keyword_caption);
+        EXPECT_EQ(city->keyword_box()->isVisible(), c.keyword_box);
+        EXPECT_EQ(city->prefecture_box()->isVisible(), !c.keyword_box);
     }
 }
 
-TEST_F(CityWindow, LoadFillsThePrefectureAndReadingBoxes) {
+TEST_F(CityCodeWindowTest, LoadFillsThePrefectureAndReadingBoxes) {
     data.pref_index = 48; // as a state file may hold it
     data.reading_initial = u"か"_s;
     open_city_window();
     EXPECT_EQ(data.pref_index, data.pref_index_default);
-    EXPECT_EQ(form4->Combo1()->count(), 47);
-    EXPECT_EQ(form4->Combo1()->itemText(0), u" 1:"_s + data.refs.pref_name[1]);
-    EXPECT_EQ(form4->Combo1()->currentText(), u"%1:"_s.arg(data.pref_index_default, 2) +
-                                                  data.refs.pref_name[data.pref_index_default]);
-    EXPECT_EQ(form4->Combo2()->count(), Form4::reading_item_count);
-    EXPECT_EQ(form4->Combo2()->itemText(0), u"全読"_s);
-    EXPECT_EQ(form4->Combo2()->itemText(70), u"ぽ"_s);
-    EXPECT_EQ(form4->Combo2()->currentText(), u"か"_s);
-    EXPECT_EQ(form4->message(), start_hint());
-    EXPECT_EQ(form4->List1()->count(), 0);
+    EXPECT_EQ(city->prefecture_box()->count(), 47);
+    EXPECT_EQ(city->prefecture_box()->itemText(0), u" 1:"_s + data.refs.pref_name[1]);
+    EXPECT_EQ(city->prefecture_box()->currentText(),
+              u"%1:"_s.arg(data.pref_index_default, 2) +
+                  data.refs.pref_name[data.pref_index_default]);
+    EXPECT_EQ(city->reading_box()->count(), CityCodeWindow::reading_item_count);
+    EXPECT_EQ(city->reading_box()->itemText(0), u"全読"_s);
+    EXPECT_EQ(city->reading_box()->itemText(70), u"ぽ"_s);
+    EXPECT_EQ(city->reading_box()->currentText(), u"か"_s);
+    EXPECT_EQ(city->message(), start_hint());
+    EXPECT_EQ(city->result_list()->count(), 0);
     EXPECT_EQ(data.city_hits.city_hit_count, 0);
 }
 
-TEST_F(CityWindow, BothMainWindowsDisableTheirButtonForEachOther) {
+TEST_F(CityCodeWindowTest, BothMainWindowsDisableTheirButtonForEachOther) {
     open_city_window();
-    EXPECT_FALSE(form1->Command(3)->isEnabled());
-    EXPECT_FALSE(form4->Command(4)->isEnabled());
-    QTest::mouseClick(form4->Command(2), Qt::LeftButton); // 閉じる
+    EXPECT_FALSE(callsign->city_code_button()->isEnabled());
+    EXPECT_FALSE(city->callsign_button()->isEnabled());
+    QTest::mouseClick(city->close_button(), Qt::LeftButton); // 閉じる
     EXPECT_TRUE(session.boxes.empty());
     EXPECT_EQ(data.windows.form_loaded(city_window), 0);
-    EXPECT_TRUE(form1->Command(3)->isEnabled());
+    EXPECT_TRUE(callsign->city_code_button()->isEnabled());
 
     open_city_window();
-    form1->close();
-    EXPECT_TRUE(form4->Command(4)->isEnabled());
-    QTest::mouseClick(form4->Command(4), Qt::LeftButton); // CALL検索
-    form1 = session.form1();
-    ASSERT_NE(form1, nullptr);
-    EXPECT_FALSE(form1->Command(3)->isEnabled());
-    EXPECT_FALSE(form4->Command(4)->isEnabled());
+    callsign->close();
+    EXPECT_TRUE(city->callsign_button()->isEnabled());
+    QTest::mouseClick(city->callsign_button(), Qt::LeftButton); // CALL検索
+    callsign = session.callsign();
+    ASSERT_NE(callsign, nullptr);
+    EXPECT_FALSE(callsign->city_code_button()->isEnabled());
+    EXPECT_FALSE(city->callsign_button()->isEnabled());
 }
 
-TEST_F(CityWindow, CodeSearchListsTheHitsInClassOrderAndFocusesTheList) {
+TEST_F(CityCodeWindowTest, CodeSearchListsTheHitsInClassOrderAndFocusesTheList) {
     open_city_window();
     search(u"01*"_s);
     EXPECT_EQ(codes(), (QStringList{u"0101"_s, u"0102"_s, u"0103"_s, u"01001"_s, u"01001A"_s}));
-    EXPECT_TRUE(form4->message().startsWith(u"5件のデータが見つかりました。"_s));
-    EXPECT_FALSE(form4->header().isEmpty());
-    EXPECT_EQ(form4->List1()->focusPolicy(), Qt::StrongFocus);
-    QTest::mouseClick(form4->Command(1), Qt::LeftButton); // 検 索 again places the focus
-    EXPECT_EQ(form4->focusWidget(), form4->List1());
-    EXPECT_EQ(form4->List1()->currentRow(), 0);
+    EXPECT_TRUE(city->message().startsWith(u"5件のデータが見つかりました。"_s));
+    EXPECT_FALSE(city->header().isEmpty());
+    EXPECT_EQ(city->result_list()->focusPolicy(), Qt::StrongFocus);
+    QTest::mouseClick(city->search_button(), Qt::LeftButton); // 検 索 again places the focus
+    EXPECT_EQ(city->focusWidget(), city->result_list());
+    EXPECT_EQ(city->result_list()->currentRow(), 0);
 }
 
 // Enter in the keyword or prefecture box searches without moving the focus: the box keeps it
 // through the progress window, which disables the window while the search runs.
-TEST_F(CityWindow, EnterInTheInputBoxLeavesTheFocusThere) {
+TEST_F(CityCodeWindowTest, EnterInTheInputBoxLeavesTheFocusThere) {
     struct Case {
         int16_t method;
         bool keyword_box;
@@ -196,41 +198,42 @@ TEST_F(CityWindow, EnterInTheInputBoxLeavesTheFocusThere) {
         data.conditions.city_search_method = c.method;
         open_city_window();
         settle();
-        QWidget* box = c.keyword_box ? static_cast<QWidget*>(form4->Text1()) : form4->Combo1();
+        QWidget* box =
+            c.keyword_box ? static_cast<QWidget*>(city->keyword_box()) : city->prefecture_box();
         box->setFocus();
-        ASSERT_EQ(form4->focusWidget(), box);
+        ASSERT_EQ(city->focusWidget(), box);
         if (c.keyword_box) {
             search(u"01*"_s);
         } else {
-            form4->Combo1()->setCurrentIndex(0);
-            QTest::keyClick(form4->Combo1(), Qt::Key_Return);
+            city->prefecture_box()->setCurrentIndex(0);
+            QTest::keyClick(city->prefecture_box(), Qt::Key_Return);
         }
         settle();
         EXPECT_EQ(codes().size(), 5);
-        EXPECT_TRUE(form4->isEnabled());
-        EXPECT_EQ(form4->focusWidget(), box);
-        form4->close();
+        EXPECT_TRUE(city->isEnabled());
+        EXPECT_EQ(city->focusWidget(), box);
+        city->close();
         settle();
     }
 }
 
-TEST_F(CityWindow, AnEmptyKeywordBoxSearchesNothing) {
+TEST_F(CityCodeWindowTest, AnEmptyKeywordBoxSearchesNothing) {
     open_city_window();
     search(u"01*"_s);
     const QStringList before = lines();
-    form4->Text1()->clear();
-    QTest::keyClick(form4->Text1(), Qt::Key_Return);
+    city->keyword_box()->clear();
+    QTest::keyClick(city->keyword_box(), Qt::Key_Return);
     EXPECT_TRUE(session.boxes.empty());
     EXPECT_EQ(lines(), before);
 
-    QTest::mouseClick(form4->Command(1), Qt::LeftButton);
+    QTest::mouseClick(city->search_button(), Qt::LeftButton);
     ASSERT_EQ(session.boxes.size(), 1u);
     EXPECT_EQ(session.boxes[0].text, u"検索文字列が設定されていません。(421)"_s);
     EXPECT_EQ(lines(), before);
     EXPECT_EQ(data.city_hits.city_hit_count, 5);
 }
 
-TEST_F(CityWindow, AreaSearchTakesTheCallAreaDigitFromTheKeywordBox) {
+TEST_F(CityCodeWindowTest, AreaSearchTakesTheCallAreaDigitFromTheKeywordBox) {
     struct Case {
         QString keyword;
         QStringList codes; // listed after Enter
@@ -257,64 +260,64 @@ TEST_F(CityWindow, AreaSearchTakesTheCallAreaDigitFromTheKeywordBox) {
             EXPECT_EQ(codes(), before); // the list keeps what it showed
         }
     }
-    QTest::keyClick(form4->Text1(), Qt::Key_Escape);
-    EXPECT_TRUE(form4->Text1()->text().isEmpty());
+    QTest::keyClick(city->keyword_box(), Qt::Key_Escape);
+    EXPECT_TRUE(city->keyword_box()->text().isEmpty());
 }
 
-TEST_F(CityWindow, AReadingTypedThatIsNotInTheListStillFilters) {
+TEST_F(CityCodeWindowTest, AReadingTypedThatIsNotInTheListStillFilters) {
     open_city_window();
-    QLineEdit* reading = form4->Combo2()->lineEdit();
+    QLineEdit* reading = city->reading_box()->lineEdit();
     reading->clear();
     commit_text(reading, u"ア"_s);
-    ASSERT_EQ(form4->Combo2()->findText(u"ア"_s), -1);
+    ASSERT_EQ(city->reading_box()->findText(u"ア"_s), -1);
     search(u"01*"_s);
     EXPECT_EQ(codes(), QStringList{u"0103"_s});
     EXPECT_EQ(data.reading_initial, u"ア"_s);
     QTest::keyClick(reading, Qt::Key_Escape);
-    EXPECT_TRUE(form4->Combo2()->currentText().isEmpty());
+    EXPECT_TRUE(city->reading_box()->currentText().isEmpty());
 }
 
-TEST_F(CityWindow, PrefectureSearchUsesTheChosenPrefecture) {
+TEST_F(CityCodeWindowTest, PrefectureSearchUsesTheChosenPrefecture) {
     data.conditions.city_search_method = 1;
     open_city_window();
-    form4->Combo1()->setCurrentIndex(0);
-    Q_EMIT form4->Combo1()->activated(0);
+    city->prefecture_box()->setCurrentIndex(0);
+    Q_EMIT city->prefecture_box()->activated(0);
     EXPECT_EQ(data.pref_index, 1);
-    QTest::keyClick(form4->Combo1(), Qt::Key_Return);
+    QTest::keyClick(city->prefecture_box(), Qt::Key_Return);
     EXPECT_EQ(codes(), (QStringList{u"0101"_s, u"0102"_s, u"0103"_s, u"01001"_s, u"01001A"_s}));
 }
 
-TEST_F(CityWindow, ActivationAfterAppliedConditionsShowsTheHintOnce) {
+TEST_F(CityCodeWindowTest, ActivationAfterAppliedConditionsShowsTheHintOnce) {
     open_city_window();
     search(u"01*"_s);
-    QTest::mouseClick(form4->Command(5), Qt::LeftButton); // 条件設定
-    Form3* dialog = session.form3();
+    QTest::mouseClick(city->condition_button(), Qt::LeftButton); // 条件設定
+    ConditionDialog* dialog = session.dialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_FALSE(form4->isEnabled());
-    EXPECT_FALSE(form1->isEnabled());
-    QTest::mouseClick(dialog->Command2(), Qt::LeftButton); // 設 定
-    EXPECT_TRUE(form4->isEnabled());
-    EXPECT_TRUE(form1->isEnabled());
+    EXPECT_FALSE(city->isEnabled());
+    EXPECT_FALSE(callsign->isEnabled());
+    QTest::mouseClick(dialog->apply_button(), Qt::LeftButton); // 設 定
+    EXPECT_TRUE(city->isEnabled());
+    EXPECT_TRUE(callsign->isEnabled());
     ASSERT_EQ(data.dialog.conditions_changed, 1);
 
     // The window manager gives the focus back to the city-code window.
-    activate_from(form4, dialog->windowHandle());
+    activate_from(city, dialog->windowHandle());
     settle();
-    EXPECT_EQ(form4->message(),
+    EXPECT_EQ(city->message(),
               u"検索条件を変更した場合は検索ﾎﾞﾀﾝを\r\nｸﾘｯｸして検索結果を更新して下さい。"_s);
-    EXPECT_EQ(form4->focusWidget(), form4->Text1());
+    EXPECT_EQ(city->focusWidget(), city->keyword_box());
     EXPECT_EQ(data.dialog.conditions_changed, 0);
 
-    const QString hint = form4->message();
-    activate_from(form1, form4->windowHandle());
+    const QString hint = city->message();
+    activate_from(callsign, city->windowHandle());
     settle();
-    activate_from(form4, form1->windowHandle());
+    activate_from(city, callsign->windowHandle());
     settle();
-    EXPECT_EQ(form4->message(), hint);
-    EXPECT_EQ(form4->focusWidget(), form4->List1());
+    EXPECT_EQ(city->message(), hint);
+    EXPECT_EQ(city->focusWidget(), city->result_list());
 }
 
-TEST_F(CityWindow, DoubleClickingTheNoMatchLineDoesNothing) {
+TEST_F(CityCodeWindowTest, DoubleClickingTheNoMatchLineDoesNothing) {
     open_city_window_alone();
     search(u"99*"_s);
     ASSERT_EQ(codes(), QStringList{QString()});
@@ -326,7 +329,7 @@ TEST_F(CityWindow, DoubleClickingTheNoMatchLineDoesNothing) {
     EXPECT_EQ(data.jump_pending, 0);
 }
 
-TEST_F(CityWindow, DoubleClickingALineHandsItsCodeToTheCallsignWindow) {
+TEST_F(CityCodeWindowTest, DoubleClickingALineHandsItsCodeToTheCallsignWindow) {
     struct Case {
         const char* callsign_window;
         bool open;
@@ -342,42 +345,42 @@ TEST_F(CityWindow, DoubleClickingALineHandsItsCodeToTheCallsignWindow) {
         search(u"01*"_s);
         ASSERT_EQ(codes().first(), u"0101"_s);
         double_click_row(0);
-        form1 = session.form1();
-        ASSERT_NE(form1, nullptr);
+        callsign = session.callsign();
+        ASSERT_NE(callsign, nullptr);
         if (c.open) {
             // The window manager moves the focus to the callsign window.
-            activate_from(form1, form4->windowHandle());
+            activate_from(callsign, city->windowHandle());
             settle();
         }
-        EXPECT_TRUE(form1->isVisible());
+        EXPECT_TRUE(callsign->isVisible());
         EXPECT_EQ(data.conditions.call_search_item, search_item::code);
-        EXPECT_EQ(form1->Label1()->text(), u"Keyword:都市Code"_s);
-        EXPECT_EQ(form1->Text2()->text(), u"0101"_s);
-        ASSERT_EQ(form1->List1()->count(), 2);
-        EXPECT_EQ(form1->List1()->lines().value(0), 1);
-        EXPECT_EQ(form1->List1()->lines().value(1), 2);
+        EXPECT_EQ(callsign->keyword_label()->text(), u"Keyword:都市Code"_s);
+        EXPECT_EQ(callsign->keyword_box()->text(), u"0101"_s);
+        ASSERT_EQ(callsign->result_list()->count(), 2);
+        EXPECT_EQ(callsign->result_list()->lines().value(0), 1);
+        EXPECT_EQ(callsign->result_list()->lines().value(1), 2);
         EXPECT_EQ(data.jump_pending, 0);
         // Two hits: the focus stays in the callsign window's list.
-        EXPECT_EQ(form1->focusWidget(), form1->List1());
-        QTest::mouseClick(form4->Command(2), Qt::LeftButton);
+        EXPECT_EQ(callsign->focusWidget(), callsign->result_list());
+        QTest::mouseClick(city->close_button(), Qt::LeftButton);
         settle();
     }
 }
 
-TEST_F(CityWindow, ClosingTheLastWindowAsksAndNoKeepsItOpen) {
+TEST_F(CityCodeWindowTest, ClosingTheLastWindowAsksAndNoKeepsItOpen) {
     open_city_window_alone();
     session.answers.push_back(BoxAnswer::No);
-    form4->close();
+    city->close();
     ASSERT_EQ(session.boxes.size(), 1u);
     EXPECT_EQ(session.boxes[0].text, u"終了しますか？(461)"_s);
     EXPECT_EQ(session.boxes[0].buttons, BoxButtons::YesNo);
-    EXPECT_TRUE(form4->isVisible());
+    EXPECT_TRUE(city->isVisible());
     EXPECT_EQ(data.windows.form_loaded(city_window), 1);
 
     // Yes ends the process from inside the close handling.
     session.answers.push_back(BoxAnswer::Yes);
     session.end_in_place = [this](int) { std::fprintf(stderr, "stage=%d\n", data.app_stage); };
-    EXPECT_EXIT(form4->close(), ::testing::ExitedWithCode(0), "stage=99");
+    EXPECT_EXIT(city->close(), ::testing::ExitedWithCode(0), "stage=99");
 }
 
 } // namespace

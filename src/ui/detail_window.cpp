@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "ui/form2_detail_window.h"
+#include "ui/detail_window.h"
 
-#include "ui/form1_callsign_window.h"
-#include "ui/form5_progress_window.h"
+#include "ui/callsign_window.h"
+#include "ui/progress_window.h"
 #include "ui/twips.h"
 #include "ui/window_layout.h"
 
@@ -24,12 +24,12 @@ const QColor white(255, 255, 255);
 const QString gothic = u"ＭＳ ゴシック"_s;
 
 // Right edge of the last label and bottom of the last line, plus a margin.
-constexpr QSize form2_controls_extent{7092 + 60, 2380 + 60};
+constexpr QSize controls_extent{7092 + 60, 2380 + 60};
 
 enum class Kind { heading, value };
 
 struct LabelDesign {
-    int index; // into Label1
+    int index; // into table_label
     QString caption;
     int left;
     int top; // design top of the label's row, before the row offset
@@ -40,9 +40,9 @@ struct LabelDesign {
 };
 
 // The labels in the order of the window's label table.
-const std::array<LabelDesign, Form2::label_count>& label_designs() {
+const std::array<LabelDesign, DetailWindow::label_count>& label_designs() {
     using enum Kind;
-    static const std::array<LabelDesign, Form2::label_count> table{{
+    static const std::array<LabelDesign, DetailWindow::label_count> table{{
         {17, u"CALLSIGN"_s, 120, 140, 1332, 240, heading, Qt::AlignHCenter},
         {18, u"DATE"_s, 1440, 140, 972, 240, heading, Qt::AlignHCenter},
         {19, u"TIME"_s, 2400, 140, 732, 240, heading, Qt::AlignHCenter},
@@ -88,9 +88,9 @@ QLine vertical(int x, int y1, int y2) {
     return QLine(x, y1, x, y2);
 }
 
-const std::array<QLine, Form2::line_count>& line_designs() {
-    static const std::array<QLine, Form2::line_count> lines = [] {
-        std::array<QLine, Form2::line_count> l{};
+const std::array<QLine, DetailWindow::line_count>& line_designs() {
+    static const std::array<QLine, DetailWindow::line_count> lines = [] {
+        std::array<QLine, DetailWindow::line_count> l{};
         // Headings and values of the first table.
         l[1] = horizontal(120, 7080, 120);
         l[2] = horizontal(120, 7080, 400);
@@ -131,12 +131,12 @@ QRect to_pixels(int left, int top, int width, int height, const QWidget* widget)
 
 } // namespace
 
-QLine Form2::Line1(int index) {
+QLine DetailWindow::ruling_line(int index) {
     return line_designs()[static_cast<size_t>(index)];
 }
 
 // Fixed single border, a close box, no minimise or maximise button, not in the task bar.
-Form2::Form2(UiSession& session)
+DetailWindow::DetailWindow(UiSession& session)
     : ProgramWindow(session, this_window,
                     Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
@@ -149,68 +149,68 @@ Form2::Form2(UiSession& session)
     create_labels();
 }
 
-void Form2::create_labels() {
+void DetailWindow::create_labels() {
     for (const LabelDesign& design : label_designs()) {
         auto* label = new QLabel(design.caption, this);
         QPalette p = label->palette();
         p.setColor(QPalette::WindowText, design.kind == Kind::heading ? cyan : white);
         label->setPalette(p);
         label->setAlignment(design.alignment | Qt::AlignTop);
-        m_Label1[static_cast<size_t>(design.index - 1)] = label;
+        m_table_label[static_cast<size_t>(design.index - 1)] = label;
     }
-    m_Label2 = new QLabel(this);
-    QPalette p = m_Label2->palette();
+    m_close_hint_label = new QLabel(this);
+    QPalette p = m_close_hint_label->palette();
     p.setColor(QPalette::WindowText, cyan);
-    m_Label2->setPalette(p);
-    m_Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_Label2->setGeometry(to_pixels(label2_design.x(), label2_design.y(), label2_design.width(),
-                                    label2_design.height(), this));
+    m_close_hint_label->setPalette(p);
+    m_close_hint_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_close_hint_label->setGeometry(to_pixels(label2_design.x(), label2_design.y(),
+                                              label2_design.width(), label2_design.height(), this));
     place_label_rows();
 }
 
 // Every label row moves by detail_label_offset; the ruling and the close hint stay put.
-void Form2::place_label_rows() {
+void DetailWindow::place_label_rows() {
     const int offset = data().detail_label_offset;
     for (const LabelDesign& design : label_designs())
-        Label1(design.index)
+        table_label(design.index)
             ->setGeometry(
                 to_pixels(design.left, design.top + offset, design.width, design.height, this));
 }
 
 // form_setting(2): place, size and fonts from the window's row.
-void Form2::apply_form_layout() {
+void DetailWindow::apply_form_layout() {
     const FormLayoutRow& row = data().form_layout.row(this_window);
-    place_window_from_row(*this, row, form2_controls_extent);
+    place_window_from_row(*this, row, controls_extent);
     setFixedSize(size());
     setFont(layout_window_font(row, u"Terminal"_s, 9.75));
-    m_Label2->setFont(layout_group_font(row, 1, gothic, 9.0));
+    m_close_hint_label->setFont(layout_group_font(row, 1, gothic, 9.0));
     const QFont labels = layout_group_font(row, 2, gothic, 10.5);
-    for (QLabel* label : m_Label1)
+    for (QLabel* label : m_table_label)
         label->setFont(labels);
 }
 
-void Form2::form_load() {
+void DetailWindow::load() {
     AppData& d = data();
     apply_form_layout();
     place_label_rows();
     setWindowTitle(u"ログデータ詳細表示  "_s + u"[ "_s + d.title_long + u"]"_s);
-    m_Label2->setText(
+    m_close_hint_label->setText(
         label_shown_text(u"右上×印"_s + d.crlf + u"クリック"_s + d.crlf + u"で閉じる"_s));
     show();
     set_loaded();
     // The window shows without taking the activation; its activation handling takes the
     // detail texts all the same.
-    Form_Activate();
+    on_activate();
 }
 
-void Form2::Form_Activate() {
+void DetailWindow::on_activate() {
     AppData& d = data();
     if (d.windows.form_loaded(this_window) != 1)
         return;
     if (d.windows.form_activating(this_window) == 0) {
         d.windows.form_activating(this_window) = 1;
         for (int i = 1; i <= 16; ++i)
-            Label1(i)->setText(d.detail.text(i));
+            table_label(i)->setText(d.detail.text(i));
         if (d.windows.form_loaded(callsign_window) == 1 &&
             d.windows.form_loaded(condition_window) != 1) {
             m_session.set_window_enabled(callsign_window, true);
@@ -221,17 +221,17 @@ void Form2::Form_Activate() {
     }
 }
 
-bool Form2::Form_Unload() {
+bool DetailWindow::on_unload() {
     AppData& d = data();
     d.windows.form_loaded(this_window) = 0;
-    store_form_layout();
+    store_layout();
     d.log_visible = 0;
-    if (Form1* callsign = m_session.form1())
-        callsign->Command(6)->setText(u"LOG表示"_s);
+    if (CallsignWindow* callsign = m_session.callsign())
+        callsign->log_button()->setText(u"LOG表示"_s);
     return true;
 }
 
-void Form2::paintEvent(QPaintEvent* event) {
+void DetailWindow::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     QPainter painter(this);
     painter.setPen(QPen(cyan, 1));

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The progress window: what is being done (task_label), the running count (count_label) and
+// the total (total_label). Long operations show it through the progress-window driver; the
+// termination routine shows its countdown in it.
+
+#include "ui/program_window.h"
+#include "ui/ui_session.h"
+
+class QLabel;
+
+namespace ruskel {
+
+class ProgressWindow : public ProgramWindow {
+public:
+    explicit ProgressWindow(UiSession& session);
+
+    // Place, fonts, show without blocking, then the window counts as loaded.
+    void load() override;
+
+    // Event handlers.
+    void on_activate() override;
+    bool on_unload() override;
+
+    // Sets label 1..3; the program's CR LF line breaks become the label's line breaks.
+    void set_label(int label, const QString& text);
+
+    QLabel* task_label() const { return m_task_label; }
+    QLabel* count_label() const { return m_count_label; }
+    QLabel* total_label() const { return m_total_label; }
+
+protected:
+    // The window belongs to the operation that opened it: the user's close box does not end a
+    // load or search half-way; the program closes the window when the operation is done.
+    bool user_may_close() const override { return false; }
+
+private:
+    void create_controls();
+    // form_setting(5): the window's place from its row and the fonts of its two groups.
+    void apply_form_layout();
+
+    QLabel* m_task_label = nullptr;
+    QLabel* m_count_label = nullptr;
+    QLabel* m_total_label = nullptr;
+};
+
+} // namespace ruskel
