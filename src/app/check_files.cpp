@@ -146,6 +146,7 @@ QString check_files_report(AppData& data) {
         return capacity_problem;
     if (!allocate_tables(data))
         return allocation_message(data);
+    find_data_files_in_any_letter_case(data.paths);
     return missing_file_message(data.paths, data.crlf);
 }
 

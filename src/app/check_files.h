@@ -30,8 +30,9 @@ inline constexpr std::array<int16_t, 6> default_list_capacity{750, 650, 250, 270
 // that order), empty when all three exist.
 [[nodiscard]] QString missing_file_message(const DataPaths& paths, const QString& crlf);
 
-// The whole check: jump_pending and qso_count reset, capacities, tables, files. Returns the
-// report of the first condition the program cannot go on with, empty when everything is in
+// The whole check: jump_pending and qso_count reset, capacities, tables, files (each data path
+// first through find_data_files_in_any_letter_case, so the readers open the file found). Returns
+// the report of the first condition the program cannot go on with, empty when everything is in
 // place.
 [[nodiscard]] QString check_files_report(AppData& data);
 

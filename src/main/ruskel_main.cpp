@@ -7,9 +7,16 @@
 #include "ui/fonts.h"
 #include "ui/ui_session.h"
 
+#include "ruskel_version.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QStringList>
+
+#include <cstdio>
+#include <optional>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -22,10 +29,40 @@ QStringList command_line_arguments(int argc, char** argv) {
     return arguments;
 }
 
+QString help_text() {
+    return uR"(usage: ruskel [CONFIGURATION FILE]
+Ruskel Browser views and searches the Turbo HAMLOG files HAMLOG.DBS, HAMLOG.DBR and
+HAMLOG.MAS (or HAMLOG.MST) of the current folder, read-only.
+
+The whole command line is the path of the configuration file, blanks and quotes
+included; without one, RUSKEL.CFG in the current folder is read when it is there.
+Only a command line of exactly one of these is read otherwise:
+  --help     this text
+  --version  the version
+The files, the configuration keys and the state file: man ruskel.
+)"_s;
+}
+
+// A command line of exactly --help or --version is answered on standard output, with no window;
+// every other one names the configuration file.
+std::optional<QString> answer_to(const QStringList& arguments) {
+    if (arguments == QStringList{u"--help"_s})
+        return help_text();
+    if (arguments == QStringList{u"--version"_s})
+        return u"ruskel "_s + QString::fromUtf16(ruskel::program_version) + u'\n';
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const QStringList arguments = command_line_arguments(argc, argv);
+    if (const std::optional<QString> answer = answer_to(arguments)) {
+        const QByteArray bytes = answer->toLocal8Bit();
+        const bool written = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()),
+                                         stdout) == static_cast<size_t>(bytes.size());
+        return written && std::fflush(stdout) == 0 ? 0 : 1;
+    }
     // The toolkit sees the program name only: none of the arguments is an option for it.
     int toolkit_argc = 1;
     QApplication app(toolkit_argc, argv);

@@ -2,8 +2,12 @@
 #include "query/city_commands.h"
 
 #include "app/city_search_steps.h"
+#include "citycode/award_totals.h"
 #include "citycode/city_result_lines.h"
 #include "citycode/city_search.h"
+#include "citycode/confirmations.h"
+#include "citycode/status_filter.h"
+#include "query/export_csv.h"
 #include "query/query_run.h"
 #include "text/keyword.h"
 #include "text/line_break.h"
@@ -39,18 +43,99 @@ CityFilter filter_of(const AppData& data) {
     return city_filter_of(data.conditions, data.reading_initial);
 }
 
-int run_codes(AppData& data, const QString& keyword, const QueryOutput& output) {
-    const QString pattern = city_code_pattern(keyword);
+// The status filter judges band column 1; a column that shows no band has no status.
+bool status_can_be_judged(const AppData& data, const QueryOptions& options,
+                          const QueryOutput& output) {
+    if (!options.status || *options.status == StatusFilter::all)
+        return true;
+    const int16_t column = data.conditions.band_digit1;
+    if (column >= 1 && column <= all_bands_column)
+        return true;
+    output.error(u"ruskel-query: --status judges band column 1, which shows no band (--band1 "_s +
+                 decimal(column) + u"); choose a band 1 to 16"_s);
+    return false;
+}
+
+void keep_status(AppData& data, const QueryOptions& options) {
+    if (options.status)
+        keep_places_of_status(*options.status, data.conditions.band_digit1, data.city_work_table,
+                              data.city_status_text, data.conditions.mode_filter, data.city_hits);
+}
+
+// One row of a table in the form the command asks for: CSV fields (RFC 4180, CR LF), or the
+// texts at the given widths (negative: right-aligned), a blank between them.
+void print_row(const QueryOptions& options, const QStringList& fields,
+               const std::vector<int>& widths, const QueryOutput& output) {
+    if (options.table_format == u"csv"_s) {
+        QStringList quoted;
+        for (const QString& field : fields)
+            quoted.append(csv_field(field));
+        output.text(quoted.join(u',') + crlf());
+        return;
+    }
+    QString line;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const int width =
+            i < static_cast<qsizetype>(widths.size()) ? widths[static_cast<size_t>(i)] : 0;
+        if (i > 0)
+            line += u' ';
+        line += width == 0 ? fields[i] : fix_width(fields[i], width);
+    }
+    output.line(line);
+}
+
+int run_totals(const AppData& data, const QueryOptions& options, const QueryOutput& output) {
+    const CityFilter filter = filter_of(data);
+    const AwardTotals totals =
+        award_totals(data.master, data.city_work_table, data.city_status_text, filter,
+                     data.conditions.mode_filter);
+    const std::vector<int> widths{10, 4, -6, -9};
+    print_row(options, {u"class"_s, u"band"_s, u"worked"_s, u"confirmed"_s}, widths, output);
+    for (int c = 0; c < award_class_count; ++c) {
+        const auto award_class = static_cast<AwardClass>(c);
+        if (!award_class_shown(award_class, filter))
+            continue;
+        for (int position = 1; position <= all_bands_position; ++position) {
+            const AwardCount& count = totals.at(award_class, position);
+            print_row(options,
+                      {award_class_name(award_class), award_band_name(position),
+                       decimal(count.worked), decimal(count.confirmed)},
+                      widths, output);
+        }
+    }
+    return query_exit::found;
+}
+
+int run_confirmations(AppData& data, const QueryOptions& options, const QueryOutput& output) {
+    const std::vector<Confirmation> list = first_confirmations(
+        data.qso_table, data.qso_count, data.master, data.city_code_targets, filter_of(data),
+        data.conditions, options.band.value_or(all_bands_position));
+    const std::vector<int> widths{6, 28, 11, 10, 6, 4, 0};
+    print_row(options,
+              {u"code"_s, u"name"_s, u"call"_s, u"date"_s, u"time"_s, u"band"_s, u"mode"_s}, widths,
+              output);
+    for (const Confirmation& confirmation : list) {
+        const std::vector<QString> fields =
+            confirmation_fields(confirmation, data.qso_table, data.master);
+        print_row(options, QStringList(fields.begin(), fields.end()), widths, output);
+    }
+    return list.empty() ? query_exit::nothing_found : query_exit::found;
+}
+
+int run_codes(AppData& data, const QueryOptions& options, const QueryOutput& output) {
+    const QString pattern = city_code_pattern(options.arguments.at(0));
     if (pattern.isEmpty()) {
         output.error(empty_keyword_message());
         return query_exit::nothing_found;
     }
     const CityScanResult scan = search_adrs_code(pattern, data.master, filter_of(data),
                                                  data.city_hits, data.paths.cfg_path);
+    keep_status(data, options);
     return print_display(data, scan, output);
 }
 
-int run_pref(AppData& data, const QString& number, const QueryOutput& output) {
+int run_pref(AppData& data, const QueryOptions& options, const QueryOutput& output) {
+    const QString& number = options.arguments.at(0);
     bool ok = false;
     const int pref = number.toInt(&ok);
     if (!ok || pref < 1 || pref > pref_count) {
@@ -60,18 +145,20 @@ int run_pref(AppData& data, const QString& number, const QueryOutput& output) {
     const CityScanResult scan =
         search_pref_entries(static_cast<int16_t>(pref), data.master, filter_of(data),
                             data.city_hits, data.paths.cfg_path);
+    keep_status(data, options);
     return print_display(data, scan, output);
 }
 
-int run_area(AppData& data, const QString& keyword, const QueryOutput& output) {
+int run_area(AppData& data, const QueryOptions& options, const QueryOutput& output) {
     data.city_hits.city_hit_count = 0;
-    const std::optional<int16_t> area = area_of_keyword(keyword);
+    const std::optional<int16_t> area = area_of_keyword(options.arguments.at(0));
     if (!area) {
         output.error(area_keyword_message());
         return query_exit::nothing_found;
     }
     const CityScanResult scan = search_area_entries(*area, data.master, filter_of(data),
                                                     data.city_hits, data.paths.cfg_path);
+    keep_status(data, options);
     return print_display(data, scan, output);
 }
 
@@ -101,18 +188,23 @@ int run_work(const AppData& data, const QString& code, const QueryOutput& output
 
 bool is_city_command(const QString& command) {
     return command == u"codes"_s || command == u"pref"_s || command == u"area"_s ||
-           command == u"work"_s;
+           command == u"work"_s || command == u"totals"_s || command == u"confirmations"_s;
 }
 
 int run_city_command(AppData& data, const QueryOptions& options, const QueryOutput& output) {
-    const QString& argument = options.arguments.at(0);
+    if (options.command == u"totals"_s)
+        return run_totals(data, options, output);
+    if (options.command == u"confirmations"_s)
+        return run_confirmations(data, options, output);
+    if (!status_can_be_judged(data, options, output))
+        return query_exit::usage;
     if (options.command == u"codes"_s)
-        return run_codes(data, argument, output);
+        return run_codes(data, options, output);
     if (options.command == u"pref"_s)
-        return run_pref(data, argument, output);
+        return run_pref(data, options, output);
     if (options.command == u"area"_s)
-        return run_area(data, argument, output);
-    return run_work(data, argument, output);
+        return run_area(data, options, output);
+    return run_work(data, options.arguments.at(0), output);
 }
 
 } // namespace ruskel

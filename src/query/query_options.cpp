@@ -4,6 +4,7 @@
 #include "conditions/search_conditions.h"
 #include "ruskel_version.h"
 
+#include <QDate>
 #include <QRegularExpression>
 #include <array>
 #include <utility>
@@ -43,9 +44,11 @@ std::optional<int16_t> band_value(const QString& text) {
     return static_cast<int16_t>(n);
 }
 
+// A day of the calendar written YYYY-MM-DD: 2020-13-45 has the form but is no day, and a search
+// by it would quietly compare the contacts with a date that cannot occur.
 bool is_date_text(const QString& text) {
     static const QRegularExpression pattern(u"^\\d{4}-\\d{2}-\\d{2}$"_s);
-    return pattern.match(text).hasMatch();
+    return pattern.match(text).hasMatch() && QDate::fromString(text, u"yyyy-MM-dd"_s).isValid();
 }
 
 // Five flags of 0 and 1: 市, 郡, 区, 町, 村.
@@ -67,11 +70,13 @@ struct CommandShape {
     qsizetype least;
     qsizetype most;
 };
-constexpr std::array command_shapes{CommandShape{u"load", 0, 0},   CommandShape{u"modes", 0, 0},
-                                    CommandShape{u"calls", 1, 1},  CommandShape{u"qso", 1, 1},
-                                    CommandShape{u"export", 0, 1}, // the keyword is optional
-                                    CommandShape{u"codes", 1, 1},  CommandShape{u"pref", 1, 1},
-                                    CommandShape{u"area", 1, 1},   CommandShape{u"work", 1, 1}};
+constexpr std::array command_shapes{
+    CommandShape{u"load", 0, 0},   CommandShape{u"modes", 0, 0},
+    CommandShape{u"calls", 1, 1},  CommandShape{u"qso", 1, 1},
+    CommandShape{u"export", 0, 1}, // the keyword is optional
+    CommandShape{u"codes", 1, 1},  CommandShape{u"pref", 1, 1},
+    CommandShape{u"area", 1, 1},   CommandShape{u"work", 1, 1},
+    CommandShape{u"totals", 0, 0}, CommandShape{u"confirmations", 0, 0}};
 
 const CommandShape* shape_of(const QString& command) {
     for (const CommandShape& shape : command_shapes)
@@ -94,6 +99,40 @@ bool is_export_format(const QString& text) {
     return text == u"adi"_s || text == u"adx"_s || text == u"csv"_s;
 }
 
+bool prints_table(const QString& command) {
+    return command == u"totals"_s || command == u"confirmations"_s;
+}
+
+bool is_table_format(const QString& text) {
+    return text == u"text"_s || text == u"csv"_s;
+}
+
+bool is_city_search(const QString& command) {
+    return command == u"codes"_s || command == u"pref"_s || command == u"area"_s;
+}
+
+// A band position of the work table: a band slot 1..15, or 16 for every band.
+std::optional<int16_t> band_position_value(const QString& text) {
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok || n < 1 || n > 16)
+        return std::nullopt;
+    return static_cast<int16_t>(n);
+}
+
+// --format: its values depend on the command, which may come after it.
+std::optional<QString> format_misfit(const QString& command, const QString& format) {
+    if (format.isEmpty())
+        return std::nullopt;
+    if (command == u"export"_s && !is_export_format(format))
+        return u"--format of export takes adi, adx or csv"_s;
+    if (prints_table(command) && !is_table_format(format))
+        return u"--format of "_s + command + u" takes text or csv"_s;
+    if (command != u"export"_s && !prints_table(command))
+        return u"--format is an option of export, totals and confirmations only"_s;
+    return std::nullopt;
+}
+
 ParsedQuery failure(QString why) {
     return ParsedQuery{std::nullopt, std::move(why), {}};
 }
@@ -107,6 +146,7 @@ ParsedQuery information(QString text) {
 ParsedQuery parse_query_arguments(const QStringList& arguments) {
     QueryOptions options;
     QString export_only; // the last option given that only export takes
+    QString format;      // --format as given
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
         if (arg == u"--force"_s) {
@@ -145,7 +185,7 @@ ParsedQuery parse_query_arguments(const QStringList& arguments) {
                 return failure(u"--date-relation takes before, on, after or any"_s);
         } else if (arg == u"--date"_s) {
             if (!is_date_text(value))
-                return failure(u"--date takes a date written YYYY-MM-DD"_s);
+                return failure(u"--date takes a day of the calendar written YYYY-MM-DD"_s);
             options.search_date = value;
         } else if (arg == u"--band1"_s || arg == u"--band2"_s) {
             const std::optional<int16_t> band = band_value(value);
@@ -163,10 +203,14 @@ ParsedQuery parse_query_arguments(const QStringList& arguments) {
         } else if (arg == u"--reading"_s) {
             options.reading_initial = value;
         } else if (arg == u"--format"_s) {
-            if (!is_export_format(value))
-                return failure(u"--format takes adi, adx or csv"_s);
-            options.export_format = value;
-            export_only = arg;
+            format = value;
+        } else if (arg == u"--status"_s) {
+            if (!(options.status = status_filter_named(value)))
+                return failure(
+                    u"--status takes all, not-worked, worked, not-confirmed or confirmed"_s);
+        } else if (arg == u"--band"_s) {
+            if (!(options.band = band_position_value(value)))
+                return failure(u"--band takes a band number from 1 to 16 (16 = all bands)"_s);
         } else {
             return failure(u"unknown option "_s + arg);
         }
@@ -179,7 +223,28 @@ ParsedQuery parse_query_arguments(const QStringList& arguments) {
         return failure(options.command + u": wrong number of arguments"_s);
     if (!export_only.isEmpty() && options.command != u"export"_s)
         return failure(export_only + u" is an option of export only"_s);
+    if (const std::optional<QString> misfit = format_misfit(options.command, format))
+        return failure(*misfit);
+    if (!format.isEmpty())
+        (options.command == u"export"_s ? options.export_format : options.table_format) = format;
+    if (options.status && !is_city_search(options.command))
+        return failure(u"--status is an option of codes, pref and area only"_s);
+    if (options.band && options.command != u"confirmations"_s)
+        return failure(u"--band is an option of confirmations only"_s);
     return ParsedQuery{options, {}, {}};
+}
+
+QString usage_pointer() {
+    return u"usage: ruskel-query [--config FILE] COMMAND [OPTIONS] [ARGUMENTS]"_s + u'\n' +
+           u"'ruskel-query --help' lists the commands and options."_s;
+}
+
+std::optional<QString> date_without_effect(const QueryOptions& options, int16_t date_relation) {
+    if (!options.search_date || date_relation != date_relation::any_date)
+        return std::nullopt;
+    return u"--date "_s + *options.search_date +
+           u" has no effect: the date relation in force is any (無条件); give --date-relation "
+           u"before, on or after with it"_s;
 }
 
 QString query_usage() {
@@ -204,6 +269,19 @@ commands:
   area DIGIT        the same for the entries of call area DIGIT (0..9)
   work CODE         the work-table row of CODE: its confirmed and worked marks (16
                     characters each, in double quotes) and the modes worked with it
+    --status all|not-worked|worked|not-confirmed|confirmed
+                           codes, pref and area list only the places of that status in
+                           band column 1 (--band1, a band 1..16)
+  totals            award totals: for each class of place (city, county, ward, town,
+                    village, all, prefecture) and each band (1.9M .. 5.6G, all) the
+                    number of places worked and confirmed, counted as the marks of
+                    codes '*' under the same options
+  confirmations     for each place confirmed under the conditions, the first contact
+                    that confirms it (code, name, call, date, time, band, mode), in
+                    code order (exit status 1 when there is none)
+    --band N               the band 1..15 of the confirmations, 16 = any (the default)
+    --format text|csv      totals and confirmations: an aligned table (the default) or
+                           CSV (RFC 4180) with a header line
   export [KEYWORD]  the contacts that calls would list (every contact without a keyword),
                     in log order, as ADIF or CSV (exit status 1 when nothing matches; the
                     export is written all the same)

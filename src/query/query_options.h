@@ -2,6 +2,8 @@
 #pragma once
 // The command line of ruskel-query: global options, one subcommand, its options and arguments.
 
+#include "citycode/status_filter.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -12,13 +14,21 @@ namespace ruskel {
 
 struct QueryOptions {
     QString config_path; // --config FILE; empty = RUSKEL.CFG in the current folder
-    QString command;     // load, modes, calls, qso, export, codes, pref, area, work
+    QString command;     // load, modes, calls, qso, export, codes, pref, area, work,
+                         // totals, confirmations
     QStringList arguments;
 
     // export only.
     QString export_format = QStringLiteral("adi"); // --format adi|adx|csv
     QString output_path;                           // -o FILE; empty = standard output
     bool force = false;                            // --force: FILE may be replaced
+
+    // totals and confirmations only.
+    QString table_format = QStringLiteral("text"); // --format text|csv
+    std::optional<int16_t> band;                   // confirmations --band N (1..16)
+
+    // codes, pref and area only: --status all|not-worked|worked|not-confirmed|confirmed.
+    std::optional<StatusFilter> status;
 
     // Search-condition overrides; unset keeps the value of the state file (or the default).
     std::optional<int16_t> call_search_item; // --item call|code|gl|freq|name
@@ -41,7 +51,15 @@ struct ParsedQuery {
 
 ParsedQuery parse_query_arguments(const QStringList& arguments);
 
-// The usage text printed for a bad command line.
+// The whole usage text, printed for --help.
 QString query_usage();
+
+// What follows the line that says what is wrong with a command line: the synopsis and where the
+// whole usage is.
+QString usage_pointer();
+
+// The refusal of a --date that cannot change the result, because the date relation in force
+// (given, or from the state file) is 4, any date; empty when the date counts or none was given.
+std::optional<QString> date_without_effect(const QueryOptions& options, int16_t date_relation);
 
 } // namespace ruskel

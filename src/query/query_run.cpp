@@ -20,7 +20,7 @@ int run_query(const QStringList& arguments, const QString& working_dir, FILE* ou
     }
     if (!parsed.options) {
         output.error(u"ruskel-query: "_s + parsed.error);
-        output.error(query_usage());
+        output.error(usage_pointer());
         return query_exit::usage;
     }
     const QueryOptions& options = *parsed.options;
@@ -34,6 +34,13 @@ int run_query(const QStringList& arguments, const QString& working_dir, FILE* ou
     }
     const SearchConditions saved = data.conditions;
     apply_condition_overrides(data.conditions, options);
+    // The relation in force may come from the state file, so this is judged after loading.
+    if (const std::optional<QString> refusal =
+            date_without_effect(options, data.conditions.date_relation)) {
+        output.error(u"ruskel-query: "_s + *refusal);
+        output.error(usage_pointer());
+        return query_exit::usage;
+    }
     if (options.reading_initial)
         data.reading_initial = *options.reading_initial;
     // The work table counts the contacts under the date condition, as the condition dialog

@@ -8,6 +8,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -153,6 +155,21 @@ Applied apply_line(const CfgLine& line, const ConfigTargets& targets, const QStr
 
 } // namespace
 
+QString config_text_of(QByteArrayView bytes) {
+    static constexpr char byte_order_mark[] = "\xEF\xBB\xBF";
+    if (bytes.startsWith(QByteArrayView(byte_order_mark, 3)))
+        return QString::fromUtf8(bytes.sliced(3));
+    const bool all_ascii =
+        std::all_of(bytes.begin(), bytes.end(), [](char b) { return (b & 0x80) == 0; });
+    if (!all_ascii) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    return from_cp932(bytes);
+}
+
 CfgLine split_cfg_line(QStringView line) {
     if (line.size() < shortest_line || line[3] != u':')
         return CfgLine{};
@@ -191,7 +208,7 @@ QString read_cfg(const QString& cfg_path, const ConfigTargets& targets, const QS
     file.close();
     if (!read_whole)
         return QString();
-    for (const QString& text : text_file_lines(from_cp932(bytes))) {
+    for (const QString& text : text_file_lines(config_text_of(bytes))) {
         const CfgLine line = split_cfg_line(text);
         if (line.key <= 0)
             continue;

@@ -10,6 +10,7 @@
 #include "settings/fonts_and_marks.h"
 #include "settings/form_layout.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <array>
@@ -21,6 +22,12 @@ struct CfgLine {
     int16_t key = 0; // 0 or less: the line is ignored
     QString value;
 };
+
+// The text of the file's bytes. The file is written by hand: on Windows in code page 932, on
+// Linux by every editor in UTF-8. A file that starts with the UTF-8 byte order mark, or that holds
+// bytes above 0x7F and is valid UTF-8 throughout, is read as UTF-8 (without the mark); anything
+// else as code page 932. Japanese text in code page 932 is almost never valid UTF-8.
+QString config_text_of(QByteArrayView bytes);
 
 // One line of the file (without its line break) split into key and value text.
 CfgLine split_cfg_line(QStringView line);

@@ -106,6 +106,79 @@ TEST_F(StartupTest, LoadsTheThreeFilesAndOpensTheCallsignWindow) {
     EXPECT_EQ(folder_entries(), (QStringList{u"HAMLOG.DBR"_s, u"HAMLOG.DBS"_s, u"HAMLOG.MAS"_s}));
 }
 
+// Files copied from Windows keep the letter case they had there; the one file of the folder whose
+// name differs only in case is read. Two such files leave the choice open: (001) as before.
+TEST_F(StartupTest, DataFilesNamedInAnyLetterCase) {
+    const struct {
+        const char* name;
+        QStringList files; // renamed from HAMLOG.DBS, HAMLOG.DBR, HAMLOG.MAS; "+" adds a copy
+        QString dbs_read;  // empty: the start-up ends with (001) for HAMLOG.DBS
+    } cases[] = {
+        {"small and mixed letters",
+         {u"hamlog.dbs"_s, u"hamlog.dbr"_s, u"Hamlog.Mas"_s},
+         u"hamlog.dbs"_s},
+        {"the exact name beside another case",
+         {u"HAMLOG.DBS"_s, u"HAMLOG.DBR"_s, u"HAMLOG.MAS"_s, u"+hamlog.dbs"_s},
+         u"HAMLOG.DBS"_s},
+        {"two other cases and no exact name",
+         {u"hamlog.dbs"_s, u"HAMLOG.DBR"_s, u"HAMLOG.MAS"_s, u"+Hamlog.Dbs"_s},
+         QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder here;
+        ASSERT_TRUE(fixture::write_folder(here.path(), two_contacts(), one_city()));
+        const QStringList exact{u"HAMLOG.DBS"_s, u"HAMLOG.DBR"_s, u"HAMLOG.MAS"_s};
+        for (int i = 0; i < exact.size(); ++i) {
+            if (c.files[i] != exact[i]) {
+                ASSERT_TRUE(QFile::rename(here.file(exact[i]), here.file(c.files[i])));
+            }
+        }
+        for (const QString& extra : c.files.mid(exact.size()))
+            ASSERT_TRUE(QFile::copy(here.file(c.files[0]), here.file(extra.mid(1))));
+        AppData run_data;
+        set_titles(run_data);
+        FakeToolkit run_toolkit(&run_data);
+        StartupEnvironment run_environment = environment;
+        run_environment.working_dir = here.path();
+        if (c.dbs_read.isEmpty()) {
+            const std::optional<int> code =
+                exit_code_of([&] { run_startup(run_data, run_toolkit, run_environment); });
+            EXPECT_EQ(code, exit_fatal);
+            ASSERT_FALSE(run_toolkit.boxes().empty());
+            EXPECT_TRUE(run_toolkit.boxes()[0].text.startsWith(u"HAMLOG.DBSﾌｧｲﾙ ["_s +
+                                                               here.file(u"HAMLOG.DBS"_s) + u"]"_s))
+                << run_toolkit.boxes()[0].text.toStdString();
+            continue;
+        }
+        run_startup(run_data, run_toolkit, run_environment);
+        EXPECT_EQ(run_data.qso_count, 2);
+        EXPECT_EQ(run_data.remarks.qso_qth[1], u"Tokyo"_s);
+        EXPECT_EQ(run_data.master.city_count, 1);
+        EXPECT_EQ(run_data.paths.dbs_path, here.file(c.dbs_read));
+        EXPECT_EQ(run_data.paths.mas_path, here.file(c.files[2]));
+    }
+}
+
+// A path from the configuration is found in any letter case too, in a folder of its own.
+TEST_F(StartupTest, ConfiguredPathsInAnyLetterCase) {
+    TempFolder elsewhere;
+    const QString logs = elsewhere.path() + u"/局のログ"_s;
+    ASSERT_TRUE(QDir().mkpath(logs));
+    ASSERT_TRUE(fixture::write_folder(logs, two_contacts(), one_city()));
+    ASSERT_TRUE(QFile::rename(logs + u"/HAMLOG.DBS"_s, logs + u"/Hamlog.dbs"_s));
+    ASSERT_TRUE(QFile::rename(logs + u"/HAMLOG.MAS"_s, logs + u"/hamlog.mas"_s));
+    write_config((u"#01:"_s + logs + u"/HAMLOG.DBS\r\n#02:"_s + logs + u"/hamlog.DBR\r\n#03:"_s +
+                  logs + u"/HAMLOG.MAS\r\n"_s)
+                     .toUtf8());
+    run();
+    EXPECT_EQ(data.qso_count, 2);
+    EXPECT_EQ(data.master.city_count, 1);
+    EXPECT_EQ(data.paths.dbs_path, logs + u"/Hamlog.dbs"_s);
+    EXPECT_EQ(data.paths.dbr_path, logs + u"/HAMLOG.DBR"_s);
+    EXPECT_EQ(data.paths.mas_path, logs + u"/hamlog.mas"_s);
+}
+
 TEST_F(StartupTest, EveryTableIsAllocatedOnceAtTheSizeItNeeds) {
     std::vector<fixture::QsoFixture> qsos = two_contacts();
     qsos[0].code = u"0101"_s;

@@ -8,9 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -348,6 +350,36 @@ TEST(QueryUsage, ABadCommandLineExitsSixtyFourWithTheUsage) {
     }
 }
 
+// After a bad command line: what is wrong, the synopsis and where the rest is, not the whole help.
+TEST(QueryUsage, ABadCommandLineSaysWhatIsWrongInOneLine) {
+    ruskel::testing::TempFolder folder;
+    const struct {
+        QStringList arguments;
+        QString first_line;
+    } cases[] = {
+        {{u"frobnicate"_s}, u"ruskel-query: unknown command frobnicate"_s},
+        {{u"calls"_s, u"JA1*"_s, u"--date"_s, u"2020-13-45"_s},
+         u"ruskel-query: --date takes a day of the calendar written YYYY-MM-DD"_s},
+        {{u"calls"_s, u"JA1*"_s, u"--date"_s, u"2021-02-29"_s},
+         u"ruskel-query: --date takes a day of the calendar written YYYY-MM-DD"_s},
+        {{u"calls"_s}, u"ruskel-query: calls: wrong number of arguments"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const QueryRun run = run_query(folder.path(), c.arguments);
+        EXPECT_EQ(run.exit_code, 64);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(run.err,
+                  c.first_line + u'\n' +
+                      u"usage: ruskel-query [--config FILE] COMMAND [OPTIONS] [ARGUMENTS]\n"
+                      u"'ruskel-query --help' lists the commands and options.\n"_s);
+    }
+    // A leap day is a day.
+    const QueryRun leap =
+        run_query(folder.path(), {u"calls"_s, u"JA1*"_s, u"--date"_s, u"2020-02-29"_s});
+    EXPECT_FALSE(leap.err.contains(u"--date takes"_s)) << leap.err.toStdString();
+}
+
 // A city-code result line as the window lists it: the marks, the code, the deleted mark, the
 // name (28 columns) and the reading.
 QString city_line(const QString& marks, const QString& code, const QString& deleted,
@@ -513,6 +545,258 @@ TEST_F(LargeLogElsewhere, ConfigurationNamedByTheOptionAndWithoutKeyNinety) {
     EXPECT_EQ(too_small.exit_code, 2);
     EXPECT_TRUE(too_small.err.contains(u"最大処理個数[10000]を超えています。(012)"_s))
         << too_small.err.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Award totals, the status filter and the confirmations list
+
+const QStringList band_names{u"1.9M"_s, u"3.5M"_s, u"7M"_s,   u"10M"_s, u"14M"_s,  u"18M"_s,
+                             u"21M"_s,  u"24M"_s,  u"28M"_s,  u"50M"_s, u"144M"_s, u"430M"_s,
+                             u"1.2G"_s, u"2.4G"_s, u"5.6G"_s, u"all"_s};
+
+// The CSV rows of a run, each of which must end with CR LF.
+std::vector<QStringList> csv_rows(const QueryRun& run) {
+    std::vector<QStringList> rows;
+    for (const QString& line : run.out_lines()) {
+        EXPECT_TRUE(line.endsWith(u'\r')) << line.toStdString();
+        rows.push_back(line.chopped(1).split(u','));
+    }
+    return rows;
+}
+
+// The lines of a city-code listing after its two header lines.
+QStringList listed_lines(const QueryRun& run) {
+    return run.out_lines().mid(2);
+}
+
+// The demo folder at 5,000 contacts, written once for the tests below.
+class DemoFolder : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_folder = new ruskel::testing::TempFolder;
+        QProcess demo;
+        demo.start(QString::fromUtf8(RUSKEL_DEMO_BINARY),
+                   {u"--contacts"_s, u"5000"_s, s_folder->path()});
+        ASSERT_TRUE(demo.waitForFinished(120000));
+        ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
+    }
+    static void TearDownTestSuite() {
+        delete s_folder;
+        s_folder = nullptr;
+    }
+    static QueryRun query(const QStringList& arguments) {
+        return run_query(s_folder->path(), arguments);
+    }
+    static ruskel::testing::TempFolder* s_folder;
+};
+ruskel::testing::TempFolder* DemoFolder::s_folder = nullptr;
+
+struct Counted {
+    int worked = 0;
+    int confirmed = 0;
+};
+
+// The counts of the first marks of a listing (default marks: □ worked, ■ confirmed); with
+// prefectures, the prefectures (first two digits of the code) with a worked or confirmed place.
+Counted count_marks(const QStringList& lines, bool prefectures) {
+    Counted counted;
+    QSet<QString> worked;
+    QSet<QString> confirmed;
+    for (const QString& line : lines) {
+        const bool w = line.startsWith(u'□') || line.startsWith(u'■');
+        const bool c = line.startsWith(u'■');
+        const QString pref = line.mid(2, 2);
+        if (w)
+            worked.insert(pref);
+        if (c)
+            confirmed.insert(pref);
+        counted.worked += w ? 1 : 0;
+        counted.confirmed += c ? 1 : 0;
+    }
+    if (prefectures)
+        return {static_cast<int>(worked.size()), static_cast<int>(confirmed.size())};
+    return counted;
+}
+
+TEST_F(DemoFolder, TotalsEqualTheMarksOfTheCodeListingOnEveryBand) {
+    const std::vector<std::pair<QString, QString>> classes{
+        {u"city"_s, u"10000"_s}, {u"county"_s, u"01000"_s},  {u"ward"_s, u"00100"_s},
+        {u"town"_s, u"00010"_s}, {u"village"_s, u"00001"_s}, {u"all"_s, u"11111"_s}};
+    for (const QStringList& options :
+         {QStringList{}, QStringList{u"--mode"_s, u"CW"_s, u"--deleted"_s, u"valid"_s},
+          QStringList{u"--date-relation"_s, u"after"_s, u"--date"_s, u"2000-01-01"_s}}) {
+        SCOPED_TRACE(options.join(u' ').toStdString());
+        const QueryRun totals = query(QStringList{u"totals"_s, u"--format"_s, u"csv"_s} + options);
+        ASSERT_EQ(totals.exit_code, 0) << totals.err.toStdString();
+        const std::vector<QStringList> rows = csv_rows(totals);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows[0], (QStringList{u"class"_s, u"band"_s, u"worked"_s, u"confirmed"_s}));
+        std::map<std::pair<QString, QString>, Counted> table;
+        for (size_t i = 1; i < rows.size(); ++i) {
+            ASSERT_EQ(rows[i].size(), 4);
+            table[{rows[i][0], rows[i][1]}] = {rows[i][2].toInt(), rows[i][3].toInt()};
+        }
+        EXPECT_EQ(rows.size(), 1 + 7 * 16u);
+        int places_worked = 0;
+        for (int n = 1; n <= 16; ++n) {
+            const QString band = band_names[n - 1];
+            for (const auto& [name, flags] : classes) {
+                const QueryRun listing =
+                    query(QStringList{u"codes"_s, u"*"_s, u"--band1"_s, QString::number(n),
+                                      u"--band2"_s, u"18"_s, u"--classes"_s, flags} +
+                          options);
+                ASSERT_EQ(listing.exit_code, 0) << listing.err.toStdString();
+                const QStringList lines = listed_lines(listing);
+                const Counted marks = count_marks(lines, false);
+                const auto row = table.find({name, band});
+                ASSERT_NE(row, table.end()) << name.toStdString() << " " << n;
+                EXPECT_EQ(row->second.worked, marks.worked)
+                    << name.toStdString() << " " << band.toStdString();
+                EXPECT_EQ(row->second.confirmed, marks.confirmed)
+                    << name.toStdString() << " " << band.toStdString();
+                if (name == u"all"_s) {
+                    const Counted prefs = count_marks(lines, true);
+                    const Counted& pref_row = table[{u"prefecture"_s, band}];
+                    EXPECT_EQ(pref_row.worked, prefs.worked) << n;
+                    EXPECT_EQ(pref_row.confirmed, prefs.confirmed) << n;
+                    if (n == 16)
+                        places_worked = marks.worked;
+                }
+            }
+        }
+        EXPECT_GT(places_worked, 0); // the demo log does reach places
+    }
+}
+
+TEST_F(DemoFolder, StatusKeepsTheLinesWhoseFirstMarkShowsIt) {
+    const std::vector<std::pair<QString, QString>> statuses{{u"not-worked"_s, u"×"_s},
+                                                            {u"not-confirmed"_s, u"×□"_s},
+                                                            {u"worked"_s, u"□■"_s},
+                                                            {u"confirmed"_s, u"■"_s},
+                                                            {u"all"_s, u"×□■"_s}};
+    for (const QStringList& search :
+         {QStringList{u"codes"_s, u"*"_s}, QStringList{u"codes"_s, u"*"_s, u"--band1"_s, u"3"_s},
+          QStringList{u"codes"_s, u"13*"_s, u"--band1"_s, u"10"_s, u"--mode"_s, u"SSB"_s},
+          QStringList{u"pref"_s, u"1"_s}, QStringList{u"area"_s, u"8"_s}}) {
+        const QueryRun all = query(search);
+        ASSERT_EQ(all.exit_code, 0) << all.err.toStdString();
+        for (const auto& [status, marks] : statuses) {
+            SCOPED_TRACE((search.join(u' ') + u" --status "_s + status).toStdString());
+            QStringList expected = all.out_lines().mid(0, 2);
+            for (const QString& line : listed_lines(all))
+                if (marks.contains(line.at(0)))
+                    expected.append(line);
+            if (expected.size() == 2)
+                expected.append(u"一致する都市Codeは見つかりませんでした。"_s);
+            const QueryRun filtered = query(search + QStringList{u"--status"_s, status});
+            EXPECT_EQ(filtered.exit_code, 0) << filtered.err.toStdString();
+            EXPECT_EQ(filtered.out_lines(), expected);
+            if (status == u"not-worked"_s) {
+                EXPECT_GT(expected.size(), 3); // each case has places not worked
+            }
+        }
+    }
+    // Band column 1 shows no band: nothing to judge.
+    const QueryRun frame =
+        query({u"codes"_s, u"*"_s, u"--band1"_s, u"17"_s, u"--status"_s, u"confirmed"_s});
+    EXPECT_EQ(frame.exit_code, 64);
+    EXPECT_TRUE(frame.err.contains(u"--status"_s)) << frame.err.toStdString();
+    EXPECT_TRUE(frame.out.isEmpty());
+}
+
+// With the relation 無条件 in force a date changes nothing, and a user who gave one meant a search
+// by it: the run is refused and says why, whether the relation was given or came from the state.
+TEST_F(QueryFolder, ADateWithoutEffectIsRefused) {
+    const QString why =
+        u"ruskel-query: --date 2002-06-15 has no effect: the date relation in "
+        u"force is any (無条件); give --date-relation before, on or after with it"_s;
+    for (const QStringList& arguments :
+         {QStringList{u"calls"_s, u"*"_s, u"--date"_s, u"2002-06-15"_s},
+          QStringList{u"calls"_s, u"*"_s, u"--date-relation"_s, u"any"_s, u"--date"_s,
+                      u"2002-06-15"_s},
+          QStringList{u"work"_s, u"0101"_s, u"--date"_s, u"2002-06-15"_s}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const QueryRun run = run_query(m_folder.path(), arguments);
+        EXPECT_EQ(run.exit_code, 64);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(run.err.startsWith(why + u'\n')) << run.err.toStdString();
+    }
+    const QueryRun counted = run_query(m_folder.path(), {u"calls"_s, u"*"_s, u"--date-relation"_s,
+                                                         u"on"_s, u"--date"_s, u"2002-06-15"_s});
+    EXPECT_EQ(counted.exit_code, 0) << counted.err.toStdString();
+}
+
+TEST_F(QueryFolder, NewOptionsAreRefusedWhereTheyDoNotBelong) {
+    const std::vector<QStringList> cases{
+        {u"codes"_s, u"*"_s, u"--format"_s, u"csv"_s},
+        {u"totals"_s, u"--format"_s, u"adi"_s},
+        {u"export"_s, u"--format"_s, u"text"_s},
+        {u"confirmations"_s, u"--format"_s, u"xml"_s},
+        {u"codes"_s, u"*"_s, u"--status"_s, u"unworked"_s},
+        {u"totals"_s, u"--status"_s, u"worked"_s},
+        {u"calls"_s, u"JA1*"_s, u"--status"_s, u"worked"_s},
+        {u"confirmations"_s, u"--band"_s, u"17"_s},
+        {u"confirmations"_s, u"--band"_s, u"0"_s},
+        {u"totals"_s, u"--band"_s, u"3"_s},
+        {u"totals"_s, u"extra"_s},
+    };
+    for (const QStringList& arguments : cases) {
+        const QueryRun run = run_query(m_folder.path(), arguments);
+        EXPECT_EQ(run.exit_code, 64) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << arguments.join(u' ').toStdString();
+    }
+}
+
+TEST(QueryConfirmations, PrintTheEarliestConfirmingContactOfEachPlace) {
+    ruskel::testing::TempFolder folder;
+    std::vector<QsoFixture> qsos{
+        contact(u"JA1AAA"_s, u"0101"_s, {705000, 1}, u"CW"_s),
+        contact(u"JA1BBB"_s, u"0101"_s, {142000, 2}, u"SSB"_s),
+        contact(u"JA1CCC"_s, u"0101"_s, {705000, 1}, u"CW"_s),
+        contact(u"JA1DDD"_s, u"01001A"_s, {705000, 1}, u"CW"_s),
+    };
+    qsos[0].on(2005, 3, 1).at(10, 0, false);
+    qsos[1].on(2002, 1, 1).at(10, 0, false); // earlier than JA1AAA, logged after it
+    qsos[2].on(1998, 1, 1).at(10, 0, false); // earlier still, but not confirmed
+    qsos[3].on(2003, 5, 5).at(1, 30, true);
+    for (size_t i : {0u, 1u, 3u})
+        qsos[i].qsl_rcvd = u"*"_s;
+    ASSERT_TRUE(ruskel::fixture::write_folder(folder.path(), qsos, small_master()));
+
+    const QueryRun csv = run_query(folder.path(), {u"confirmations"_s, u"--format"_s, u"csv"_s});
+    EXPECT_EQ(csv.exit_code, 0) << csv.err.toStdString();
+    EXPECT_EQ(csv.out, u"code,name,call,date,time,band,mode\r\n"
+                       "01001,石狩郡,JA1DDD,2003-05-05,01:30U,7M,CW\r\n"
+                       "01001A,石狩郡当別町,JA1DDD,2003-05-05,01:30U,7M,CW\r\n"
+                       "0101,札幌市,JA1BBB,2002-01-01,10:00J,14M,SSB\r\n"_s);
+
+    const QueryRun on_7m = run_query(
+        folder.path(), {u"confirmations"_s, u"--band"_s, u"3"_s, u"--classes"_s, u"10000"_s});
+    EXPECT_EQ(on_7m.exit_code, 0) << on_7m.err.toStdString();
+    ASSERT_EQ(on_7m.out_lines().size(), 2);
+    EXPECT_TRUE(on_7m.out_lines()[0].startsWith(u"code   name"_s)) << on_7m.out.toStdString();
+    EXPECT_TRUE(on_7m.out_lines()[1].startsWith(u"0101   札幌市"_s));
+    EXPECT_TRUE(on_7m.out_lines()[1].contains(u"JA1AAA      2005-03-01 10:00J 7M   CW"_s))
+        << on_7m.out_lines()[1].toStdString();
+
+    const QueryRun in_fm = run_query(folder.path(), {u"confirmations"_s, u"--mode"_s, u"FM"_s});
+    EXPECT_EQ(in_fm.exit_code, 1);
+    EXPECT_EQ(in_fm.out_lines().size(), 1); // the header alone
+}
+
+TEST_F(QueryFolder, TotalsTextIsAnAlignedTable) {
+    const QueryRun run = run_query(m_folder.path(), {u"totals"_s, u"--classes"_s, u"10100"_s});
+    EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+    const QStringList lines = run.out_lines();
+    ASSERT_EQ(lines.size(), 1 + 4 * 16); // city, ward, all, prefecture
+    EXPECT_EQ(lines[0], u"class      band worked confirmed"_s);
+    for (const QString& line : lines)
+        EXPECT_EQ(line.size(), lines[0].size()) << line.toStdString();
+    EXPECT_TRUE(lines[1].startsWith(u"city       1.9M"_s));
+    EXPECT_TRUE(lines.last().startsWith(u"prefecture all "_s));
 }
 
 } // namespace

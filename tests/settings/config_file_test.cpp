@@ -248,6 +248,37 @@ TEST(ReadCfg, TwentyOneFontLinesFillTheListToTwenty) {
     EXPECT_TRUE(c.report.isEmpty());
 }
 
+// Linux editors save the file in UTF-8, Windows ones in code page 932; the bytes tell which.
+TEST(ReadCfg, UnicodeOrCodePage932ByTheBytes) {
+    const QString text = lines({u"#01:/home/局長/ログ/HAMLOG.DBS"_s, u"#10:ＡＢＣＤ"_s});
+    const QByteArray utf8 = text.toUtf8();
+    const QByteArray bom = QByteArrayLiteral("\xEF\xBB\xBF");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-8", utf8},
+        {"UTF-8 with a byte order mark", bom + utf8},
+        {"code page 932", to_cp932(text)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        folder.write(u"RUSKEL.CFG"_s, c.bytes);
+        Configured configured;
+        EXPECT_TRUE(
+            read_cfg(folder.file(u"RUSKEL.CFG"_s), configured.targets(), u"\r\n"_s).isEmpty());
+        EXPECT_EQ(configured.paths.dbs_path, u"/home/局長/ログ/HAMLOG.DBS"_s);
+        EXPECT_EQ(configured.marks.status_marks1,
+                  u"ＡＢＣＤ"_s); // four characters, not twelve bytes
+    }
+    // The mark also starts a file that holds ASCII only: the first line is still a line.
+    EXPECT_EQ(config_text_of(bom + QByteArrayLiteral("#22:9")), u"#22:9"_s);
+    // A file that is not UTF-8 throughout is code page 932, even where a part of it would be.
+    const QByteArray mixed = to_cp932(u"#02:/局/"_s) + QByteArrayLiteral("\xE5\xB1\x80");
+    EXPECT_EQ(config_text_of(mixed), u"#02:/局/"_s + from_cp932(QByteArrayLiteral("\xE5\xB1\x80")));
+}
+
 TEST(ReadCfg, MissingFileOrAFolderChangesNothing) {
     TempFolder folder;
     ASSERT_TRUE(QDir(folder.path()).mkdir(u"RUSKEL.CFG"_s));
