@@ -6,10 +6,12 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libicu-dev libqt6svg6
+  qt6-base-dev libicu-dev libqt6svg6 qt6-translations-l10n
+  clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth openbox xdotool x11-utils x11-apps xclip imagemagick
+  libxcb-damage0-dev libxcb-xtest0-dev
   desktop-file-utils appstream man-db groff-base dpkg-dev file lintian devscripts
   nodejs python3
 )

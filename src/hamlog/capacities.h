@@ -3,6 +3,7 @@
 // Table sizes settled once at start-up from the configuration (0 = not configured).
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace ruskel {
@@ -16,8 +17,10 @@ struct Capacities {
     static constexpr int16_t mode_list_capacity = 100;
 
     // city_list_capacity(k), k = 1..6.
-    int16_t& list_capacity(int k) { return city_list_capacity[static_cast<size_t>(k - 1)]; }
-    int16_t list_capacity(int k) const { return city_list_capacity[static_cast<size_t>(k - 1)]; }
+    int16_t& list_capacity(int k) { return city_list_capacity[static_cast<std::size_t>(k - 1)]; }
+    int16_t list_capacity(int k) const {
+        return city_list_capacity[static_cast<std::size_t>(k - 1)];
+    }
 };
 
 } // namespace ruskel

@@ -5,6 +5,7 @@
 #include "app/instance_lock.h"
 #include "app/startup.h"
 #include "ui/fonts.h"
+#include "ui/toolkit_translations.h"
 #include "ui/ui_session.h"
 
 #include "ruskel_version.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     QApplication app(toolkit_argc, argv);
     ruskel::set_application_identity();
     ruskel::install_font_substitutions();
+    ruskel::install_toolkit_translations(app);
 
     ruskel::AppData data;
     ruskel::UiSession session(data);

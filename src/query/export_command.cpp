@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -26,11 +27,21 @@ bool write_export(QIODevice& out, const QString& format, const ExportHeader& hea
     return write_adi(out, header, contacts);
 }
 
-bool write_to_standard_output(FILE* stream, const std::function<bool(QIODevice&)>& write_body) {
+// Empty when the whole export went out, else the system's cause.
+QString write_to_standard_output(FILE* stream, const std::function<bool(QIODevice&)>& write_body) {
     QFile out;
     if (!out.open(stream, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-        return false;
-    return write_body(out) && out.flush();
+        return out.errorString();
+    errno = 0;
+    if (write_body(out) && out.flush() && std::fflush(stream) == 0)
+        return {};
+    return system_error_text(errno);
+}
+
+// No keyword and no condition: the whole log, as the README promises.
+bool takes_every_contact(const QueryOptions& options) {
+    return options.arguments.isEmpty() && !options.saved_conditions &&
+           !options.sets_contact_conditions();
 }
 
 } // namespace
@@ -45,19 +56,30 @@ int run_export(AppData& data, const QueryOptions& options, const QueryOutput& ou
         }
     }
 
-    if (!run_contact_search(data, options.arguments.isEmpty() ? u"*"_s : options.arguments.at(0),
-                            output))
+    OneBased<int32_t> every_contact;
+    const bool whole_log = takes_every_contact(options);
+    if (whole_log) {
+        // Every contact, also beyond the hit list's capacity and whatever its fields hold.
+        every_contact.allocate(data.qso_count);
+        for (int32_t k = 1; k <= data.qso_count; ++k)
+            every_contact[k] = k;
+    } else if (!run_contact_search(
+                   data, options.arguments.isEmpty() ? u"*"_s : options.arguments.at(0), output)) {
         output.error(keyword_too_long_line(searched_field_width(data.conditions.call_search_item)));
-    const ExportContacts contacts{data.qso_table, data.remarks, data.call_hits.call_hit_index,
-                                  data.call_hits.call_hit_count};
+    }
+    const ExportContacts contacts{data.qso_table, data.remarks,
+                                  whole_log ? every_contact : data.call_hits.call_hit_index,
+                                  whole_log ? data.qso_count : data.call_hits.call_hit_count};
     const ExportHeader header{data.version_text, adif_timestamp(QDateTime::currentDateTimeUtc())};
     const auto write_body = [&](QIODevice& out) {
         return write_export(out, options.export_format, header, contacts);
     };
 
     if (options.output_path.isEmpty()) {
-        if (!write_to_standard_output(output.out, write_body)) {
-            output.error(u"ruskel-query: the export could not be written"_s);
+        const QString failure = write_to_standard_output(output.out, write_body);
+        if (!failure.isEmpty()) {
+            output.error(u"ruskel-query: the export could not be written to standard output ("_s +
+                         failure + u')');
             return query_exit::write_failed;
         }
     } else {
@@ -68,6 +90,8 @@ int run_export(AppData& data, const QueryOptions& options, const QueryOutput& ou
             return query_exit::write_failed;
         }
     }
+    output.error(u"ruskel-query: exported "_s + QString::number(contacts.count) + u" of "_s +
+                 QString::number(data.qso_count) + u" contacts"_s);
     return contacts.count == 0 ? query_exit::nothing_found : query_exit::found;
 }
 

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "query/query_commands.h"
 
+#include "app/call_search_steps.h"
 #include "callsign/result_lines.h"
-#include "callsign/search_call.h"
 #include "query/city_commands.h"
 #include "query/export_command.h"
 #include "query/query_run.h"
-#include "text/keyword.h"
 #include "text/text_fit.h"
 
 using namespace Qt::StringLiterals;
@@ -37,19 +36,17 @@ int run_modes(const AppData& data, const QueryOutput& output) {
 // The callsign search as the callsign window runs it, printed as the window lists it.
 int run_calls(AppData& data, const QString& raw_keyword, const QueryOutput& output) {
     if (!run_contact_search(data, raw_keyword, output)) {
-        output.line(keyword_too_long_line(searched_field_width(data.conditions.call_search_item)));
+        output.line(keyword_too_long_hit_line(data));
         return query_exit::nothing_found;
     }
     if (data.call_hits.call_hit_count == 0) {
         output.line(no_match_line());
         return query_exit::nothing_found;
     }
-    const int16_t item = data.conditions.call_search_item;
-    const int number_width = result_number_width_for(data.qso_count);
-    output.line(column_header(item, number_width));
-    for (int32_t j = 1; j <= data.call_hits.call_hit_count; ++j) {
-        const int32_t k = data.call_hits.call_hit_index[j];
-        output.line(result_line(k, data.qso_table[k], item, number_width));
+    output.line(hit_column_header(data));
+    for (int32_t row = 0; row < data.call_hits.call_hit_count; ++row) {
+        if (const std::optional<int32_t> k = hit_contact(data, row))
+            output.line(hit_line(data, *k));
     }
     return query_exit::found;
 }
@@ -57,14 +54,14 @@ int run_calls(AppData& data, const QString& raw_keyword, const QueryOutput& outp
 int run_qso(const AppData& data, const QString& number, const QueryOutput& output) {
     bool ok = false;
     const int32_t k = number.toInt(&ok);
-    if (!ok || k < 1 || k > data.qso_count) {
+    const std::optional<std::array<QString, 16>> texts =
+        ok ? contact_detail_texts(data, k) : std::nullopt;
+    if (!texts) {
         output.error(u"ruskel-query: no contact "_s + number + u" (the log holds "_s +
                      decimal(data.qso_count) + u" contacts)"_s);
         return query_exit::nothing_found;
     }
-    const auto texts = detail_texts(data.qso_table[k], data.remarks.qso_qth[k],
-                                    data.remarks.qso_remarks1[k], data.remarks.qso_remarks2[k]);
-    for (const QString& text : texts)
+    for (const QString& text : *texts)
         output.line(text);
     return query_exit::found;
 }
@@ -72,15 +69,9 @@ int run_qso(const AppData& data, const QString& number, const QueryOutput& outpu
 } // namespace
 
 bool run_contact_search(AppData& data, const QString& raw_keyword, const QueryOutput& output) {
-    const QString keyword = normalise_keyword(raw_keyword);
-    if (!keyword_fits_field(keyword, data.conditions.call_search_item)) {
-        data.call_hits.call_hit_count = 0;
-        return false;
-    }
-    const auto show_capacity_message = [&output](const QString& message) { output.error(message); };
-    search_call(keyword, raw_keyword, data.qso_table, data.qso_count, data.conditions,
-                data.call_hits, show_capacity_message, data.paths.cfg_path);
-    return true;
+    const CallKeyword keyword = call_keyword(data.conditions, raw_keyword);
+    search_contacts(data, keyword, [&output](const QString& message) { output.error(message); });
+    return keyword.fits;
 }
 
 void apply_condition_overrides(SearchConditions& conditions, const QueryOptions& options) {
@@ -103,7 +94,7 @@ void apply_condition_overrides(SearchConditions& conditions, const QueryOptions&
 }
 
 bool command_reads_work_table(const QString& command) {
-    return command != u"load"_s && command != u"modes"_s;
+    return is_city_command(command);
 }
 
 int run_query_command(AppData& data, const QueryOptions& options, const QueryOutput& output) {

@@ -17,8 +17,8 @@ void apply_condition_overrides(SearchConditions& conditions, const QueryOptions&
 [[nodiscard]] bool run_contact_search(AppData& data, const QString& raw_keyword,
                                       const QueryOutput& output);
 
-// Whether the command prints anything that comes from the city-code work table (the marks of
-// the city searches and the work command); load and modes print counts and modes only.
+// Whether the command prints anything that comes from the city-code work table: the city-code
+// commands (codes, pref, area, work) do; load, modes, calls, qso and export never read it.
 bool command_reads_work_table(const QString& command);
 
 // Runs options.command; returns the exit status.

@@ -154,6 +154,11 @@ ParsedQuery parse_query_arguments(const QStringList& arguments) {
             export_only = arg;
             continue;
         }
+        if (arg == u"--saved-conditions"_s) {
+            options.saved_conditions = true;
+            export_only = arg;
+            continue;
+        }
         if (arg == u"-o"_s) {
             if (i + 1 >= arguments.size())
                 return failure(arg + u" needs a value"_s);
@@ -282,14 +287,20 @@ commands:
     --band N               the band 1..15 of the confirmations, 16 = any (the default)
     --format text|csv      totals and confirmations: an aligned table (the default) or
                            CSV (RFC 4180) with a header line
-  export [KEYWORD]  the contacts that calls would list (every contact without a keyword),
-                    in log order, as ADIF or CSV (exit status 1 when nothing matches; the
-                    export is written all the same)
+  export [KEYWORD]  every contact of the log, in log order, as ADIF or CSV; with a keyword
+                    or condition options only the contacts calls would list under them
+                    (exit status 1 when nothing matches; the export is written all the
+                    same). Standard error tells how many were written: "ruskel-query:
+                    exported N of M contacts"
     --format adi|adx|csv   ADIF (ADI, the default, or ADX) or CSV
     -o FILE                write FILE, whole or not at all, instead of standard output
-    --force                let -o replace an existing file (never a HAMLOG data file)
+                           (never a HAMLOG data file, a device or through a broken link)
+    --force                let -o replace an existing file
+    --saved-conditions     start from the conditions saved in RUSKEL.INI, as calls does,
+                           instead of every contact
 
-search conditions (default: those saved in RUSKEL.INI, else the program's defaults):
+search conditions (default: those saved in RUSKEL.INI, else the program's defaults; for
+export the program's defaults, which take every contact, unless --saved-conditions):
   --item call|code|gl|freq|name        what the keyword is matched against
   --date-relation before|on|after|any  date condition, with --date
   --date YYYY-MM-DD
@@ -304,8 +315,9 @@ search conditions (default: those saved in RUSKEL.INI, else the program's defaul
   --version                            the version
 
 exit status: 0 success (for codes, pref and area also the no-match line), 1 nothing found
-or a message such as (421) or (438) on standard error, 2 the files cannot be loaded, 3 the
-export file cannot be written, 64 bad command line
+or a message such as (421) or (438) on standard error, 2 the files cannot be loaded or
+RUSKEL.INI holds a condition outside its range, 3 the export file or standard output cannot
+be written, 64 bad command line
 )"_s;
 }
 

@@ -22,6 +22,13 @@ struct QueryOptions {
     QString export_format = QStringLiteral("adi"); // --format adi|adx|csv
     QString output_path;                           // -o FILE; empty = standard output
     bool force = false;                            // --force: FILE may be replaced
+    bool saved_conditions = false; // --saved-conditions: RUSKEL.INI's conditions apply
+
+    // Whether any option of the callsign search's conditions was given.
+    bool sets_contact_conditions() const {
+        return call_search_item || date_relation || search_date || band_digit1 || band_digit2 ||
+               mode_filter;
+    }
 
     // totals and confirmations only.
     QString table_format = QStringLiteral("text"); // --format text|csv

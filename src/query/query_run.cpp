@@ -5,14 +5,21 @@
 #include "query/query_commands.h"
 #include "query/query_load.h"
 #include "query/query_options.h"
+#include "query/saved_conditions.h"
+
+#include "app/file_writer.h"
+
+#include <QDate>
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
 namespace ruskel {
 
-int run_query(const QStringList& arguments, const QString& working_dir, FILE* out, FILE* err,
-              AppData& data) {
-    QueryOutput output{out, err};
+namespace {
+
+int run_parsed_query(const QStringList& arguments, const QString& working_dir,
+                     const QueryOutput& output, AppData& data) {
     const ParsedQuery parsed = parse_query_arguments(arguments);
     if (!parsed.information.isEmpty()) {
         output.line(parsed.information);
@@ -33,7 +40,18 @@ int run_query(const QStringList& arguments, const QString& working_dir, FILE* ou
         return query_exit::load_failed;
     }
     const SearchConditions saved = data.conditions;
+    // An export takes every contact unless asked for the saved conditions; the listings start
+    // from them, as the windows do.
+    if (options.command == u"export"_s && !options.saved_conditions)
+        data.conditions = default_search_conditions(today_text(QDate::currentDate()));
     apply_condition_overrides(data.conditions, options);
+    if (uses_saved_conditions(options)) {
+        const QString bad = out_of_range_condition(data.conditions, data.paths.ini_path);
+        if (!bad.isEmpty()) {
+            output.error(bad);
+            return query_exit::load_failed;
+        }
+    }
     // The relation in force may come from the state file, so this is judged after loading.
     if (const std::optional<QString> refusal =
             date_without_effect(options, data.conditions.date_relation)) {
@@ -50,6 +68,24 @@ int run_query(const QStringList& arguments, const QString& working_dir, FILE* ou
                                  data.conditions.search_date, data.conditions.date_relation))
         rebuild_work_table(data, output);
     return run_query_command(data, options, output);
+}
+
+} // namespace
+
+int run_query(const QStringList& arguments, const QString& working_dir, FILE* out, FILE* err,
+              AppData& data) {
+    const QueryOutput output{out, err};
+    const int status = run_parsed_query(arguments, working_dir, output, data);
+    // What was printed must have arrived: a full disk or a closed pipe is no success. An export
+    // has said so already.
+    errno = 0;
+    const bool flushed = std::fflush(out) == 0;
+    const int error = errno;
+    if ((flushed && std::ferror(out) == 0) || status == query_exit::write_failed)
+        return status;
+    output.error(u"ruskel-query: standard output could not be written ("_s +
+                 system_error_text(error) + u')');
+    return query_exit::write_failed;
 }
 
 } // namespace ruskel

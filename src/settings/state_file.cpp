@@ -9,7 +9,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringList>
 #include <array>
 #include <optional>
@@ -36,6 +35,30 @@ constexpr std::array<Place, window_count> default_places{{
     {3390, 0, 3735, 6120},
     {0, 0, 1464, 5112},
 }};
+
+qsizetype digits_from(QStringView text, qsizetype at) {
+    qsizetype n = 0;
+    while (at + n < text.size() && text[at + n] >= u'0' && text[at + n] <= u'9')
+        ++n;
+    return n;
+}
+
+// A number as the file holds it: a sign or none, then digits with a decimal point or none, or
+// a point and digits ("12", "-3", "+1.", "1.5", ".5"); ASCII digits only.
+bool is_decimal_number(QStringView field) {
+    qsizetype at = 0;
+    if (at < field.size() && (field[at] == u'+' || field[at] == u'-'))
+        ++at;
+    const qsizetype whole = digits_from(field, at);
+    at += whole;
+    qsizetype fraction = 0;
+    if (at < field.size() && field[at] == u'.') {
+        ++at;
+        fraction = digits_from(field, at);
+        at += fraction;
+    }
+    return whole + fraction > 0 && at == field.size();
+}
 
 // The values after line 1, read in file order: a number ends at a comma or at the end of its
 // line, a text runs from its first non-blank character to the end of its line.
@@ -75,8 +98,7 @@ private:
     }
 
     static std::optional<int16_t> parse_number(const QString& field) {
-        static const QRegularExpression decimal_number(u"^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"_s);
-        if (!decimal_number.match(field).hasMatch())
+        if (!is_decimal_number(field))
             return std::nullopt;
         return round_to_int16(numeric_value(field));
     }

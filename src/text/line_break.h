@@ -2,7 +2,6 @@
 #pragma once
 // The one line break of the program's messages, labels and text files.
 
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -14,10 +13,7 @@ inline QString crlf() {
 }
 
 // The lines of a text file as the program reads its own files: CR LF, a lone LF and a lone CR
-// each end a line.
-inline QStringList text_file_lines(const QString& text) {
-    static const QRegularExpression line_break(QStringLiteral("\r\n|\r|\n"));
-    return text.split(line_break);
-}
+// each end a line. A file that ends with a line break ends with an empty line.
+QStringList text_file_lines(const QString& text);
 
 } // namespace ruskel

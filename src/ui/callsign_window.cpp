@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/callsign_window.h"
 
+#include "app/call_search_steps.h"
 #include "app/end_proc.h"
 #include "app/progress.h"
 #include "callsign/result_lines.h"
-#include "callsign/search_call.h"
-#include "text/keyword.h"
 #include "ui/city_code_window.h"
 #include "ui/detail_window.h"
 #include "ui/key_codes.h"
@@ -156,32 +155,19 @@ void CallsignWindow::set_message(const QString& text) {
 }
 
 void CallsignWindow::show_column_header() {
-    m_header_label->setText(column_header(data().conditions.call_search_item,
-                                          result_number_width_for(data().qso_count)));
+    m_header_label->setText(hit_column_header(data()));
 }
 
 void CallsignWindow::fill_hit_lines() {
     const AppData& d = data();
-    const int16_t item = d.conditions.call_search_item;
-    // A number column wide enough for every index of the log keeps the text order the QSO
-    // order.
-    const int width = result_number_width_for(d.qso_count);
-    const CallHitList& hits = d.call_hits;
-    const QsoTable& table = d.qso_table;
     // Each line is built when it is shown, from the hit list of this search; the next search
     // sets new lines before it shows any.
-    const auto qso_of = [&hits, &table](int32_t row) -> int32_t {
-        const int32_t j = row + 1;
-        if (j > hits.call_hit_count || j > hits.call_hit_index.size())
-            return no_qso;
-        const int32_t k = hits.call_hit_index[j];
-        return k >= 1 && k <= table.size() ? k : no_qso;
-    };
+    const auto qso_of = [&d](int32_t row) { return hit_contact(d, row).value_or(no_qso); };
     m_result_list->lines().show_lines(
-        hits.call_hit_count,
-        [qso_of, &table, item, width](int32_t row) {
+        d.call_hits.call_hit_count,
+        [&d, qso_of](int32_t row) {
             const int32_t k = qso_of(row);
-            return k == no_qso ? QString() : result_line(k, table[k], item, width);
+            return k == no_qso ? QString() : hit_line(d, k);
         },
         qso_of);
 }
@@ -194,10 +180,8 @@ void CallsignWindow::show_no_match() {
 
 // A keyword that no field can hold finds nothing: say so instead of searching.
 void CallsignWindow::show_keyword_too_long() {
-    data().call_hits.call_hit_count = 0;
     m_result_list->clear();
-    m_result_list->lines().show_single(
-        keyword_too_long_line(searched_field_width(data().conditions.call_search_item)), no_qso);
+    m_result_list->lines().show_single(keyword_too_long_hit_line(data()), no_qso);
     set_message(keyword_too_long_message());
     set_list_tab_stop();
 }
@@ -215,9 +199,9 @@ void CallsignWindow::refresh_count_message() {
 
 void CallsignWindow::search_keyword() {
     AppData& d = data();
-    const QString raw_keyword = m_keyword_box->text();
-    const QString keyword = normalise_keyword(raw_keyword);
-    if (!keyword_fits_field(keyword, d.conditions.call_search_item)) {
+    const CallKeyword keyword = call_keyword(d.conditions, m_keyword_box->text());
+    if (!keyword.fits) {
+        search_contacts(d, keyword, {});
         show_keyword_too_long();
         return;
     }
@@ -225,12 +209,9 @@ void CallsignWindow::search_keyword() {
                   u"コールサイン検索中です。"_s + d.crlf + u"暫くお待ち下さい。"_s, QString(),
                   QString());
     set_caption();
-    search_call(
-        keyword, raw_keyword, d.qso_table, d.qso_count, d.conditions, d.call_hits,
-        [this](const QString& message) {
-            m_session.message_box(message, BoxButtons::Ok, false, data().title_short);
-        },
-        d.paths.cfg_path);
+    search_contacts(d, keyword, [this](const QString& message) {
+        m_session.message_box(message, BoxButtons::Ok, false, data().title_short);
+    });
 
     const int32_t hits = d.call_hits.call_hit_count;
     if (hits > 0) {
@@ -305,17 +286,12 @@ void CallsignWindow::show_selected_contact() {
     const std::optional<int32_t> selected = m_result_list->selected_value();
     if (!selected)
         return;
-    const int32_t k = *selected;
     // The not-found line carries no QSO.
-    if (k < 1 || k > d.qso_count || k > d.qso_table.size())
+    const std::optional<std::array<QString, 16>> texts = contact_detail_texts(d, *selected);
+    if (!texts)
         return;
-    d.detail.detail_qso = k;
-    const auto remark = [k](const Cp932Column& column) {
-        return k <= column.size() ? column[k] : QString();
-    };
-    d.detail.detail_text =
-        detail_texts(d.qso_table[k], remark(d.remarks.qso_qth), remark(d.remarks.qso_remarks1),
-                     remark(d.remarks.qso_remarks2));
+    d.detail.detail_qso = *selected;
+    d.detail.detail_text = *texts;
     if (d.windows.form_loaded(detail_window) == 1)
         move_focus(FocusMove::to_detail_window);
     else

@@ -65,11 +65,15 @@ TEST_F(CityResultTest, MarkRuleForEachColumnSelection) {
         {3, u"全ﾓｰﾄﾞ"_s, u"×"_s},  // not worked on 7M
         {16, u"全ﾓｰﾄﾞ"_s, u"■"_s}, // all bands
         {17, u"全ﾓｰﾄﾞ"_s, u"◇"_s}, // frame column
-        {18, u"全ﾓｰﾄﾞ"_s, QString()}, {0, u"全ﾓｰﾄﾞ"_s, QString()}, {10, QString(), u"□"_s},
-        {10, u"SSB"_s, u"□"_s},       {5, u"FM"_s, u"×"_s}, // the code was never worked in FM
-        {10, u"ssb"_s, u"□"_s},                             // the mode's letters in either case
-        {10, u"sb"_s, u"□"_s},        {10, u"ＳＳＢ"_s, u"×"_s}, // full-width letters are other
-                                                                 // characters
+        {18, u"全ﾓｰﾄﾞ"_s, QString()},
+        {0, u"全ﾓｰﾄﾞ"_s, QString()},
+        {10, QString(), u"□"_s},
+        {10, u"SSB"_s, u"□"_s},
+        {5, u"FM"_s, u"×"_s},   // the code was never worked in FM
+        {10, u"ssb"_s, u"□"_s}, // the mode's letters in either case
+        {10, u"sb"_s, u"□"_s},
+        {10, u"ＳＳＢ"_s, u"×"_s}, // full-width letters are other
+                                   // characters
         {17, u"FM"_s, u"◇"_s},
     };
     for (const Case& c : cases) {

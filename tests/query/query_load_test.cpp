@@ -3,8 +3,10 @@
 // work table gets without it.
 #include "fixture/hamlog_fixture.h"
 #include "query/query_load.h"
+#include "query/query_run.h"
 #include "support/temp_folder.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -69,6 +71,49 @@ TEST(QueryLoad, LeavingOutTheWorkTableLoadsEveryOtherTableAlike) {
     }
     for (int g = 1; g <= ruskel::kind_list_count; ++g)
         EXPECT_EQ(without.master.kind_count(g), built.master.kind_count(g)) << g;
+}
+
+// Only the commands that print the work table's marks pay for building it; every other command
+// gets every other table and prints what it did before.
+TEST(QueryLoad, OnlyTheCityCodeCommandsBuildTheWorkTable) {
+    ruskel::testing::TempFolder folder;
+    std::vector<QsoFixture> qsos(2);
+    qsos[0].call = u"JA1ABC"_s;
+    qsos[0].code = u"0101"_s;
+    qsos[0].packed_freq = {705000, 1};
+    qsos[1].call = u"JH8AAA"_s;
+    qsos[1].code = u"0101"_s;
+    const std::vector<CityFixture> master{{u"0101"_s, u"北海道札幌市"_s, {}, '4', u"さ"_s, '8'}};
+    ASSERT_TRUE(ruskel::fixture::write_folder(folder.path(), qsos, master));
+    struct Case {
+        QStringList arguments;
+        bool builds;
+    };
+    const std::vector<Case> cases{
+        {{u"load"_s}, false},
+        {{u"modes"_s}, false},
+        {{u"calls"_s, u"JA1ABC"_s}, false},
+        {{u"qso"_s, u"1"_s}, false},
+        {{u"export"_s, u"JA1*"_s}, false},
+        {{u"codes"_s, u"01*"_s}, true},
+        {{u"pref"_s, u"1"_s}, true},
+        {{u"area"_s, u"8"_s}, true},
+        {{u"work"_s, u"0101"_s}, true},
+    };
+    FILE* null = std::fopen("/dev/null", "w");
+    ASSERT_NE(null, nullptr);
+    for (const Case& c : cases) {
+        ruskel::AppData data;
+        EXPECT_EQ(ruskel::run_query(c.arguments, folder.path(), null, null, data),
+                  ruskel::query_exit::found)
+            << c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(data.app_stage,
+                  c.builds ? ruskel::stage::work_table_built : ruskel::stage::master_loaded)
+            << c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(any_marks(data), c.builds) << c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(data.qso_count, 2) << c.arguments.join(u' ').toStdString();
+    }
+    std::fclose(null);
 }
 
 } // namespace

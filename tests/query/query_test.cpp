@@ -15,6 +15,7 @@
 #include <map>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -258,6 +259,143 @@ TEST_F(QueryFolder, ExportNeverWritesOverAHamlogFile) {
     ASSERT_TRUE(dbs.open(QIODevice::ReadOnly));
     EXPECT_EQ(dbs.readAll(), log);
     EXPECT_EQ(folder_listing(), before);
+}
+
+// A state file as the window leaves it, with the given conditions.
+void write_state(const ruskel::testing::TempFolder& folder,
+                 const std::function<void(ruskel::SearchConditions&)>& change) {
+    ruskel::FormLayout layout;
+    ruskel::SearchConditions conditions;
+    conditions.search_date = u"2002-06-15"_s;
+    conditions.mode_filter = u"全ﾓｰﾄﾞ"_s;
+    change(conditions);
+    folder.write(u"RUSKEL.INI"_s,
+                 ruskel::state_file_bytes(u"Ruskel Browser / RUSKEL.EXE Ver.1.4a"_s,
+                                          {layout, conditions, 10, u"全読"_s, 0}));
+}
+
+TEST_F(QueryFolder, ExportTakesEveryContactWhateverTheStateFileNarrows) {
+    write_state(m_folder, [](ruskel::SearchConditions& c) {
+        c.band_digit1 = 3; // 7 MHz only
+        c.band_digit2 = 3;
+        c.mode_filter = u"CW"_s;
+        c.date_relation = 2; // on 2002-06-15 only
+    });
+    const QueryRun every = run_query(m_folder.path(), {u"export"_s});
+    EXPECT_EQ(every.exit_code, 0) << every.err.toStdString();
+    EXPECT_EQ(every.out.count(u"<EOR>"_s), 4);
+    EXPECT_EQ(every.err, u"ruskel-query: exported 4 of 4 contacts\n"_s);
+
+    const QueryRun saved = run_query(m_folder.path(), {u"export"_s, u"--saved-conditions"_s});
+    EXPECT_EQ(saved.exit_code, 0) << saved.err.toStdString();
+    EXPECT_EQ(saved.out.count(u"<EOR>"_s), 1);
+    EXPECT_TRUE(saved.err.contains(u"exported 1 of 4 contacts"_s)) << saved.err.toStdString();
+    // calls keeps the saved conditions, as the window does.
+    EXPECT_EQ(run_query(m_folder.path(), {u"calls"_s, u"*"_s}).out_lines().size(), 2);
+    // An option narrows the export from the program's defaults, not from the saved ones.
+    const QueryRun fm = run_query(m_folder.path(), {u"export"_s, u"--mode"_s, u"FM"_s});
+    EXPECT_EQ(fm.out.count(u"<EOR>"_s), 1);
+    EXPECT_TRUE(fm.err.contains(u"exported 1 of 4 contacts"_s)) << fm.err.toStdString();
+}
+
+TEST_F(QueryFolder, ConditionsOutsideTheirRangesStopWithTheStateFileLine) {
+    struct Case {
+        std::function<void(ruskel::SearchConditions&)> change;
+        QString line;
+    };
+    const std::vector<Case> cases{
+        {[](ruskel::SearchConditions& c) { c.call_search_item = 99; },
+         u"line 9 (call_search_item) holds 99"_s},
+        {[](ruskel::SearchConditions& c) { c.date_relation = 99; },
+         u"line 10 (date_relation) holds 99"_s},
+        {[](ruskel::SearchConditions& c) { c.band_digit1 = -5; },
+         u"line 11 (band_digit1) holds -5"_s},
+        {[](ruskel::SearchConditions& c) { c.city_class[1] = 7; }, u"line 15"_s},
+        {[](ruskel::SearchConditions& c) { c.deleted_city_select = 0; }, u"line 19"_s},
+        {[](ruskel::SearchConditions& c) { c.city_search_method = 3; }, u"line 8"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        write_state(m_folder, c.change);
+        for (const QStringList& arguments :
+             {QStringList{u"calls"_s, u"*"_s}, QStringList{u"codes"_s, u"01*"_s},
+              QStringList{u"export"_s, u"--saved-conditions"_s}}) {
+            const QueryRun run = run_query(m_folder.path(), arguments);
+            EXPECT_EQ(run.exit_code, 2) << arguments.join(u' ').toStdString();
+            EXPECT_TRUE(run.err.contains(c.line)) << run.err.toStdString();
+            EXPECT_EQ(run.err.count(u'\n'), 1) << run.err.toStdString();
+            EXPECT_TRUE(run.out.isEmpty());
+        }
+        // The export without the saved conditions does not use them.
+        EXPECT_EQ(run_query(m_folder.path(), {u"export"_s}).exit_code, 0);
+    }
+    // A condition given on the command line takes the place of the bad one.
+    write_state(m_folder, [](ruskel::SearchConditions& c) { c.call_search_item = 99; });
+    EXPECT_EQ(run_query(m_folder.path(), {u"calls"_s, u"*"_s, u"--item"_s, u"call"_s}).exit_code,
+              0);
+}
+
+bool is_type(const QString& path, mode_t type) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & S_IFMT) == type;
+}
+
+TEST_F(QueryFolder, ExportRefusesLinksToLogsBrokenLinksDevicesAndPipes) {
+    ruskel::testing::TempFolder other; // another folder holding a real log
+    other.write(u"HAMLOG.DBS"_s, "the real log");
+    const auto link = [this](const QString& target, const QString& name) {
+        return ::symlink(QFile::encodeName(target).constData(),
+                         QFile::encodeName(m_folder.file(name)).constData()) == 0;
+    };
+    ASSERT_TRUE(link(other.file(u"HAMLOG.DBS"_s), u"to_log.adi"_s));
+    ASSERT_TRUE(link(other.file(u"not_there.adi"_s), u"dangling.adi"_s));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(m_folder.file(u"pipe.adi"_s)).constData(), 0600), 0);
+    // A device node of the test's own (the same as /dev/full); only root may make one.
+    const bool device = ::mknod(QFile::encodeName(m_folder.file(u"device.adi"_s)).constData(),
+                                S_IFCHR | 0600, makedev(1, 7)) == 0;
+    const QStringList before = folder_listing();
+    QStringList names{u"to_log.adi"_s, u"dangling.adi"_s, u"pipe.adi"_s};
+    if (device)
+        names.append(u"device.adi"_s);
+    for (const QString& name : names) {
+        for (const bool force : {false, true}) {
+            SCOPED_TRACE((name + (force ? u" --force"_s : QString())).toStdString());
+            QStringList arguments{u"export"_s, u"-o"_s, name};
+            if (force)
+                arguments.append(u"--force"_s);
+            const QueryRun run = run_query(m_folder.path(), arguments);
+            EXPECT_EQ(run.exit_code, 3);
+            EXPECT_TRUE(run.err.startsWith(u"ruskel-query: "_s + name + u' '))
+                << run.err.toStdString();
+        }
+    }
+    QFile log(other.file(u"HAMLOG.DBS"_s));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), "the real log");
+    EXPECT_EQ(QDir(other.path()).entryList(QDir::Files), QStringList{u"HAMLOG.DBS"_s});
+    EXPECT_FALSE(QFile::exists(other.file(u"not_there.adi"_s)));
+    EXPECT_EQ(folder_listing(), before);
+    EXPECT_TRUE(is_type(m_folder.file(u"pipe.adi"_s), S_IFIFO));
+    EXPECT_TRUE(is_type(m_folder.file(u"to_log.adi"_s), S_IFLNK));
+    if (device) {
+        EXPECT_TRUE(is_type(m_folder.file(u"device.adi"_s), S_IFCHR));
+    }
+}
+
+TEST_F(QueryFolder, AStandardOutputThatTakesNothingExitsThree) {
+    for (const QStringList& arguments :
+         {QStringList{u"calls"_s, u"*"_s}, QStringList{u"load"_s},
+          QStringList{u"codes"_s, u"01*"_s}, QStringList{u"export"_s}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        QProcess process;
+        process.setWorkingDirectory(m_folder.path());
+        process.setStandardOutputFile(u"/dev/full"_s);
+        process.start(QString::fromUtf8(RUSKEL_QUERY_BINARY), arguments);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 3);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_TRUE(err.contains(u"No space left on device"_s)) << err.toStdString();
+    }
 }
 
 TEST(QueryFatal, AMissingOrDamagedFileExitsTwoWithTheProgramsMessage) {

@@ -190,6 +190,54 @@ TEST(StateFile, FilesThatAreNotReadToTheEndGiveTheDefaults) {
     }
 }
 
+// A number is a sign or none, then digits with a decimal point or none (or a point and
+// digits), blanks around it; anything else breaks the file.
+TEST(StateFile, NumbersInEveryFormTheFileMayHold) {
+    const QStringList good = lines_of(state_file_bytes(title, used_state().source()));
+    struct Case {
+        QString field;
+        std::optional<int16_t> top; // none: the file is broken
+    };
+    const std::vector<Case> cases{
+        {u" 42 "_s, 42},
+        {u"+7"_s, 7},
+        {u"-3"_s, -3},
+        {u"12."_s, 12},
+        {u".4"_s, 0},
+        {u"  12.6\t"_s, 13},
+        {u"0042"_s, 42},
+        {u""_s, std::nullopt},
+        {u"+"_s, std::nullopt},
+        {u"."_s, std::nullopt},
+        {u"-."_s, std::nullopt},
+        {u"1e3"_s, std::nullopt},
+        {u"1.2.3"_s, std::nullopt},
+        {u"--1"_s, std::nullopt},
+        {u"1 2"_s, std::nullopt},
+        {u"0x10"_s, std::nullopt},
+        {u"１２"_s, std::nullopt},
+        {u"12-"_s, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field.toStdString());
+        QStringList lines = good;
+        lines[1] = c.field + lines[1].mid(lines[1].indexOf(u','));
+        TempFolder folder;
+        folder.write(u"RUSKEL.INI"_s, to_cp932(lines.join(u"\r\n"_s)));
+        State s;
+        const StateFileRead read =
+            read_state_file(folder.file(u"RUSKEL.INI"_s), title, s.targets(), today, 10);
+        if (c.top) {
+            EXPECT_EQ(read, StateFileRead::read);
+            EXPECT_EQ(s.layout.row(1).top, *c.top);
+            EXPECT_EQ(s.layout.row(1).left, -120);
+        } else {
+            EXPECT_EQ(read, StateFileRead::broken);
+            EXPECT_EQ(s.layout.row(1).top, 0);
+        }
+    }
+}
+
 TEST(StateFile, AFailedWriteKeepsTheEarlierFile) {
     TempFolder folder;
     const QString ini = folder.file(u"RUSKEL.INI"_s);
