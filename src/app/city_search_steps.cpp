@@ -16,12 +16,15 @@ void show_ok_box(AppData& data, Toolkit& toolkit, const QString& text) {
 // message is shown while the progress window is up, as the scan stops.
 template <typename Scan>
 CityResultDisplay search_in_progress_window(AppData& data, Toolkit& toolkit,
-                                            const QString& progress_text, Scan scan) {
+                                            const QString& progress_text, StatusFilter status,
+                                            Scan scan) {
     disp_progress(data, toolkit, progress_mode::open, progress_text, QString(), QString());
     const CityFilter filter = city_filter_of(data.conditions, data.reading_initial);
     const CityScanResult result = scan(filter);
     if (result.overflowed())
         show_ok_box(data, toolkit, result.overflow_message);
+    keep_places_of_status(status, data.conditions.band_digit1, data.city_work_table,
+                          data.city_status_text, data.conditions.mode_filter, data.city_hits);
     CityResultDisplay display = city_display_of(data);
     toolkit.yield();
     disp_progress(data, toolkit, progress_mode::close, QString(), QString(), QString());
@@ -37,33 +40,33 @@ CityResultDisplay city_display_of(const AppData& data) {
 }
 
 std::optional<CityResultDisplay> search_disp_code(AppData& data, Toolkit& toolkit,
-                                                  const QString& keyword) {
+                                                  const QString& keyword, StatusFilter status) {
     const QString pattern = city_code_pattern(keyword);
     if (pattern.isEmpty()) {
         show_ok_box(data, toolkit, empty_keyword_message());
         return std::nullopt;
     }
     return search_in_progress_window(
-        data, toolkit, code_search_progress_text(), [&](const CityFilter& filter) {
+        data, toolkit, code_search_progress_text(), status, [&](const CityFilter& filter) {
             return search_adrs_code(pattern, data.master, filter, data.city_hits,
                                     data.paths.cfg_path);
         });
 }
 
 std::optional<CityResultDisplay> search_adrs_pref(AppData& data, Toolkit& toolkit,
-                                                  std::optional<int> chosen) {
+                                                  std::optional<int> chosen, StatusFilter status) {
     const int16_t pref = pref_to_search(chosen, data.pref_index, data.pref_index_default);
     if (pref < 1 || pref > pref_count)
         return std::nullopt;
     return search_in_progress_window(
-        data, toolkit, pref_search_progress_text(), [&](const CityFilter& filter) {
+        data, toolkit, pref_search_progress_text(), status, [&](const CityFilter& filter) {
             return search_pref_entries(pref, data.master, filter, data.city_hits,
                                        data.paths.cfg_path);
         });
 }
 
 std::optional<CityResultDisplay> search_adrs_area(AppData& data, Toolkit& toolkit,
-                                                  const QString& keyword) {
+                                                  const QString& keyword, StatusFilter status) {
     data.city_hits.city_hit_count = 0;
     const std::optional<int16_t> area = area_of_keyword(keyword);
     if (!area) {
@@ -71,7 +74,7 @@ std::optional<CityResultDisplay> search_adrs_area(AppData& data, Toolkit& toolki
         return std::nullopt;
     }
     return search_in_progress_window(
-        data, toolkit, area_search_progress_text(), [&](const CityFilter& filter) {
+        data, toolkit, area_search_progress_text(), status, [&](const CityFilter& filter) {
             return search_area_entries(*area, data.master, filter, data.city_hits,
                                        data.paths.cfg_path);
         });

@@ -12,6 +12,7 @@
 #include "app/app_data.h"
 #include "app/toolkit.h"
 #include "citycode/city_result_lines.h"
+#include "citycode/status_filter.h"
 
 #include <QString>
 #include <optional>
@@ -20,18 +21,24 @@ namespace ruskel {
 
 // search_disp_code: keyword as typed into the keyword box. An empty pattern shows (421) and
 // leaves the hit list as it was.
-[[nodiscard]] std::optional<CityResultDisplay> search_disp_code(AppData& data, Toolkit& toolkit,
-                                                                const QString& keyword);
+//
+// Each search takes a status filter: with one other than all, only the places of that status
+// in the first band column are kept (the city-code window's 表示 choice).
+[[nodiscard]] std::optional<CityResultDisplay>
+search_disp_code(AppData& data, Toolkit& toolkit, const QString& keyword,
+                 StatusFilter status = StatusFilter::all);
 
 // search_adrs_pref: chosen is the 0-based position of the prefecture box's chosen item, none
 // when no item is chosen (then pref_index, else pref_index_default).
-[[nodiscard]] std::optional<CityResultDisplay> search_adrs_pref(AppData& data, Toolkit& toolkit,
-                                                                std::optional<int> chosen);
+[[nodiscard]] std::optional<CityResultDisplay>
+search_adrs_pref(AppData& data, Toolkit& toolkit, std::optional<int> chosen,
+                 StatusFilter status = StatusFilter::all);
 
 // search_adrs_area: the first character of keyword must be a half-width digit, else (438); the
 // hit count is 0 afterwards either way until hits are found.
-[[nodiscard]] std::optional<CityResultDisplay> search_adrs_area(AppData& data, Toolkit& toolkit,
-                                                                const QString& keyword);
+[[nodiscard]] std::optional<CityResultDisplay>
+search_adrs_area(AppData& data, Toolkit& toolkit, const QString& keyword,
+                 StatusFilter status = StatusFilter::all);
 
 // The display of the current hit list under the current conditions and mark sets.
 CityResultDisplay city_display_of(const AppData& data);

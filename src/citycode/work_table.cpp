@@ -67,6 +67,26 @@ std::optional<uint64_t> code_key(int g, QStringView code) {
     return key;
 }
 
+QStringView master_code_at(const MasterTable& master, int32_t m) {
+    if (m < 1 || m > master.city_code.size())
+        return {};
+    return trim_blanks(master.city_code.view(m));
+}
+
+// The walk through positions range of kind list g: the first entry whose code equals code
+// without regard to case, 0 when none does.
+int32_t walk_master_list(const MasterTable& master, int g, MasterTable::Range range,
+                         QStringView code) {
+    const OneBased<int16_t>& list = master.kind_list(g);
+    const int16_t last = std::min<int32_t>(range.last, list.size());
+    for (int16_t pos = range.first; pos <= last; ++pos) {
+        const int32_t m = list[pos];
+        if (master_code_at(master, m).compare(code, Qt::CaseInsensitive) == 0)
+            return m;
+    }
+    return 0;
+}
+
 // Finds a code in kind list g of prefecture p as a walk through that prefecture's part of the
 // list would: the first entry whose code equals it without regard to case.
 //
@@ -142,21 +162,10 @@ private:
         }
     }
 
-    QStringView code_at(int32_t m) const {
-        if (m < 1 || m > m_master.city_code.size())
-            return {};
-        return trim_blanks(m_master.city_code.view(m));
-    }
+    QStringView code_at(int32_t m) const { return master_code_at(m_master, m); }
 
     int32_t walk(int g, MasterTable::Range range, QStringView code) const {
-        const OneBased<int16_t>& list = m_master.kind_list(g);
-        const int16_t last = std::min<int32_t>(range.last, list.size());
-        for (int16_t pos = range.first; pos <= last; ++pos) {
-            const int32_t m = list[pos];
-            if (code_at(m).compare(code, Qt::CaseInsensitive) == 0)
-                return m;
-        }
-        return 0;
+        return walk_master_list(m_master, g, range, code);
     }
 
     const MasterTable& m_master;
@@ -697,6 +706,13 @@ int16_t code_class_of(QStringView code) {
     default:
         return 0;
     }
+}
+
+int32_t find_master_code(const MasterTable& master, int g, int16_t p, QStringView code) {
+    if (g < 1 || g > 4 || p < 1 || p > pref_count)
+        return 0;
+    const MasterTable::Range range = master.pref_kind_range(p, g);
+    return range.first > 0 ? walk_master_list(master, g, range, code) : 0;
 }
 
 void find_contact_targets(const QsoTable& table, int32_t qso_count, const MasterTable& master,

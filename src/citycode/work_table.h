@@ -106,6 +106,11 @@ struct ContactTargets {
 // class is also the kind list (市, 郡, 区, 町村) the code is looked up in.
 int16_t code_class_of(QStringView code);
 
+// The master index of the first entry in prefecture p's part of kind list g (1..4, as
+// code_class_of gives it) whose code equals code without regard to case, as the rebuild's walk
+// finds it; 0 when there is none.
+int32_t find_master_code(const MasterTable& master, int g, int16_t p, QStringView code);
+
 // Fills targets for contacts 1..qso_count, unless it holds one entry per contact already (as it
 // does after the first rebuild of the work table).
 void find_contact_targets(const QsoTable& table, int32_t qso_count, const MasterTable& master,

@@ -5,7 +5,6 @@
 
 #include <QTimeZone>
 #include <QXmlStreamWriter>
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -18,7 +17,7 @@ constexpr QStringView app_prefix = u"APP_RUSKEL_";
 // <NAME:length>value and a blank. An ASCII field, nearly every one, is written in one go.
 void write_adi_field(ExportSink& sink, QStringView name, QStringView value, QStringView prefix = {},
                      bool ascii = true) {
-    const qsizetype length = ascii ? value.size() : adi_length(value);
+    const qsizetype length = ascii ? value.size() : sink.length(value);
     if (!ascii) {
         sink.character('<');
         sink.ascii(prefix);
@@ -85,20 +84,18 @@ QString adif_timestamp(const QDateTime& moment) {
     return moment.toTimeZone(QTimeZone::utc()).toString(u"yyyyMMdd HHmmss"_s);
 }
 
-qsizetype adi_length(QStringView value) {
-    // Each character beyond the Basic Multilingual Plane is one character in two UTF-16 units.
-    const auto low_surrogates =
-        std::count_if(value.begin(), value.end(), [](QChar c) { return c.isLowSurrogate(); });
-    return value.size() - low_surrogates;
+qsizetype adi_length(QStringView value, ExportEncoding encoding) {
+    return encoding == ExportEncoding::utf8 ? utf8_length(value) : cp932_width(value);
 }
 
-bool write_adi(QIODevice& out, const ExportHeader& header, const ExportContacts& contacts) {
-    ExportSink sink(out);
+bool write_adi(QIODevice& out, const ExportHeader& header, const ExportContacts& contacts,
+               ExportEncoding encoding) {
+    ExportSink sink(out, encoding);
     write_adi_header(sink, header);
-    ExportRecord record;
+    ExportRecord record(contacts.master, contacts.station);
     for (int32_t j = 1; j <= contacts.count; ++j) {
         const int32_t k = contacts.index[j];
-        record.fill(contacts.table[k], contacts.qth(k), contacts.remarks1(k), contacts.remarks2(k));
+        fill_record(record, contacts, k);
         for (const ExportField& field : record.fields())
             write_adi_field(sink, field.name, field.value, field.app ? app_prefix : QStringView(),
                             field.ascii);
@@ -116,10 +113,10 @@ bool write_adx(QIODevice& out, const ExportHeader& header, const ExportContacts&
     xml.writeStartElement(u"ADX"_s);
     write_adx_header(xml, header);
     xml.writeStartElement(u"RECORDS"_s);
-    ExportRecord record;
+    ExportRecord record(contacts.master, contacts.station);
     for (int32_t j = 1; j <= contacts.count && !xml.hasError(); ++j) {
         const int32_t k = contacts.index[j];
-        record.fill(contacts.table[k], contacts.qth(k), contacts.remarks1(k), contacts.remarks2(k));
+        fill_record(record, contacts, k);
         xml.writeStartElement(u"RECORD"_s);
         for (const ExportField& field : record.fields())
             write_adx_field(xml, field);

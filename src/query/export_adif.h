@@ -4,6 +4,7 @@
 // ADX (XML, UTF-8, with the _INTL fields for Japanese text).
 
 #include "query/export_fields.h"
+#include "query/export_sink.h"
 
 #include <QDateTime>
 #include <QIODevice>
@@ -19,14 +20,16 @@ struct ExportHeader {
 // "YYYYMMDD HHMMSS" of a moment, in UTC.
 QString adif_timestamp(const QDateTime& moment);
 
-// The length an ADI data specifier gives a value: its number of characters. For ASCII text
-// that is its number of bytes; text beyond ASCII is written in UTF-8 and counted by characters
-// (code points), as ADIF counts characters.
-qsizetype adi_length(QStringView value);
+// The length an ADI data specifier gives a value: the number of bytes it takes in the file's
+// encoding (UTF-8 unless told), which is what the readers users import into count. For ASCII
+// text that is also its number of characters.
+qsizetype adi_length(QStringView value, ExportEncoding encoding = ExportEncoding::utf8);
 
-// Writes the whole export to out; false when a write fails.
+// Writes the whole export to out; false when a write fails. In code page 932 every text must
+// fit it (see first_text_outside_cp932).
 [[nodiscard]] bool write_adi(QIODevice& out, const ExportHeader& header,
-                             const ExportContacts& contacts);
+                             const ExportContacts& contacts,
+                             ExportEncoding encoding = ExportEncoding::utf8);
 [[nodiscard]] bool write_adx(QIODevice& out, const ExportHeader& header,
                              const ExportContacts& contacts);
 

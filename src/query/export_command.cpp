@@ -8,6 +8,7 @@
 #include "query/export_file.h"
 #include "query/query_commands.h"
 #include "query/query_run.h"
+#include "text/cp932.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -18,13 +19,57 @@ using namespace Qt::StringLiterals;
 namespace ruskel {
 namespace {
 
-bool write_export(QIODevice& out, const QString& format, const ExportHeader& header,
+ExportEncoding encoding_of(const QueryOptions& options) {
+    return options.encoding == u"cp932"_s ? ExportEncoding::cp932 : ExportEncoding::utf8;
+}
+
+bool write_export(QIODevice& out, const QueryOptions& options, const ExportHeader& header,
                   const ExportContacts& contacts) {
-    if (format == u"csv"_s)
-        return write_csv(out, contacts);
-    if (format == u"adx"_s)
+    if (options.export_format == u"csv"_s)
+        return write_csv(out, contacts, encoding_of(options), options.byte_order_mark);
+    if (options.export_format == u"adx"_s)
         return write_adx(out, header, contacts);
-    return write_adi(out, header, contacts);
+    return write_adi(out, header, contacts, encoding_of(options));
+}
+
+bool cp932_holds(QStringView text) {
+    return is_ascii(text) || from_cp932(to_cp932(text)) == text;
+}
+
+// Why the export cannot be written in code page 932: the first contact, in export order, with
+// a text that code page 932 cannot hold, named by its number in the log and its call; empty
+// when every text fits.
+QString cp932_refusal(const QueryOptions& options, const ExportHeader& header,
+                      const ExportContacts& contacts) {
+    const auto refusal = [](int32_t k, QStringView call, QStringView field, QStringView text) {
+        return u"contact "_s + QString::number(k) + u" ("_s + call.toString() + u"): its "_s +
+               field.toString() + u" text \""_s + text.toString() +
+               u"\" cannot be written in code page 932; nothing was written (--encoding "
+               u"utf-8 writes it)"_s;
+    };
+    if (!cp932_holds(header.program_version))
+        return u"the program version cannot be written in code page 932"_s;
+    const bool csv = options.export_format == u"csv"_s;
+    const QStringList columns = csv_columns();
+    ExportRecord record(contacts.master, contacts.station);
+    for (int32_t j = 1; j <= contacts.count; ++j) {
+        const int32_t k = contacts.index[j];
+        const DecodedQso qso = decoded(contacts.table[k]);
+        const QString call = export_text(qso.call.view());
+        if (csv) {
+            const auto texts = detail_texts(contacts.table[k], contacts.qth(k),
+                                            contacts.remarks1(k), contacts.remarks2(k));
+            for (size_t i = 0; i < texts.size(); ++i)
+                if (const QString text = export_text(texts[i]); !cp932_holds(text))
+                    return refusal(k, call, columns[static_cast<qsizetype>(i)], text);
+            continue;
+        }
+        record.fill(contacts.table[k], contacts.qth(k), contacts.remarks1(k), contacts.remarks2(k));
+        for (const ExportField& field : record.fields())
+            if (!cp932_holds(field.value))
+                return refusal(k, call, field.name, field.value);
+    }
+    return {};
 }
 
 // Empty when the whole export went out, else the system's cause.
@@ -67,12 +112,27 @@ int run_export(AppData& data, const QueryOptions& options, const QueryOutput& ou
                    data, options.arguments.isEmpty() ? u"*"_s : options.arguments.at(0), output)) {
         output.error(keyword_too_long_line(searched_field_width(data.conditions.call_search_item)));
     }
-    const ExportContacts contacts{data.qso_table, data.remarks,
-                                  whole_log ? every_contact : data.call_hits.call_hit_index,
-                                  whole_log ? data.qso_count : data.call_hits.call_hit_count};
+    ExportContacts contacts{data.qso_table, data.remarks,
+                            whole_log ? every_contact : data.call_hits.call_hit_index,
+                            whole_log ? data.qso_count : data.call_hits.call_hit_count};
+    contacts.master = &data.master;
+    contacts.station = ExportStation{options.station_call, options.operator_call};
+    contacts.call_not_ascii = [&output](int32_t k, QStringView call) {
+        output.error(u"ruskel-query: contact "_s + QString::number(k) + u": the call \""_s +
+                     call.toString() +
+                     u"\" is not ASCII even narrowed; it is written to APP_RUSKEL_CALL, the "
+                     u"record has no CALL"_s);
+    };
     const ExportHeader header{data.version_text, adif_timestamp(QDateTime::currentDateTimeUtc())};
+    if (encoding_of(options) == ExportEncoding::cp932) {
+        const QString refused = cp932_refusal(options, header, contacts);
+        if (!refused.isEmpty()) {
+            output.error(u"ruskel-query: "_s + refused);
+            return query_exit::write_failed;
+        }
+    }
     const auto write_body = [&](QIODevice& out) {
-        return write_export(out, options.export_format, header, contacts);
+        return write_export(out, options, header, contacts);
     };
 
     if (options.output_path.isEmpty()) {

@@ -58,8 +58,11 @@ QString csv_field(const QString& text) {
     return u'"' + quoted + u'"';
 }
 
-bool write_csv(QIODevice& out, const ExportContacts& contacts) {
-    ExportSink sink(out);
+bool write_csv(QIODevice& out, const ExportContacts& contacts, ExportEncoding encoding,
+               bool byte_order_mark) {
+    ExportSink sink(out, encoding);
+    if (byte_order_mark && encoding == ExportEncoding::utf8)
+        sink.text(u"\uFEFF");
     const QStringList columns = csv_columns();
     for (qsizetype i = 0; i < columns.size(); ++i)
         write_field(sink, columns[i], i == 0);

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// CSV export of contacts (RFC 4180, UTF-8, CR LF line ends): a header row, then one row per
-// contact with the sixteen texts of the detail window and the contact's UTC date and time.
+// CSV export of contacts (RFC 4180, CR LF line ends, UTF-8 or code page 932): a header row,
+// then one row per contact with the sixteen texts of the detail window and the contact's UTC
+// date and time.
 
 #include "query/export_fields.h"
+#include "query/export_sink.h"
 
 #include <QIODevice>
 #include <QString>
@@ -18,7 +20,10 @@ QStringList csv_columns();
 // comma, a double quote or a line break; else as it is.
 QString csv_field(const QString& text);
 
-// Writes the whole export to out; false when a write fails.
-[[nodiscard]] bool write_csv(QIODevice& out, const ExportContacts& contacts);
+// Writes the whole export to out; false when a write fails. byte_order_mark starts a UTF-8
+// file with EF BB BF, which spreadsheet programs take as the sign of UTF-8.
+[[nodiscard]] bool write_csv(QIODevice& out, const ExportContacts& contacts,
+                             ExportEncoding encoding = ExportEncoding::utf8,
+                             bool byte_order_mark = false);
 
 } // namespace ruskel

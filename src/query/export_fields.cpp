@@ -3,10 +3,13 @@
 
 #include "callsign/band_slot.h"
 #include "callsign/search_call.h"
+#include "citycode/work_table.h"
 #include "text/text_fit.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -53,52 +56,168 @@ int days_of_month(int year, int month) {
 constexpr int minutes_per_day = 24 * 60;
 constexpr int japan_offset_minutes = 9 * 60;
 
-// ADIF band names of the program's band slots 1..15, by the band edges of ADIF's Band
-// enumeration: 1.9MHz 160m, 3.5/3.8MHz 80m, ... 430MHz 70cm, 1.2GHz 23cm, 2.4GHz 13cm,
-// 5.6GHz 6cm.
+// ADIF band names of the program's band slots 1..15 (1.9MHz 160m, 3.5/3.8MHz 80m, ... 430MHz
+// 70cm, 1.2GHz 23cm, 2.4GHz 13cm, 5.6GHz 6cm), for a frequency text that is no frequency.
 constexpr std::array<QStringView, 16> band_names{u"",     u"160m", u"80m",  u"40m", u"30m", u"20m",
                                                  u"17m",  u"15m",  u"12m",  u"10m", u"6m",  u"2m",
                                                  u"70cm", u"23cm", u"13cm", u"6cm"};
 
-struct ModeMapping {
+// ADIF 3.1.6, enumeration Band: every band with its lower and upper frequency in MHz.
+constexpr std::array band_table{AdifBand{u"2190m", 0.1357, 0.1378},
+                                AdifBand{u"630m", 0.472, 0.479},
+                                AdifBand{u"560m", 0.501, 0.504},
+                                AdifBand{u"160m", 1.8, 2.0},
+                                AdifBand{u"80m", 3.5, 4.0},
+                                AdifBand{u"60m", 5.06, 5.45},
+                                AdifBand{u"40m", 7.0, 7.3},
+                                AdifBand{u"30m", 10.1, 10.15},
+                                AdifBand{u"20m", 14.0, 14.35},
+                                AdifBand{u"17m", 18.068, 18.168},
+                                AdifBand{u"15m", 21.0, 21.45},
+                                AdifBand{u"12m", 24.890, 24.99},
+                                AdifBand{u"10m", 28.0, 29.7},
+                                AdifBand{u"8m", 40, 45},
+                                AdifBand{u"6m", 50, 54},
+                                AdifBand{u"5m", 54.000001, 69.9},
+                                AdifBand{u"4m", 70, 71},
+                                AdifBand{u"2m", 144, 148},
+                                AdifBand{u"1.25m", 222, 225},
+                                AdifBand{u"70cm", 420, 450},
+                                AdifBand{u"33cm", 902, 928},
+                                AdifBand{u"23cm", 1240, 1300},
+                                AdifBand{u"13cm", 2300, 2450},
+                                AdifBand{u"9cm", 3300, 3500},
+                                AdifBand{u"6cm", 5650, 5925},
+                                AdifBand{u"3cm", 10000, 10500},
+                                AdifBand{u"1.25cm", 24000, 24250},
+                                AdifBand{u"6mm", 47000, 47200},
+                                AdifBand{u"4mm", 75500, 81000},
+                                AdifBand{u"2.5mm", 119980, 123000},
+                                AdifBand{u"2mm", 134000, 149000},
+                                AdifBand{u"1mm", 241000, 250000},
+                                AdifBand{u"submm", 300000, 7500000}};
+
+// ADIF 3.1.6, enumeration Mode with its submodes (column Submodes), the modes marked
+// import-only left out: each of them is also a submode and is exported as one.
+constexpr std::array<QStringView, 1> cw_submodes{u"PCW"};
+constexpr std::array<QStringView, 2> chip_submodes{u"CHIP64", u"CHIP128"};
+constexpr std::array<QStringView, 5> digitalvoice_submodes{u"C4FM", u"DMR", u"DSTAR", u"FREEDV",
+                                                           u"M17"};
+constexpr std::array<QStringView, 11> domino_submodes{u"DOM-M", u"DOM4",     u"DOM5",   u"DOM8",
+                                                      u"DOM11", u"DOM16",    u"DOM22",  u"DOM44",
+                                                      u"DOM88", u"DOMINOEX", u"DOMINOF"};
+constexpr std::array<QStringView, 4> dynamic_submodes{u"VARA HF", u"VARA SATELLITE",
+                                                      u"VARA FM 1200", u"VARA FM 9600"};
+constexpr std::array<QStringView, 3> fsk_submodes{u"SCAMP_FAST", u"SCAMP_SLOW", u"SCAMP_VSLOW"};
+constexpr std::array<QStringView, 10> hell_submodes{u"FMHELL",  u"FSKH105", u"FSKH245", u"FSKHELL",
+                                                    u"HELL80",  u"HELLX5",  u"HELLX9",  u"HFSK",
+                                                    u"PSKHELL", u"SLOWHELL"};
+constexpr std::array<QStringView, 2> iscat_submodes{u"ISCAT-A", u"ISCAT-B"};
+constexpr std::array<QStringView, 7> jt4_submodes{u"JT4A", u"JT4B", u"JT4C", u"JT4D",
+                                                  u"JT4E", u"JT4F", u"JT4G"};
+constexpr std::array<QStringView, 17> jt9_submodes{
+    u"JT9-1",     u"JT9-2", u"JT9-5",     u"JT9-10", u"JT9-30",    u"JT9A",
+    u"JT9B",      u"JT9C",  u"JT9D",      u"JT9E",   u"JT9E FAST", u"JT9F",
+    u"JT9F FAST", u"JT9G",  u"JT9G FAST", u"JT9H",   u"JT9H FAST"};
+constexpr std::array<QStringView, 5> jt65_submodes{u"JT65A", u"JT65B", u"JT65B2", u"JT65C",
+                                                   u"JT65C2"};
+constexpr std::array<QStringView, 18> mfsk_submodes{
+    u"FSQCALL", u"FST4",   u"FST4W",   u"FT4",     u"JS8",      u"JTMS",
+    u"MFSK4",   u"MFSK8",  u"MFSK11",  u"MFSK16",  u"MFSK22",   u"MFSK31",
+    u"MFSK32",  u"MFSK64", u"MFSK64L", u"MFSK128", u"MFSK128L", u"Q65"};
+constexpr std::array<QStringView, 2> mtone_submodes{u"SCAMP_OO", u"SCAMP_OO_SLW"};
+constexpr std::array<QStringView, 7> olivia_submodes{
+    u"OLIVIA 4/125",  u"OLIVIA 4/250",   u"OLIVIA 8/250",  u"OLIVIA 8/500",
+    u"OLIVIA 16/500", u"OLIVIA 16/1000", u"OLIVIA 32/1000"};
+constexpr std::array<QStringView, 2> opera_submodes{u"OPERA-BEACON", u"OPERA-QSO"};
+constexpr std::array<QStringView, 3> pac_submodes{u"PAC2", u"PAC3", u"PAC4"};
+constexpr std::array<QStringView, 1> pax_submodes{u"PAX2"};
+constexpr std::array<QStringView, 60> psk_submodes{
+    u"8PSK125",    u"8PSK125F",   u"8PSK125FL",  u"8PSK250",   u"8PSK250F",  u"8PSK250FL",
+    u"8PSK500",    u"8PSK500F",   u"8PSK1000",   u"8PSK1000F", u"8PSK1200F", u"FSK31",
+    u"PSK10",      u"PSK31",      u"PSK63",      u"PSK63F",    u"PSK63RC4",  u"PSK63RC5",
+    u"PSK63RC10",  u"PSK63RC20",  u"PSK63RC32",  u"PSK125",    u"PSK125C12", u"PSK125R",
+    u"PSK125RC10", u"PSK125RC12", u"PSK125RC16", u"PSK125RC4", u"PSK125RC5", u"PSK250",
+    u"PSK250C6",   u"PSK250R",    u"PSK250RC2",  u"PSK250RC3", u"PSK250RC5", u"PSK250RC6",
+    u"PSK250RC7",  u"PSK500",     u"PSK500C2",   u"PSK500C4",  u"PSK500R",   u"PSK500RC2",
+    u"PSK500RC3",  u"PSK500RC4",  u"PSK800C2",   u"PSK800RC2", u"PSK1000",   u"PSK1000C2",
+    u"PSK1000R",   u"PSK1000RC2", u"PSKAM10",    u"PSKAM31",   u"PSKAM50",   u"PSKFEC31",
+    u"QPSK31",     u"QPSK63",     u"QPSK125",    u"QPSK250",   u"QPSK500",   u"SIM31"};
+constexpr std::array<QStringView, 5> qra64_submodes{u"QRA64A", u"QRA64B", u"QRA64C", u"QRA64D",
+                                                    u"QRA64E"};
+constexpr std::array<QStringView, 3> ros_submodes{u"ROS-EME", u"ROS-HF", u"ROS-MF"};
+constexpr std::array<QStringView, 1> rtty_submodes{u"ASCI"};
+constexpr std::array<QStringView, 2> ssb_submodes{u"LSB", u"USB"};
+constexpr std::array<QStringView, 11> thor_submodes{
+    u"THOR-M", u"THOR4",    u"THOR5",    u"THOR8",    u"THOR11", u"THOR16",
+    u"THOR22", u"THOR25X4", u"THOR50X1", u"THOR50X2", u"THOR100"};
+constexpr std::array<QStringView, 7> thrb_submodes{u"THRBX",  u"THRBX1", u"THRBX2", u"THRBX4",
+                                                   u"THROB1", u"THROB2", u"THROB4"};
+constexpr std::array<QStringView, 4> tor_submodes{u"AMTORFEC", u"GTOR", u"NAVTEX", u"SITORB"};
+
+constexpr std::array mode_families{AdifModeFamily{u"AM", {}},
+                                   AdifModeFamily{u"ARDOP", {}},
+                                   AdifModeFamily{u"ATV", {}},
+                                   AdifModeFamily{u"CHIP", chip_submodes},
+                                   AdifModeFamily{u"CLO", {}},
+                                   AdifModeFamily{u"CONTESTI", {}},
+                                   AdifModeFamily{u"CW", cw_submodes},
+                                   AdifModeFamily{u"DIGITALVOICE", digitalvoice_submodes},
+                                   AdifModeFamily{u"DOMINO", domino_submodes},
+                                   AdifModeFamily{u"DYNAMIC", dynamic_submodes},
+                                   AdifModeFamily{u"FAX", {}},
+                                   AdifModeFamily{u"FM", {}},
+                                   AdifModeFamily{u"FSK441", {}},
+                                   AdifModeFamily{u"FSK", fsk_submodes},
+                                   AdifModeFamily{u"FT8", {}},
+                                   AdifModeFamily{u"HELL", hell_submodes},
+                                   AdifModeFamily{u"ISCAT", iscat_submodes},
+                                   AdifModeFamily{u"JT4", jt4_submodes},
+                                   AdifModeFamily{u"JT6M", {}},
+                                   AdifModeFamily{u"JT9", jt9_submodes},
+                                   AdifModeFamily{u"JT44", {}},
+                                   AdifModeFamily{u"JT65", jt65_submodes},
+                                   AdifModeFamily{u"MFSK", mfsk_submodes},
+                                   AdifModeFamily{u"MSK144", {}},
+                                   AdifModeFamily{u"MTONE", mtone_submodes},
+                                   AdifModeFamily{u"MT63", {}},
+                                   AdifModeFamily{u"OLIVIA", olivia_submodes},
+                                   AdifModeFamily{u"OPERA", opera_submodes},
+                                   AdifModeFamily{u"PAC", pac_submodes},
+                                   AdifModeFamily{u"PAX", pax_submodes},
+                                   AdifModeFamily{u"PKT", {}},
+                                   AdifModeFamily{u"PSK", psk_submodes},
+                                   AdifModeFamily{u"PSK2K", {}},
+                                   AdifModeFamily{u"Q15", {}},
+                                   AdifModeFamily{u"QRA64", qra64_submodes},
+                                   AdifModeFamily{u"ROS", ros_submodes},
+                                   AdifModeFamily{u"RTTY", rtty_submodes},
+                                   AdifModeFamily{u"RTTYM", {}},
+                                   AdifModeFamily{u"SSB", ssb_submodes},
+                                   AdifModeFamily{u"SSTV", {}},
+                                   AdifModeFamily{u"T10", {}},
+                                   AdifModeFamily{u"THOR", thor_submodes},
+                                   AdifModeFamily{u"THRB", thrb_submodes},
+                                   AdifModeFamily{u"TOR", tor_submodes},
+                                   AdifModeFamily{u"V4", {}},
+                                   AdifModeFamily{u"VOI", {}},
+                                   AdifModeFamily{u"WINMOR", {}},
+                                   AdifModeFamily{u"WSPR", {}}};
+
+struct ShortMode {
     QStringView logged; // upper case
-    QStringView mode;
-    QStringView submode;
+    AdifMode adif;
 };
 
-// Every mode of ADIF's Mode enumeration and every submode with its parent that fits the
-// three characters of the mode field (modes ADIF keeps for import only are left out), and the
-// short forms that the three characters leave of RTTY and SSTV.
-constexpr std::array mode_mappings{ModeMapping{u"AM", u"AM", {}},
-                                   ModeMapping{u"ATV", u"ATV", {}},
-                                   ModeMapping{u"CLO", u"CLO", {}},
-                                   ModeMapping{u"CW", u"CW", {}},
-                                   ModeMapping{u"FAX", u"FAX", {}},
-                                   ModeMapping{u"FM", u"FM", {}},
-                                   ModeMapping{u"FT8", u"FT8", {}},
-                                   ModeMapping{u"JT4", u"JT4", {}},
-                                   ModeMapping{u"JT9", u"JT9", {}},
-                                   ModeMapping{u"PAC", u"PAC", {}},
-                                   ModeMapping{u"PAX", u"PAX", {}},
-                                   ModeMapping{u"PKT", u"PKT", {}},
-                                   ModeMapping{u"PSK", u"PSK", {}},
-                                   ModeMapping{u"Q15", u"Q15", {}},
-                                   ModeMapping{u"ROS", u"ROS", {}},
-                                   ModeMapping{u"SSB", u"SSB", {}},
-                                   ModeMapping{u"T10", u"T10", {}},
-                                   ModeMapping{u"V4", u"V4", {}},
-                                   ModeMapping{u"VOI", u"VOI", {}},
-                                   ModeMapping{u"USB", u"SSB", u"USB"},
-                                   ModeMapping{u"LSB", u"SSB", u"LSB"},
-                                   ModeMapping{u"PCW", u"CW", u"PCW"},
-                                   ModeMapping{u"FT4", u"MFSK", u"FT4"},
-                                   ModeMapping{u"JS8", u"MFSK", u"JS8"},
-                                   ModeMapping{u"Q65", u"MFSK", u"Q65"},
-                                   ModeMapping{u"DMR", u"DIGITALVOICE", u"DMR"},
-                                   ModeMapping{u"M17", u"DIGITALVOICE", u"M17"},
-                                   ModeMapping{u"RTY", u"RTTY", {}},
-                                   ModeMapping{u"RTT", u"RTTY", {}},
-                                   ModeMapping{u"SST", u"SSTV", {}}};
+// Short forms in use that are not what the three characters leave of one ADIF name: DV is the
+// D-STAR mode of the radios; JT6 is left of JT6M and of JT65 alike and taken for JT6M; RTY
+// and RTT are RTTY (RTT is also left of RTTYM).
+constexpr std::array short_modes{ShortMode{u"DV", {u"DIGITALVOICE", u"DSTAR"}},
+                                 ShortMode{u"JT6", {u"JT6M", {}}}, ShortMode{u"RTY", {u"RTTY", {}}},
+                                 ShortMode{u"RTT", {u"RTTY", {}}}};
+
+// The width of the mode field: a logged mode this long may be an ADIF name cut short.
+constexpr qsizetype mode_field_width = 3;
 
 // A locator's letters are ASCII, upper or lower case.
 bool is_letter_between(QChar c, char16_t first, char16_t last) {
@@ -189,41 +308,262 @@ QString UtcDateTime::readable_time() const {
     return ReadableUtc(*this).time().toString();
 }
 
-QStringView adif_band(QStringView freq_field) {
-    const BandSlot slot = band_slot_of(freq_field);
-    if (slot < 1 || slot >= static_cast<BandSlot>(band_names.size()))
-        return {};
-    return band_names[static_cast<size_t>(slot)];
+std::span<const AdifBand> adif_bands() {
+    return band_table;
 }
 
-QStringView adif_freq(QStringView freq_field) {
-    const QStringView f = trim_blanks(freq_field);
-    const auto points = std::count(f.begin(), f.end(), u'.');
-    const auto digits = std::count_if(f.begin(), f.end(), is_digit);
-    if (digits == 0 || points > 1 || digits + points != f.size())
-        return {};
-    return f;
-}
-
-AdifMode adif_mode(QStringView mode_field) {
-    const QStringView logged = trim_blanks(mode_field);
-    for (const ModeMapping& m : mode_mappings)
-        if (same_mode(logged, m.logged))
-            return AdifMode{m.mode, m.submode};
+QStringView adif_band_of_mhz(double mhz) {
+    for (const AdifBand& band : band_table)
+        if (mhz >= band.lower && mhz <= band.upper)
+            return band.name;
     return {};
 }
 
-QStringView adif_state(QStringView code_field) {
-    const QStringView code = trim_blanks(code_field);
+namespace {
+
+// A decimal number as its digits and the number of them before the decimal point.
+struct Decimal {
+    QString digits;
+    qsizetype integer_digits = 0;
+    bool point = false; // written with a decimal point
+};
+
+// The leading decimal number of text (digits with at most one point, one digit at least) and
+// what follows it; nothing when text does not begin with one.
+std::optional<std::pair<Decimal, QStringView>> leading_decimal(QStringView text) {
+    Decimal number;
+    qsizetype i = 0;
+    for (; i < text.size(); ++i) {
+        if (is_digit(text[i])) {
+            number.digits += text[i];
+            if (!number.point)
+                ++number.integer_digits;
+        } else if (text[i] == u'.' && !number.point) {
+            number.point = true;
+        } else {
+            break;
+        }
+    }
+    if (number.digits.isEmpty())
+        return std::nullopt;
+    return std::pair{number, text.mid(i)};
+}
+
+// The power of ten a unit after the number stands for (MHz 0, GHz 3, kHz -3); nothing for a
+// text that is no such unit.
+std::optional<int> unit_exponent(QStringView unit) {
+    struct Unit {
+        QStringView name;
+        int exponent;
+    };
+    static constexpr std::array units{Unit{u"G", 3},   Unit{u"GHZ", 3}, Unit{u"M", 0},
+                                      Unit{u"MHZ", 0}, Unit{u"K", -3},  Unit{u"KHZ", -3}};
+    for (const Unit& u : units)
+        if (unit.compare(u.name, Qt::CaseInsensitive) == 0)
+            return u.exponent;
+    return std::nullopt;
+}
+
+// The number times ten to the exponent, in plain decimal: no leading zeros before the units
+// digit, no trailing zeros after the point, no point without a fraction.
+QString shifted_decimal(const Decimal& number, int exponent) {
+    QString digits = number.digits;
+    qsizetype point = number.integer_digits + exponent;
+    while (point > digits.size())
+        digits += u'0';
+    while (point < 1) {
+        digits.prepend(u'0');
+        ++point;
+    }
+    QString integer = digits.left(point);
+    QString fraction = digits.mid(point);
+    while (integer.size() > 1 && integer.front() == u'0')
+        integer.remove(0, 1);
+    while (!fraction.isEmpty() && fraction.back() == u'0')
+        fraction.chop(1);
+    return fraction.isEmpty() ? integer : integer + u'.' + fraction;
+}
+
+double mhz_value(QStringView number) {
+    return number.toDouble(); // the C locale: a point, no group separators
+}
+
+} // namespace
+
+AdifFrequency adif_frequency(QStringView freq_field) {
+    AdifFrequency result;
+    const QStringView text = trim_blanks(freq_field);
+    const auto parsed = leading_decimal(text);
+    std::optional<int> exponent;
+    if (parsed)
+        exponent = parsed->second.isEmpty() ? std::optional<int>(0)
+                                            : unit_exponent(trim_blanks(parsed->second));
+    // The text the program's band table reads: the number in MHz when one was read.
+    QString mhz = freq_field.toString();
+    if (exponent) {
+        const bool with_unit = !parsed->second.isEmpty();
+        if (with_unit)
+            mhz = shifted_decimal(parsed->first, *exponent);
+        result.band = adif_band_of_mhz(mhz_value(trim_blanks(mhz)));
+        // A whole number without its unit is a band as typed, not a frequency.
+        if (!result.band.isEmpty() && (with_unit || parsed->first.point)) {
+            result.freq = trim_blanks(mhz).toString();
+            return result;
+        }
+    }
+    if (result.band.isEmpty()) {
+        const BandSlot slot = band_slot_of(mhz);
+        if (slot >= 1 && slot < static_cast<BandSlot>(band_names.size()))
+            result.band = band_names[static_cast<size_t>(slot)];
+    }
+    return result;
+}
+
+QStringView adif_band(QStringView freq_field) {
+    return adif_frequency(freq_field).band;
+}
+
+QString adif_freq(QStringView freq_field) {
+    return adif_frequency(freq_field).freq;
+}
+
+std::span<const AdifModeFamily> adif_mode_families() {
+    return mode_families;
+}
+
+namespace {
+
+// Whether an upper-case name begins with the logged mode, letters compared without regard to
+// case.
+bool mode_begins(QStringView upper_name, QStringView logged) {
+    return upper_name.size() >= logged.size() && same_mode(logged, upper_name.left(logged.size()));
+}
+
+AdifMode exact_mode(QStringView logged) {
+    for (const AdifModeFamily& family : mode_families) {
+        if (same_mode(logged, family.mode))
+            return {family.mode, {}};
+        for (QStringView submode : family.submodes)
+            if (same_mode(logged, submode))
+                return {family.mode, submode};
+    }
+    return {};
+}
+
+// The mode whose names alone begin with a logged mode that fills the field; empty when none
+// does or names of two modes do.
+AdifMode cut_mode(QStringView logged) {
+    const AdifModeFamily* found = nullptr;
+    QStringView only_submode;
+    int names = 0;
+    for (const AdifModeFamily& family : mode_families) {
+        const auto note = [&](QStringView name, bool submode) {
+            if (!mode_begins(name, logged))
+                return true;
+            if (found && found != &family)
+                return false;
+            found = &family;
+            only_submode = ++names == 1 && submode ? name : QStringView();
+            return true;
+        };
+        if (!note(family.mode, false))
+            return {};
+        for (QStringView submode : family.submodes)
+            if (!note(submode, true))
+                return {};
+    }
+    if (!found)
+        return {};
+    return {found->mode, names == 1 ? only_submode : QStringView()};
+}
+
+} // namespace
+
+AdifMode adif_mode(QStringView mode_field) {
+    const QStringView logged = trim_blanks(mode_field);
+    if (logged.isEmpty())
+        return {};
+    for (const ShortMode& m : short_modes)
+        if (same_mode(logged, m.logged))
+            return m.adif;
+    const AdifMode exact = exact_mode(logged);
+    if (!exact.mode.isEmpty() || logged.size() != mode_field_width)
+        return exact;
+    return cut_mode(logged);
+}
+
+namespace {
+
+// The county, with its towns and villages, of the Ogasawara Islands: JD1, a DXCC entity of its
+// own (in the lists of city, county and ward codes, Ogasawara's own code is 48).
+constexpr QStringView ogasawara_county = u"10007";
+constexpr QStringView japan_dxcc = u"339";
+
+// The code, blanks removed, when it is shaped like a city, county, ward, town or village code of
+// prefecture 01..47 with its prefecture number; nothing otherwise.
+std::optional<int16_t> prefecture_of_code(QStringView code) {
     const bool city_county_or_ward = code.size() >= 4 && code.size() <= 6 && all_digits(code);
     const bool town_or_village =
         code.size() == 6 && all_digits(code.left(5)) && code[5] >= u'A' && code[5] <= u'Z';
     if (!city_county_or_ward && !town_or_village)
-        return {};
+        return std::nullopt;
     const int prefecture = two_digit_value(code);
     if (prefecture < 1 || prefecture > 47)
+        return std::nullopt;
+    return static_cast<int16_t>(prefecture);
+}
+
+// CNTY of a code the master holds: the code itself, or for a town or village the county that
+// holds it, as the work table rolls it up.
+QStringView secondary_subdivision(QStringView code, int16_t prefecture, const MasterTable& master) {
+    const int16_t code_class = code_class_of(code);
+    if (code_class < 1 || find_master_code(master, code_class, prefecture, code) == 0)
         return {};
-    return code.left(2);
+    if (code_class != 4)
+        return code;
+    const QStringView county = code.left(5);
+    return find_master_code(master, 2, prefecture, county) != 0 ? county : QStringView();
+}
+
+} // namespace
+
+AdifPlace adif_place(QStringView code_field, const MasterTable* master) {
+    const QStringView code = trim_blanks(code_field);
+    const std::optional<int16_t> prefecture = prefecture_of_code(code);
+    if (!prefecture || code.startsWith(ogasawara_county))
+        return {};
+    AdifPlace place{code.left(2), {}, japan_dxcc};
+    if (master)
+        place.cnty = secondary_subdivision(code, *prefecture, *master);
+    return place;
+}
+
+QStringView adif_state(QStringView code_field) {
+    return adif_place(code_field, nullptr).state;
+}
+
+QStringView adif_qsl_sent_via(QStringView mark) {
+    const QStringView m = trim_blanks(mark);
+    if (m.size() != 1)
+        return {};
+    switch (m[0].toUpper().unicode()) {
+    case u'J':
+        return u"B";
+    case u'D':
+        return u"D";
+    case u'E':
+        return u"E";
+    default:
+        return {};
+    }
+}
+
+QString narrowed_call(QStringView call) {
+    QString narrow = call.toString();
+    for (QChar& c : narrow)
+        if (c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E)
+            c = QChar(static_cast<char16_t>(c.unicode() - 0xFEE0));
+    return narrow;
 }
 
 QStringView adif_qsl_sent(QStringView mark) {
@@ -272,6 +612,14 @@ QString export_text(QStringView text) {
     return export_text(text, scratch).toString();
 }
 
+void fill_record(ExportRecord& record, const ExportContacts& contacts, int32_t k) {
+    record.fill(contacts.table[k], contacts.qth(k), contacts.remarks1(k), contacts.remarks2(k));
+    if (record.call_kept_aside() && contacts.call_not_ascii)
+        for (const ExportField& field : record.fields())
+            if (field.app && field.name == u"CALL")
+                contacts.call_not_ascii(k, field.value);
+}
+
 // A stored text as exported; a text that held control characters is kept in a buffer of its
 // own, so that the views of one record stay valid together.
 QStringView ExportRecord::text_of(QStringView stored) {
@@ -309,23 +657,16 @@ void ExportRecord::fill(const QsoRecord& record, QStringView qth, QStringView re
     const DecodedQso& qso = m_qso;
     m_count = 0;
     m_cleaned_used = 0;
-    const QStringView call = text_of(qso.call.view());
-    const QStringView portable = text_of(qso.portable.view());
-    if (portable.isEmpty()) {
-        text(u"CALL", call);
-    } else {
-        m_call.resize(0);
-        m_call += call;
-        m_call += portable;
-        text(u"CALL", m_call);
-    }
+    fill_call(text_of(qso.call.view()), text_of(qso.portable.view()));
 
     m_utc = utc_date_time(qso.date.view(), qso.time.view());
     text(u"QSO_DATE", m_utc.date());
     text(u"TIME_ON", m_utc.time());
 
-    text(u"BAND", adif_band(qso.freq.view()));
-    const QStringView freq = adif_freq(qso.freq.view());
+    AdifFrequency frequency = adif_frequency(qso.freq.view());
+    m_freq = std::move(frequency.freq);
+    const QStringView freq = m_freq;
+    text(u"BAND", frequency.band);
     text(u"FREQ", freq);
 
     const AdifMode mode = adif_mode(qso.mode.view());
@@ -339,7 +680,9 @@ void ExportRecord::fill(const QsoRecord& record, QStringView qth, QStringView re
     const QStringView rcvd_mark = text_of(qso.qsl_rcvd.view());
     text(u"QSL_SENT", adif_qsl_sent(sent_mark));
     text(u"QSL_RCVD", adif_qsl_rcvd(rcvd_mark));
-    text(u"QSL_VIA", text_of(qso.qsl_via.view()));
+    const QStringView route_mark = text_of(qso.qsl_via.view());
+    const QStringView sent_via = adif_qsl_sent_via(route_mark);
+    text(u"QSL_SENT_VIA", sent_via);
 
     const QStringView grid = text_of(qso.grid_locator.view());
     const bool gridsquare = is_gridsquare(grid);
@@ -350,7 +693,12 @@ void ExportRecord::fill(const QsoRecord& record, QStringView qth, QStringView re
     intl_text(u"COMMENT", text_of(remarks1));
     intl_text(u"NOTES", text_of(remarks2));
     const QStringView code = text_of(qso.code.view());
-    text(u"STATE", adif_state(code));
+    const AdifPlace place = adif_place(code, m_master);
+    text(u"STATE", place.state);
+    text(u"CNTY", place.cnty);
+    text(u"DXCC", place.dxcc);
+    text(u"STATION_CALLSIGN", m_station.station_call);
+    text(u"OPERATOR", m_station.operator_call);
 
     app(u"CODE", code);
     if (!gridsquare)
@@ -364,6 +712,23 @@ void ExportRecord::fill(const QsoRecord& record, QStringView qth, QStringView re
     app(u"TIME", text_of(qso.time.view()));
     app(u"QSL_SENT", sent_mark);
     app(u"QSL_RCVD", rcvd_mark);
+    if (sent_via.isEmpty())
+        app(u"QSL_VIA", route_mark);
+}
+
+// CALL: the call and its portable suffix, full-width letters and digits narrowed; a call that
+// is no ASCII text even then goes to the program's own field.
+void ExportRecord::fill_call(QStringView call, QStringView portable) {
+    m_call = narrowed_call(call);
+    m_call += narrowed_call(portable);
+    m_call_aside = !m_call.isEmpty() && !is_ascii(m_call);
+    if (m_call_aside) {
+        m_call = call.toString();
+        m_call += portable;
+        app(u"CALL", m_call);
+    } else {
+        text(u"CALL", m_call);
+    }
 }
 
 } // namespace ruskel

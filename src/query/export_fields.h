@@ -5,13 +5,16 @@
 // for, so that nothing of the contact and its remarks is lost. The mappings are plain functions
 // of the stored fields.
 
+#include "hamlog/master_table.h"
 #include "hamlog/qso_table.h"
 
 #include <QString>
 #include <QStringView>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <utility>
 
 namespace ruskel {
 
@@ -53,26 +56,66 @@ private:
 // date and time (month 13, 25:00, a time without its J or U).
 UtcDateTime utc_date_time(QStringView date_field, QStringView time_field);
 
-// ADIF band name of the band the program's band table gives the frequency field ("40m",
-// "70cm"); empty for a frequency on none of its bands.
+// The frequency of a contact as ADIF takes it. A number of MHz is read from the text, or a
+// number with its unit (10G, 10.24GHz, 430M, 7050k), and FREQ is that number in MHz; BAND is
+// the band of ADIF's Band enumeration whose edges hold it. A whole number without a unit ("7",
+// "1200") is the band the operator typed rather than a measured frequency, and a number on
+// no ADIF band or a text that is no number is no frequency either: then FREQ stays empty, and
+// BAND is the ADIF band that holds the number, else the band the program's band table gives
+// the text (1200 is its 1.2GHz band, 23cm). FREQ and BAND therefore never disagree.
+struct AdifFrequency {
+    QString freq;     // empty when the text gives no frequency
+    QStringView band; // empty when it gives no band either
+};
+AdifFrequency adif_frequency(QStringView freq_field);
 QStringView adif_band(QStringView freq_field);
+QString adif_freq(QStringView freq_field);
 
-// The frequency in MHz as an ADIF number: the logged text itself, blanks removed; empty when
-// the text is no plain decimal number.
-QStringView adif_freq(QStringView freq_field);
+// The ADIF band whose edges (lower and upper frequency, both included) hold mhz; empty for a
+// number on none of them.
+QStringView adif_band_of_mhz(double mhz);
 
-// The logged mode in ADIF's mode enumeration: MODE, and SUBMODE where ADIF puts the mode under
-// a parent (USB and LSB under SSB, FT4 under MFSK). Letter case does not matter. An empty mode
-// when ADIF has no equivalent.
+// Every band of ADIF's Band enumeration with its edges in MHz, from 2190m up.
+struct AdifBand {
+    QStringView name;
+    double lower;
+    double upper;
+};
+std::span<const AdifBand> adif_bands();
+
+// The logged mode in ADIF's Mode enumeration: MODE, and SUBMODE where ADIF puts the mode under
+// a parent (USB under SSB, FT4 under MFSK, DSTAR under DIGITALVOICE). Every mode and submode of
+// ADIF is known by its name, letter case aside; the names that the three characters of the
+// mode field cut short are known by what is left of them where that leaves one mode (HEL is
+// HELL, MSK is MSK144), and a few short forms in use are known as well: DV for D-STAR (ADIF's
+// DIGITALVOICE with SUBMODE DSTAR), C4F for C4FM, JT6 for JT6M, RTY and RTT for RTTY. An empty
+// mode when ADIF has no equivalent.
 struct AdifMode {
     QStringView mode;
     QStringView submode;
 };
 AdifMode adif_mode(QStringView mode_field);
 
-// The ADIF STATE (primary administrative subdivision of Japan, DXCC 339, codes 01..47) of a
-// city, county, ward, town or village code: its first two digits, which are the prefecture
-// number; empty for any text not shaped like such a code.
+// One mode of ADIF's Mode enumeration with its submodes.
+struct AdifModeFamily {
+    QStringView mode;
+    std::span<const QStringView> submodes;
+};
+std::span<const AdifModeFamily> adif_mode_families();
+
+// The place fields of a contact's city, county, ward, town or village code, for Japan (DXCC
+// entity 339): STATE, the primary administrative subdivision, is the prefecture number 01..47
+// (the code's first two digits); CNTY, the secondary one, is the JCC, JCG or ku number as the
+// master classifies the code: a city, county or ward gives its own code, a town or village
+// the code of the county that holds it. CNTY is empty when the master does not hold the place
+// (or no master is given). A code of Ogasawara (JD1), which is a DXCC entity of its own, and
+// any text not shaped like a code of prefecture 01..47, give none of the three.
+struct AdifPlace {
+    QStringView state;
+    QStringView cnty;
+    QStringView dxcc;
+};
+AdifPlace adif_place(QStringView code_field, const MasterTable* master);
 QStringView adif_state(QStringView code_field);
 
 // QSL_SENT from the SEND mark: Y when a mark is set; empty (the field left out) when blank.
@@ -83,6 +126,14 @@ QStringView adif_qsl_rcvd(QStringView mark);
 
 // A Maidenhead locator of 2, 4, 6 or 8 characters, as ADIF's GridSquare type takes it.
 bool is_gridsquare(QStringView text);
+
+// QSL_SENT_VIA from the route mark: J (the bureau, JARL) B, D direct D, E electronic E, letter
+// case aside; empty for any other mark, which the export keeps in a field of its own.
+QStringView adif_qsl_sent_via(QStringView mark);
+
+// A call with its full-width letters, digits and signs narrowed to ASCII (ＪＡ１ＡＢＣ is
+// JA1ABC); other characters stay.
+QString narrowed_call(QStringView call);
 
 bool is_ascii(QStringView text);
 
@@ -99,15 +150,27 @@ struct ExportField {
 // out. One object serves a whole export: each fill replaces the fields, whose values are views
 // into the remarks texts or into this object, which holds the contact's decoded fields; they
 // stay valid until the next fill.
+// What every record of one export carries beside its contact's own fields: the logging
+// station's call and its operator's, which HAMLOG does not keep per contact.
+struct ExportStation {
+    QString station_call;  // STATION_CALLSIGN; empty: left out
+    QString operator_call; // OPERATOR; empty: left out
+};
+
 class ExportRecord {
 public:
-    ExportRecord() = default;
+    // master classifies the codes for CNTY; without one, CNTY is left out.
+    explicit ExportRecord(const MasterTable* master = nullptr, ExportStation station = {})
+        : m_master(master), m_station(std::move(station)) {}
     // A copy's fields would still point into the record it was copied from.
     ExportRecord(const ExportRecord&) = delete;
     ExportRecord& operator=(const ExportRecord&) = delete;
 
     void fill(const QsoRecord& qso, QStringView qth, QStringView remarks1, QStringView remarks2);
     std::span<const ExportField> fields() const { return {m_fields.data(), m_count}; }
+    // Whether the call was still no ASCII text once narrowed, so that the record has no CALL
+    // and keeps the call in APP_RUSKEL_CALL.
+    bool call_kept_aside() const { return m_call_aside; }
 
 private:
     QStringView text_of(QStringView stored);
@@ -116,12 +179,18 @@ private:
     void app(QStringView name, QStringView value);
     void add(const ExportField& field) { m_fields[m_count++] = field; }
 
-    static constexpr size_t max_fields = 32; // 27 at most are filled
+    void fill_call(QStringView call, QStringView portable);
+
+    static constexpr size_t max_fields = 40; // 32 at most are filled
     std::array<ExportField, max_fields> m_fields;
     size_t m_count = 0;
     DecodedQso m_qso; // the fields hold views into it
     UtcDateTime m_utc;
     QString m_call;
+    QString m_freq;
+    bool m_call_aside = false;
+    const MasterTable* m_master = nullptr;
+    ExportStation m_station;
     std::array<QString, 20> m_cleaned; // texts that held control characters
     size_t m_cleaned_used = 0;
 };
@@ -145,7 +214,17 @@ struct ExportContacts {
     }
 
     mutable std::array<QString, 3> decoded{}; // the texts the views above show
+
+    // The master that classifies the codes for CNTY (none: no CNTY), the station's calls for
+    // every record, and who hears of a contact k whose call could not go to CALL.
+    const MasterTable* master = nullptr;
+    ExportStation station{};
+    std::function<void(int32_t k, QStringView call)> call_not_ascii{};
 };
+
+// Fills record with contact k of contacts and tells contacts.call_not_ascii when the call
+// could not go to CALL.
+void fill_record(ExportRecord& record, const ExportContacts& contacts, int32_t k);
 
 // A stored text as exported: control characters (the U+0000 of an empty report byte among
 // them) removed, then the blanks around it. The result is a view of text, or of scratch when

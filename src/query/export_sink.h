@@ -1,27 +1,67 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Text of an export gathered in UTF-8 before it goes to the device, so that a large log is
-// written in a few hundred writes rather than one per record. ASCII, nearly all of an export,
-// is copied byte for byte.
+// Text of an export gathered in its encoding (UTF-8, or code page 932 for Japanese Windows
+// programs) before it goes to the device, so that a large log is written in a few hundred
+// writes rather than one per record. ASCII, nearly all of an export, is copied byte for byte.
+
+#include "text/cp932.h"
 
 #include <QIODevice>
 #include <QStringView>
+#include <cstring>
 #include <vector>
 
 namespace ruskel {
+
+enum class ExportEncoding { utf8, cp932 };
+
+// The number of bytes text takes in UTF-8, as ExportSink writes it (a lone surrogate as
+// U+FFFD, three bytes).
+inline qsizetype utf8_length(QStringView text) {
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            bytes += 1;
+        } else if (c < 0x800) {
+            bytes += 2;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+                   text[i + 1].isLowSurrogate()) {
+            bytes += 4;
+            ++i;
+        } else {
+            bytes += 3;
+        }
+    }
+    return bytes;
+}
 
 class ExportSink {
 public:
     static constexpr size_t chunk = 1 << 16;
 
-    explicit ExportSink(QIODevice& out) : m_out(out), m_buffer(chunk * 2) {}
+    explicit ExportSink(QIODevice& out, ExportEncoding encoding = ExportEncoding::utf8)
+        : m_out(out), m_buffer(chunk * 2), m_encoding(encoding) {}
+
+    // The number of bytes text takes in the sink's encoding.
+    qsizetype length(QStringView text) const {
+        return m_encoding == ExportEncoding::utf8 ? utf8_length(text) : cp932_width(text);
+    }
 
     // Text known to be ASCII.
     void ascii(QStringView text) {
         commit(put_ascii(room(static_cast<size_t>(text.size())), text));
     }
-    // Any text, in UTF-8. A lone surrogate, which no converted text holds, becomes U+FFFD.
+    // Any text, in the sink's encoding. In UTF-8 a lone surrogate, which no converted text
+    // holds, becomes U+FFFD; code page 932 is written only once every text is known to fit it.
     void text(QStringView text) {
+        if (m_encoding == ExportEncoding::cp932) {
+            const QByteArray bytes = to_cp932(text);
+            std::memcpy(room(static_cast<size_t>(bytes.size())), bytes.constData(),
+                        static_cast<size_t>(bytes.size()));
+            m_size += static_cast<size_t>(bytes.size());
+            return;
+        }
         char* const start = room(static_cast<size_t>(text.size()) * 3);
         char* out = start;
         for (qsizetype i = 0; i < text.size(); ++i) {
@@ -109,6 +149,7 @@ private:
     std::vector<char> m_buffer;
     size_t m_size = 0;
     bool m_ok = true;
+    ExportEncoding m_encoding;
 };
 
 } // namespace ruskel

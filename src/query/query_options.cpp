@@ -2,6 +2,7 @@
 #include "query/query_options.h"
 
 #include "conditions/search_conditions.h"
+#include "query/export_fields.h"
 #include "ruskel_version.h"
 
 #include <QDate>
@@ -95,6 +96,12 @@ bool argument_count_fits(const QString& command, qsizetype count) {
     return shape && count >= shape->least && count <= shape->most;
 }
 
+// A call as ADIF's String fields take it: ASCII letters, digits and "/", one character at least.
+bool is_call_text(const QString& call) {
+    static const QRegularExpression pattern(u"^[A-Z0-9/]+$"_s);
+    return pattern.match(call).hasMatch();
+}
+
 bool is_export_format(const QString& text) {
     return text == u"adi"_s || text == u"adx"_s || text == u"csv"_s;
 }
@@ -149,8 +156,8 @@ ParsedQuery parse_query_arguments(const QStringList& arguments) {
     QString format;      // --format as given
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
-        if (arg == u"--force"_s) {
-            options.force = true;
+        if (arg == u"--force"_s || arg == u"--bom"_s) {
+            (arg == u"--force"_s ? options.force : options.byte_order_mark) = true;
             export_only = arg;
             continue;
         }
@@ -216,6 +223,17 @@ ParsedQuery parse_query_arguments(const QStringList& arguments) {
         } else if (arg == u"--band"_s) {
             if (!(options.band = band_position_value(value)))
                 return failure(u"--band takes a band number from 1 to 16 (16 = all bands)"_s);
+        } else if (arg == u"--encoding"_s) {
+            if (value != u"utf-8"_s && value != u"cp932"_s)
+                return failure(u"--encoding takes utf-8 or cp932"_s);
+            options.encoding = value;
+            export_only = arg;
+        } else if (arg == u"--station-call"_s || arg == u"--operator"_s) {
+            const QString call = narrowed_call(value).trimmed().toUpper();
+            if (!is_call_text(call))
+                return failure(arg + u" takes a call of ASCII letters, digits and /"_s);
+            (arg == u"--station-call"_s ? options.station_call : options.operator_call) = call;
+            export_only = arg;
         } else {
             return failure(u"unknown option "_s + arg);
         }
@@ -236,6 +254,13 @@ ParsedQuery parse_query_arguments(const QStringList& arguments) {
         return failure(u"--status is an option of codes, pref and area only"_s);
     if (options.band && options.command != u"confirmations"_s)
         return failure(u"--band is an option of confirmations only"_s);
+    const bool csv = options.export_format == u"csv"_s;
+    if (options.byte_order_mark && (!csv || options.encoding != u"utf-8"_s))
+        return failure(u"--bom is for CSV in UTF-8 only"_s);
+    if (options.encoding == u"cp932"_s && options.export_format == u"adx"_s)
+        return failure(u"--encoding cp932 is for ADI and CSV: ADX is always UTF-8"_s);
+    if (csv && !(options.station_call.isEmpty() && options.operator_call.isEmpty()))
+        return failure(u"--station-call and --operator are for ADIF (adi, adx), not CSV"_s);
     return ParsedQuery{options, {}, {}};
 }
 
@@ -298,6 +323,11 @@ commands:
     --force                let -o replace an existing file
     --saved-conditions     start from the conditions saved in RUSKEL.INI, as calls does,
                            instead of every contact
+    --encoding utf-8|cp932 the text encoding of ADI and CSV (default utf-8; cp932 for
+                           Japanese Windows programs; ADX is always UTF-8)
+    --bom                  start a UTF-8 CSV file with the byte order mark (for Excel)
+    --station-call CALL    STATION_CALLSIGN on every ADIF record (the call you operated)
+    --operator CALL        OPERATOR on every ADIF record
 
 search conditions (default: those saved in RUSKEL.INI, else the program's defaults; for
 export the program's defaults, which take every contact, unless --saved-conditions):
@@ -317,7 +347,7 @@ export the program's defaults, which take every contact, unless --saved-conditio
 exit status: 0 success (for codes, pref and area also the no-match line), 1 nothing found
 or a message such as (421) or (438) on standard error, 2 the files cannot be loaded or
 RUSKEL.INI holds a condition outside its range, 3 the export file or standard output cannot
-be written, 64 bad command line
+be written or a text does not fit code page 932, 64 bad command line
 )"_s;
 }
 

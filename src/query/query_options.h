@@ -22,6 +22,10 @@ struct QueryOptions {
     QString export_format = QStringLiteral("adi"); // --format adi|adx|csv
     QString output_path;                           // -o FILE; empty = standard output
     bool force = false;                            // --force: FILE may be replaced
+    QString encoding = QStringLiteral("utf-8");    // --encoding utf-8|cp932 (ADI and CSV)
+    bool byte_order_mark = false;                  // --bom (CSV in UTF-8)
+    QString station_call;                          // --station-call CALL: STATION_CALLSIGN
+    QString operator_call;                         // --operator CALL: OPERATOR
     bool saved_conditions = false; // --saved-conditions: RUSKEL.INI's conditions apply
 
     // Whether any option of the callsign search's conditions was given.

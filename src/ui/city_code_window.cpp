@@ -7,15 +7,20 @@
 #include "citycode/city_result_lines.h"
 #include "citycode/city_search.h"
 #include "conditions/date_rules.h"
+#include "ui/award_totals_window.h"
 #include "ui/callsign_window.h"
 #include "ui/key_codes.h"
 #include "ui/twips.h"
 #include "ui/window_layout.h"
 
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <memory>
 #include <optional>
@@ -58,6 +63,31 @@ MethodTexts method_texts(int16_t city_search_method) {
     default:
         return {u"[ エリア検索 ]"_s, u"数字0～9"_s, true};
     }
+}
+
+// What the caption adds while the status filter keeps only some places; nothing for every place,
+// so the caption is then the designed one.
+QString status_caption(StatusFilter status) {
+    switch (status) {
+    case StatusFilter::not_worked:
+        return u" 《未交信のみ》"_s;
+    case StatusFilter::not_confirmed:
+        return u" 《未確認のみ》"_s;
+    case StatusFilter::worked:
+        return u" 《交信済のみ》"_s;
+    case StatusFilter::confirmed:
+        return u" 《確認済のみ》"_s;
+    default:
+        return QString();
+    }
+}
+
+// The lines as text to paste elsewhere: each line followed by a line break.
+QString lines_text(const QStringList& lines) {
+    QString text;
+    for (const QString& line : lines)
+        text += line + u'\n';
+    return text;
 }
 
 QString city_condition_hint(const QString& crlf) {
@@ -121,6 +151,7 @@ void CityCodeWindow::create_controls() {
             [this] { on_result_double_click(); });
 
     create_buttons();
+    create_result_menu();
     setTabOrder(m_reading_box, m_keyword_box);
     setTabOrder(m_keyword_box, m_prefecture_box);
     setTabOrder(m_prefecture_box, m_result_list);
@@ -148,6 +179,110 @@ void CityCodeWindow::create_buttons() {
         connect(button, &QPushButton::clicked, this, [this, click = b.click] { (this->*click)(); });
         *b.button = button;
     }
+}
+
+// The result list's context menu. The filter and the totals keys work anywhere in the window;
+// the copy keys only in the result list, so that Ctrl+C in a text box copies its text.
+void CityCodeWindow::create_result_menu() {
+    m_result_menu = new QMenu(this);
+    QMenu* show_menu = m_result_menu->addMenu(u"表示"_s);
+    auto* group = new QActionGroup(this);
+    const auto add_filter = [&](const QString& text, StatusFilter status, const QKeySequence& key) {
+        QAction* action = show_menu->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(status == m_status);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        group->addAction(action);
+        addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, status] { choose_status_filter(status); });
+        return action;
+    };
+    m_show_all_action =
+        add_filter(u"すべて"_s, StatusFilter::all, QKeySequence(Qt::CTRL | Qt::Key_1));
+    m_show_not_worked_action =
+        add_filter(u"未交信のみ"_s, StatusFilter::not_worked, QKeySequence(Qt::CTRL | Qt::Key_2));
+    m_show_not_confirmed_action = add_filter(u"未確認のみ"_s, StatusFilter::not_confirmed,
+                                             QKeySequence(Qt::CTRL | Qt::Key_3));
+
+    m_totals_action = m_result_menu->addAction(u"集計..."_s);
+    m_totals_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    m_totals_action->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_totals_action);
+    connect(m_totals_action, &QAction::triggered, this, [this] { open_totals_window(); });
+
+    m_result_menu->addSeparator();
+    m_copy_action = m_result_menu->addAction(u"コピー"_s);
+    m_copy_action->setShortcut(QKeySequence::Copy);
+    m_copy_all_action = m_result_menu->addAction(u"すべてコピー"_s);
+    m_copy_all_action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    for (QAction* action : {m_copy_action, m_copy_all_action}) {
+        action->setShortcutContext(Qt::WidgetShortcut);
+        m_result_list->addAction(action);
+    }
+    connect(m_copy_action, &QAction::triggered, this, [this] { copy_selected_lines(); });
+    connect(m_copy_all_action, &QAction::triggered, this, [this] { copy_all_lines(); });
+
+    m_result_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_result_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        // The menu is about the line under the pointer, as after a click on it.
+        const QModelIndex under = m_result_list->indexAt(at);
+        if (under.isValid())
+            m_result_list->setCurrentRow(under.row());
+        const bool has_lines = m_result_list->count() > 0;
+        m_copy_action->setEnabled(has_lines && m_result_list->selected_value().has_value());
+        m_copy_all_action->setEnabled(has_lines);
+        m_result_menu->popup(m_result_list->viewport()->mapToGlobal(at));
+    });
+}
+
+void CityCodeWindow::choose_status_filter(StatusFilter status) {
+    m_status = status;
+    for (QAction* action :
+         {m_show_all_action, m_show_not_worked_action, m_show_not_confirmed_action})
+        action->setChecked(false);
+    if (status == StatusFilter::all)
+        m_show_all_action->setChecked(true);
+    else if (status == StatusFilter::not_worked)
+        m_show_not_worked_action->setChecked(true);
+    else if (status == StatusFilter::not_confirmed)
+        m_show_not_confirmed_action->setChecked(true);
+    show_search_method();
+    // A listed search is run again under the new filter, as 検 索 would, unless it would only
+    // bring up the empty-keyword message.
+    const bool keyword_search = data().conditions.city_search_method != city_search::by_pref;
+    if (m_result_list->count() > 0 && !(keyword_search && m_keyword_box->text().isEmpty()))
+        on_search_click();
+}
+
+void CityCodeWindow::open_totals_window() {
+    if (m_totals_window)
+        m_totals_window->close();
+    auto* window = new AwardTotalsWindow(m_session, this);
+    m_totals_window = window;
+    window->load();
+}
+
+QWidget* CityCodeWindow::totals_window() const {
+    return m_totals_window.data();
+}
+
+void CityCodeWindow::copy_selected_lines() {
+    QStringList lines;
+    const QModelIndexList selected = m_result_list->selectedItems();
+    for (const QModelIndex& index : selected)
+        lines.append(m_result_list->lines().line(index.row()));
+    if (!lines.isEmpty())
+        QApplication::clipboard()->setText(lines_text(lines));
+}
+
+void CityCodeWindow::copy_all_lines() {
+    QStringList lines;
+    for (int row = 0; row < m_result_list->count(); ++row)
+        lines.append(m_result_list->lines().line(row));
+    if (!lines.isEmpty())
+        QApplication::clipboard()->setText(lines_text(lines));
 }
 
 std::array<QPushButton*, 5> CityCodeWindow::buttons() const {
@@ -228,7 +363,7 @@ void CityCodeWindow::show_search_method() {
     const AppData& d = data();
     const MethodTexts texts = method_texts(d.conditions.city_search_method);
     setWindowTitle(u"都市Code検索 "_s + texts.method + u"["_s + d.title_short + u"] "_s + u"【"_s +
-                   d.conditions.mode_filter + u"】"_s);
+                   d.conditions.mode_filter + u"】"_s + status_caption(m_status));
     m_keyword_label->setText(u"Keyword:"_s + texts.keyword_word);
     m_keyword_box->setVisible(texts.keyword_box);
     m_prefecture_box->setVisible(!texts.keyword_box);
@@ -301,10 +436,10 @@ void CityCodeWindow::search_by_keyword() {
     std::optional<CityResultDisplay> shown;
     switch (data().conditions.city_search_method) {
     case city_search::by_code:
-        shown = search_disp_code(data(), m_session, m_keyword_box->text());
+        shown = search_disp_code(data(), m_session, m_keyword_box->text(), m_status);
         break;
     case city_search::by_area:
-        shown = search_adrs_area(data(), m_session, m_keyword_box->text());
+        shown = search_adrs_area(data(), m_session, m_keyword_box->text(), m_status);
         break;
     default:
         break;
@@ -316,7 +451,7 @@ void CityCodeWindow::search_by_keyword() {
 void CityCodeWindow::search_by_prefecture() {
     const int chosen = m_prefecture_box->currentIndex();
     const std::optional<CityResultDisplay> shown = search_adrs_pref(
-        data(), m_session, chosen >= 0 ? std::optional<int>(chosen) : std::nullopt);
+        data(), m_session, chosen >= 0 ? std::optional<int>(chosen) : std::nullopt, m_status);
     if (shown)
         show_result(*shown);
 }

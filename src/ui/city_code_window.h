@@ -5,14 +5,18 @@
 // result list with the worked and confirmed marks of two band columns, and the button row. A
 // double-click on a result line hands its code to the callsign search window.
 
+#include "citycode/status_filter.h"
 #include "ui/program_window.h"
 #include "ui/result_list.h"
 #include "ui/ui_session.h"
 
+#include <QPointer>
 #include <array>
 #include <cstdint>
 
+class QAction;
 class QComboBox;
+class QMenu;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -58,6 +62,24 @@ public:
     void on_result_double_click();
     void on_result_char(int char_code);
 
+    // Beyond the designed controls, reached from the result list's context menu and from keys:
+    // the status filter on the first band column (表示: すべて / 未交信のみ / 未確認のみ; it lasts
+    // while the window is open and is not stored), the award totals window (集計...), and the
+    // copy of the selected or of every line (コピー, すべてコピー).
+    StatusFilter status_filter() const { return m_status; }
+    void choose_status_filter(StatusFilter status);
+    void open_totals_window();
+    void copy_selected_lines();
+    void copy_all_lines();
+    QMenu* result_menu() const { return m_result_menu; }
+    QAction* show_all_action() const { return m_show_all_action; }
+    QAction* show_not_worked_action() const { return m_show_not_worked_action; }
+    QAction* show_not_confirmed_action() const { return m_show_not_confirmed_action; }
+    QAction* totals_action() const { return m_totals_action; }
+    QAction* copy_action() const { return m_copy_action; }
+    QAction* copy_all_action() const { return m_copy_all_action; }
+    QWidget* totals_window() const;
+
     // Controls.
     QLabel* hint_label() const { return m_hint_label; }
     // hint_label's text as the program composed it, CR LF line breaks included.
@@ -86,6 +108,7 @@ protected:
 private:
     void create_controls();
     void create_buttons();
+    void create_result_menu();
     void apply_form_layout();
     void fill_prefecture_box();
     void set_message(const QString& text);
@@ -114,6 +137,16 @@ private:
     QPushButton* m_search_button = nullptr;
     QString m_message;
     QString m_header;
+
+    StatusFilter m_status = StatusFilter::all;
+    QMenu* m_result_menu = nullptr;
+    QAction* m_show_all_action = nullptr;
+    QAction* m_show_not_worked_action = nullptr;
+    QAction* m_show_not_confirmed_action = nullptr;
+    QAction* m_totals_action = nullptr;
+    QAction* m_copy_action = nullptr;
+    QAction* m_copy_all_action = nullptr;
+    QPointer<QWidget> m_totals_window; // the last one opened, while it is open
 };
 
 } // namespace ruskel

@@ -26,11 +26,18 @@ AppData& ProgramWindow::data() {
     return m_session.data();
 }
 
+bool ProgramWindow::numbered() const {
+    return m_number >= 1 && m_number <= window_count;
+}
+
 void ProgramWindow::store_layout() {
-    store_window_place(*this, data().form_layout.row(m_number));
+    if (numbered())
+        store_window_place(*this, data().form_layout.row(m_number));
 }
 
 void ProgramWindow::set_loaded() {
+    if (!numbered())
+        return;
     data().windows.form_activating(m_number) = 0;
     data().windows.form_loaded(m_number) = 1;
 }

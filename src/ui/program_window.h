@@ -42,6 +42,10 @@ struct AppData;
 
 class ProgramWindow : public QWidget {
 public:
+    // The number of a window beyond the five designed ones (the award totals): it has no entry
+    // in the window tables, so nothing of it is loaded from or stored in the layout.
+    static constexpr int unnumbered = 0;
+
     ProgramWindow(UiSession& session, int number, Qt::WindowFlags flags);
 
     // The window's number in every window table (1 callsign search .. 5 progress; see
@@ -90,6 +94,8 @@ protected:
     UiSession& m_session;
 
 private:
+    // Whether the window has an entry in the window tables (1..window_count).
+    bool numbered() const;
     void on_window_activate();
     void bring_forward_the_disabling_window();
 

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
-// ruskel-query export read back by readers the project does not write: the ADI file by the
-// adif-parser-ts package from the npm registry, the ADX file by Qt's XML reader record for
-// record against the ADI file, the CSV file by Python's csv module. Every contact's fields
-// must come back as the program meant to write them.
+// ruskel-query export read back by readers the project does not write, and by one it writes
+// here to read as most importers read: the ADI file by a reader that counts the bytes of each
+// field (as LoTW, WSJT-X and most loggers count them) and by the adif-parser-ts package from
+// the npm registry, which counts characters; the ADX file by Qt's XML reader record for record
+// against the ADI file; the CSV file by Python's csv module. Every contact's fields must come
+// back as the program meant to write them from the readers that count what the file holds.
 #include "callsign/result_lines.h"
 #include "fixture/hamlog_fixture.h"
 #include "query/export_csv.h"
 #include "query/export_fields.h"
 #include "query/query_load.h"
 #include "support/temp_folder.h"
+#include "text/cp932.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -103,6 +106,49 @@ QString app_field(QStringView name) {
            name.toString().toLower();
 }
 
+// An ADI file as a reader sees it that takes the length of each data specifier in bytes, as
+// LoTW, WSJT-X, Cloudlog and most loggers do: every value is that many bytes after its tag,
+// decoded from the file's encoding; field names in lower case.
+struct AdiFile {
+    Record header;
+    std::vector<Record> records;
+};
+
+AdiFile read_adi_counting_bytes(const QByteArray& bytes, bool cp932 = false) {
+    AdiFile file;
+    Record fields;
+    qsizetype i = 0;
+    while ((i = bytes.indexOf('<', i)) >= 0) {
+        const qsizetype close = bytes.indexOf('>', i);
+        if (close < 0)
+            break;
+        const QByteArray tag = bytes.mid(i + 1, close - i - 1).toLower();
+        i = close + 1;
+        if (tag == "eoh" || tag == "eor") {
+            (tag == "eoh" ? file.header : file.records.emplace_back()) = fields;
+            fields.clear();
+            continue;
+        }
+        const QList<QByteArray> parts = tag.split(':');
+        bool ok = false;
+        const qsizetype length = parts.size() >= 2 ? parts[1].toLongLong(&ok) : 0;
+        if (!ok || i + length > bytes.size()) {
+            ADD_FAILURE() << "bad data specifier <" << tag.toStdString() << ">";
+            break;
+        }
+        const QByteArray value = bytes.mid(i, length);
+        fields[QString::fromLatin1(parts[0])] =
+            cp932 ? ruskel::from_cp932(value) : QString::fromUtf8(value);
+        i += length;
+    }
+    return file;
+}
+
+QByteArray file_bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 class ExportReadback : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -116,7 +162,7 @@ protected:
         const QString qth = m_data.remarks.qso_qth[k];
         const QString remarks1 = m_data.remarks.qso_remarks1[k];
         const QString remarks2 = m_data.remarks.qso_remarks2[k];
-        ruskel::ExportRecord fields;
+        ruskel::ExportRecord fields(&m_data.master);
         fields.fill(m_data.qso_table[k], qth, remarks1, remarks2);
         Record record;
         for (const ruskel::ExportField& f : fields.fields())
@@ -124,17 +170,31 @@ protected:
         return record;
     }
 
-    QJsonObject read_adi(const QStringList& export_arguments) {
-        const QString file = m_folder.file(u"export.adi"_s);
+    // Exports with the arguments given to file, returns the run.
+    ProcessRun export_to(const QString& file, const QStringList& export_arguments) {
         QFile::remove(file);
         QStringList arguments{u"export"_s};
         arguments << export_arguments << u"-o"_s << file;
-        const ProcessRun exported = run_query(m_folder.path(), arguments);
+        return run_query(m_folder.path(), arguments);
+    }
+
+    // The ADI export as the character-counting reader adif-parser-ts reads it; empty when it
+    // stops with an error.
+    QJsonObject read_adi_counting_characters(const QStringList& export_arguments) {
+        const QString file = m_folder.file(u"export.adi"_s);
+        const ProcessRun exported = export_to(file, export_arguments);
         EXPECT_LE(exported.exit_code, 1) << exported.err.toStdString();
         const ProcessRun read = run(
             u"node"_s, {reader("read_adi.js"), QString::fromUtf8(RUSKEL_ADIF_READER_DIR), file});
-        EXPECT_EQ(read.exit_code, 0) << read.err.toStdString();
-        return QJsonDocument::fromJson(read.out).object();
+        return read.exit_code == 0 ? QJsonDocument::fromJson(read.out).object() : QJsonObject();
+    }
+
+    // The ADI export as the byte-counting reader reads it.
+    AdiFile read_adi(const QStringList& export_arguments) {
+        const QString file = m_folder.file(u"export.adi"_s);
+        const ProcessRun exported = export_to(file, export_arguments);
+        EXPECT_LE(exported.exit_code, 1) << exported.err.toStdString();
+        return read_adi_counting_bytes(file_bytes(file), export_arguments.contains(u"cp932"_s));
     }
 
     static std::vector<Record> records_of(const QJsonObject& adi) {
@@ -152,15 +212,14 @@ protected:
     ruskel::AppData m_data;
 };
 
-TEST_F(ExportReadback, AnIndependentAdifReaderReadsBackEveryField) {
-    const QJsonObject adi = read_adi({});
-    const QJsonObject header = adi.value(u"header"_s).toObject();
-    EXPECT_EQ(header.value(u"adif_ver"_s).toString(), u"3.1.6"_s);
-    EXPECT_EQ(header.value(u"programid"_s).toString(), u"RUSKEL"_s);
-    EXPECT_EQ(header.value(u"programversion"_s).toString(), u"1.4a"_s);
-    EXPECT_EQ(header.value(u"created_timestamp"_s).toString().size(), 15);
+TEST_F(ExportReadback, AReaderCountingBytesReadsBackEveryField) {
+    const AdiFile adi = read_adi({});
+    EXPECT_EQ(adi.header.at(u"adif_ver"_s), u"3.1.6"_s);
+    EXPECT_EQ(adi.header.at(u"programid"_s), u"RUSKEL"_s);
+    EXPECT_EQ(adi.header.at(u"programversion"_s), u"1.4a"_s);
+    EXPECT_EQ(adi.header.at(u"created_timestamp"_s).size(), 15);
 
-    const std::vector<Record> records = records_of(adi);
+    const std::vector<Record>& records = adi.records;
     ASSERT_EQ(records.size(), 5u);
     for (int32_t k = 1; k <= 5; ++k) {
         SCOPED_TRACE(k);
@@ -171,17 +230,47 @@ TEST_F(ExportReadback, AnIndependentAdifReaderReadsBackEveryField) {
     EXPECT_EQ(records[0].at(u"qso_date"_s), u"19991231"_s);
     EXPECT_EQ(records[0].at(u"time_on"_s), u"2030"_s);
     EXPECT_EQ(records[0].at(u"name"_s), u"太郎"_s);
+    EXPECT_EQ(records[0].at(u"qth"_s), u"東京都千代田区"_s);
     EXPECT_EQ(records[0].at(u"notes"_s), u"QSLは\"JARL\"経由"_s);
     EXPECT_EQ(records[0].at(u"state"_s), u"10"_s);
+    EXPECT_EQ(records[0].at(u"cnty"_s), u"100101"_s); // the ward's number
+    EXPECT_EQ(records[0].at(u"dxcc"_s), u"339"_s);
+    EXPECT_EQ(records[0].at(u"qsl_sent_via"_s), u"B"_s); // J: the bureau
+    EXPECT_EQ(records[0].count(u"qsl_via"_s), 0u);
     EXPECT_EQ(records[1].at(u"qso_date"_s), u"20040229"_s);
     EXPECT_EQ(records[1].at(u"submode"_s), u"USB"_s);
+    EXPECT_EQ(records[1].count(u"dxcc"_s), 0u); // no code, no entity
     EXPECT_EQ(records[2].at(u"qso_date"_s), u"20390101"_s);
     EXPECT_EQ(records[2].at(u"mode"_s), u"MFSK"_s);
+    EXPECT_EQ(records[2].at(u"state"_s), u"01"_s);
+    EXPECT_EQ(records[2].count(u"cnty"_s), 0u); // a town the master does not hold
     EXPECT_EQ(records[3].at(u"qso_date"_s), u"19400601"_s);
     EXPECT_EQ(records[3].count(u"mode"_s), 0u);
     EXPECT_EQ(records[3].at(app_field(u"MODE")), u"XYZ"_s);
     EXPECT_EQ(records[3].at(u"rst_sent"_s), u"59"_s);
+    EXPECT_EQ(records[4].at(u"name"_s), u"ﾐﾂｵ"_s);
     EXPECT_EQ(records[4].at(u"comment"_s), u"ﾘｸﾞ: IC-7300 <100W> & ANT"_s);
+}
+
+TEST_F(ExportReadback, AReaderCountingCharactersGetsAsciiRecordsAndRunsOverJapaneseOnes) {
+    // ASCII-only records: both readers agree.
+    const QJsonObject ascii = read_adi_counting_characters({u"K1*"_s});
+    const std::vector<Record> ascii_records = records_of(ascii);
+    ASSERT_EQ(ascii_records.size(), 1u);
+    EXPECT_EQ(ascii_records[0], read_adi({u"K1*"_s}).records[0]);
+
+    // A Japanese name: the reader takes as many characters as the name has bytes, so it gets
+    // the name with the start of the next field, and loses that field.
+    const std::vector<Record> japanese = records_of(read_adi_counting_characters({u"JA1*"_s}));
+    ASSERT_EQ(japanese.size(), 1u);
+    const QString name = japanese[0].at(u"name"_s);
+    EXPECT_TRUE(name.startsWith(u"太郎"_s)) << name.toStdString();
+    EXPECT_NE(name, u"太郎"_s);
+    EXPECT_EQ(japanese[0].count(u"qth"_s), 0u);
+    EXPECT_EQ(read_adi({u"JA1*"_s}).records[0].at(u"name"_s), u"太郎"_s);
+
+    // Where the text that it runs into holds a "<", it stops with an error.
+    EXPECT_TRUE(read_adi_counting_characters({u"JE1*"_s}).isEmpty());
 }
 
 // An ADX record with its _INTL fields and APP elements named as their ADI twins.
@@ -214,7 +303,7 @@ std::vector<Record> adx_records(const QString& path) {
 }
 
 TEST_F(ExportReadback, TheAdxFileHoldsTheSameRecordsAsTheAdiFile) {
-    const std::vector<Record> adi = records_of(read_adi({}));
+    const std::vector<Record> adi = read_adi({}).records;
     const QString adx = m_folder.file(u"export.adx"_s);
     const ProcessRun exported =
         run_query(m_folder.path(), {u"export"_s, u"--format"_s, u"adx"_s, u"-o"_s, adx});
@@ -270,7 +359,7 @@ TEST_F(ExportReadback, TheKeywordAndConditionsChooseTheContactsAsCallsDoes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
         QStringList calls;
-        for (const Record& record : records_of(read_adi(c.arguments)))
+        for (const Record& record : read_adi(c.arguments).records)
             calls.append(record.at(u"call"_s));
         EXPECT_EQ(calls, c.calls);
     }

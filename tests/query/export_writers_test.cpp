@@ -62,15 +62,29 @@ QByteArray csv_of(const ExportContacts& contacts) {
     return written([](QIODevice& d, const ExportContacts& c) { return write_csv(d, c); }, contacts);
 }
 
-TEST(AdiLength, CountsCharactersNotBytes) {
-    EXPECT_EQ(adi_length(u""), 0);
-    EXPECT_EQ(adi_length(u"JA1ABC"), 6);
-    EXPECT_EQ(adi_length(u"太郎"), 2);         // six bytes in UTF-8
-    EXPECT_EQ(adi_length(u"ﾐﾂｵ 様"), 5);       // half-width kana are characters too
-    EXPECT_EQ(adi_length(u"\U00020BB7野"), 2); // one character in two UTF-16 units
+TEST(AdiLength, CountsTheBytesOfTheFilesEncoding) {
+    struct Case {
+        QString text;
+        qsizetype utf8;
+        qsizetype cp932;
+    };
+    const std::vector<Case> cases{
+        {u""_s, 0, 0},
+        {u"JA1ABC"_s, 6, 6},
+        {u"太郎"_s, 6, 4},         // two characters
+        {u"ﾐﾂｵ 様"_s, 13, 6},      // half-width kana: three bytes in UTF-8, one in cp932
+        {u"\u00E9"_s, 2, 1},       // é: two bytes in UTF-8 (cp932 has none: "?")
+        {u"\U00020BB7野"_s, 7, 3}, // one character in two UTF-16 units, four bytes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(adi_length(c.text), c.utf8);
+        EXPECT_EQ(adi_length(c.text), c.text.toUtf8().size());
+        EXPECT_EQ(adi_length(c.text, ExportEncoding::cp932), c.cp932);
+    }
 }
 
-TEST(AdiExport, HeaderThenOneRecordALineWithCharacterLengths) {
+TEST(AdiExport, HeaderThenOneRecordALineWithByteLengths) {
     SmallLog log(1);
     log.table[1].call = u"JA1ABC"_s;
     log.table[1].name = u"太郎"_s;
@@ -83,7 +97,7 @@ TEST(AdiExport, HeaderThenOneRecordALineWithCharacterLengths) {
                         u"<CREATED_TIMESTAMP:15>20261220 123456 <EOH>"_s);
     EXPECT_TRUE(lines[2].startsWith(u"<CALL:6>JA1ABC <QSO_DATE:8>20020615 <TIME_ON:4>0505 "_s))
         << lines[2].toStdString();
-    EXPECT_TRUE(lines[2].contains(u"<NAME:2>太郎 <QTH:3>東京都 "_s)) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].contains(u"<NAME:6>太郎 <QTH:9>東京都 "_s)) << lines[2].toStdString();
     EXPECT_TRUE(lines[2].endsWith(u"<EOR>"_s));
     EXPECT_EQ(lines[3], QString());
 }

@@ -5,17 +5,24 @@
 
 #include "app/startup.h"
 #include "callsign/result_lines.h"
+#include "citycode/award_totals.h"
 #include "fixture/hamlog_fixture.h"
 #include "support/temp_folder.h"
+#include "ui/award_totals_window.h"
 #include "ui/city_code_window.h"
 #include "ui/condition_dialog.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -52,7 +59,7 @@ std::vector<fixture::QsoFixture> sample_contacts() {
 class CityCodeWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(fixture::write_folder(folder.path(), sample_contacts(), sample_cities()));
+        ASSERT_TRUE(fixture::write_folder(folder.path(), contacts(), sample_cities()));
         StartupEnvironment environment;
         environment.working_dir = folder.path();
         environment.lock_dir = lock_folder.path();
@@ -61,6 +68,8 @@ protected:
         callsign = session.callsign();
         ASSERT_NE(callsign, nullptr);
     }
+
+    virtual std::vector<fixture::QsoFixture> contacts() const { return sample_contacts(); }
 
     // Opens the city-code window from the callsign window.
     void open_city_window() {
@@ -381,6 +390,170 @@ TEST_F(CityCodeWindowTest, ClosingTheLastWindowAsksAndNoKeepsItOpen) {
     session.answers.push_back(BoxAnswer::Yes);
     session.end_in_place = [this](int) { std::fprintf(stderr, "stage=%d\n", data.app_stage); };
     EXPECT_EXIT(city->close(), ::testing::ExitedWithCode(0), "stage=99");
+}
+
+// The same folder with 1001 confirmed (JA1CCC's QSL received): 0101 is worked, 1001 confirmed,
+// the other places are not worked.
+class CityCodeMenuTest : public CityCodeWindowTest {
+protected:
+    std::vector<fixture::QsoFixture> contacts() const override {
+        std::vector<fixture::QsoFixture> qsos = sample_contacts();
+        qsos[2].qsl_rcvd = u"*"_s;
+        return qsos;
+    }
+    void SetUp() override {
+        CityCodeWindowTest::SetUp();
+        open_city_window();
+        QApplication::setActiveWindow(city);
+        search(u"*"_s);
+        settle();
+    }
+    // A key as the user types it in the city-code window: to the widget that has the focus.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QApplication::setActiveWindow(city);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        ASSERT_EQ(focus->window(), city.data());
+        QTest::keyClick(focus, key, modifiers);
+        settle();
+    }
+    QStringList first_marks() const {
+        QStringList marks;
+        for (const QString& line : lines())
+            marks.append(line.left(1));
+        return marks;
+    }
+    QString designed_caption() const {
+        return u"都市Code検索 [ コード検索 ][RUSKEL Ver.1.4a] 【"_s + data.conditions.mode_filter +
+               u"】"_s;
+    }
+};
+
+TEST_F(CityCodeMenuTest, FilterKeysListOnlyThePlacesOfThatStatus) {
+    ASSERT_EQ(codes(),
+              (QStringList{u"0101"_s, u"0102"_s, u"0103"_s, u"1001"_s, u"01001"_s, u"01001A"_s}));
+    EXPECT_EQ(first_marks(), (QStringList{u"□"_s, u"×"_s, u"×"_s, u"■"_s, u"×"_s, u"×"_s}));
+    EXPECT_EQ(city->windowTitle(), designed_caption());
+
+    press(Qt::Key_2, Qt::ControlModifier); // 未交信のみ
+    EXPECT_EQ(city->status_filter(), StatusFilter::not_worked);
+    EXPECT_EQ(codes(), (QStringList{u"0102"_s, u"0103"_s, u"01001"_s, u"01001A"_s}));
+    EXPECT_EQ(city->windowTitle(), designed_caption() + u" 《未交信のみ》"_s);
+    EXPECT_TRUE(city->message().startsWith(u"4件"_s)) << city->message().toStdString();
+    EXPECT_TRUE(city->show_not_worked_action()->isChecked());
+
+    press(Qt::Key_3, Qt::ControlModifier); // 未確認のみ
+    EXPECT_EQ(codes(), (QStringList{u"0101"_s, u"0102"_s, u"0103"_s, u"01001"_s, u"01001A"_s}));
+    EXPECT_EQ(city->windowTitle(), designed_caption() + u" 《未確認のみ》"_s);
+
+    press(Qt::Key_1, Qt::ControlModifier); // すべて
+    EXPECT_EQ(codes().size(), 6);
+    EXPECT_EQ(city->windowTitle(), designed_caption());
+
+    // A filter that keeps nothing shows the no-match line.
+    press(Qt::Key_2, Qt::ControlModifier);
+    search(u"1001"_s);
+    EXPECT_EQ(lines(), QStringList{u"一致する都市Codeは見つかりませんでした。"_s});
+
+    // It lasts while the window is open: a new window lists every place, with the designed
+    // caption.
+    city->close();
+    settle();
+    open_city_window();
+    EXPECT_EQ(city->status_filter(), StatusFilter::all);
+    EXPECT_EQ(city->windowTitle(), designed_caption());
+}
+
+TEST_F(CityCodeMenuTest, ContextMenuOffersTheFilterTheTotalsAndTheCopies) {
+    ResultList* list = city->result_list();
+    list->setCurrentRow(0);
+    const QPoint at = list->visualRect(list->lines().index(3)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &event);
+    QMenu* menu = city->result_menu();
+    ASSERT_TRUE(menu->isVisible());
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts.append(action->text());
+    EXPECT_EQ(texts,
+              (QStringList{u"表示"_s, u"集計..."_s, QString(), u"コピー"_s, u"すべてコピー"_s}));
+    QMenu* show_menu = menu->actions().first()->menu();
+    ASSERT_NE(show_menu, nullptr);
+    QStringList filters;
+    for (QAction* action : show_menu->actions())
+        filters.append(action->text() + (action->isChecked() ? u" *"_s : QString()));
+    EXPECT_EQ(filters, (QStringList{u"すべて *"_s, u"未交信のみ"_s, u"未確認のみ"_s}));
+    EXPECT_TRUE(city->copy_action()->isEnabled());
+    EXPECT_EQ(list->currentRow(), 3); // the line under the pointer
+    menu->close();
+
+    city->show_not_confirmed_action()->trigger();
+    settle();
+    EXPECT_EQ(codes(), (QStringList{u"0101"_s, u"0102"_s, u"0103"_s, u"01001"_s, u"01001A"_s}));
+}
+
+TEST_F(CityCodeMenuTest, CtrlCInTheListCopiesItsLinesAndInTheKeywordBoxTheText) {
+    ResultList* list = city->result_list();
+    list->setFocus();
+    list->setCurrentRow(3);
+    QApplication::clipboard()->clear();
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), lines()[3] + u'\n');
+
+    press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), lines().join(u'\n') + u'\n');
+
+    city->keyword_box()->setFocus();
+    city->keyword_box()->selectAll();
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), u"*"_s);
+}
+
+TEST_F(CityCodeMenuTest, TotalsWindowShowsTheCountsOfTheConditionsInForceAndStoresNothing) {
+    const FormLayout layout_before = data.form_layout;
+    press(Qt::Key_T, Qt::ControlModifier);
+    auto* totals = dynamic_cast<AwardTotalsWindow*>(city->totals_window());
+    ASSERT_NE(totals, nullptr);
+    EXPECT_TRUE(totals->isVisible());
+    EXPECT_EQ(totals->windowTitle(), u"集計 [RUSKEL Ver.1.4a]"_s);
+    const auto worked = AwardTotalsWindow::worked_row;
+    const auto confirmed = AwardTotalsWindow::confirmed_row;
+    constexpr int all_bands = 16;
+    constexpr int band_7m = 3;
+    EXPECT_EQ(totals->cell(AwardClass::city, worked, all_bands), u"2"_s);
+    EXPECT_EQ(totals->cell(AwardClass::city, confirmed, all_bands), u"1"_s);
+    EXPECT_EQ(totals->cell(AwardClass::city, worked, band_7m), u"2"_s);
+    EXPECT_EQ(totals->cell(AwardClass::city, worked, 1), u"0"_s);
+    EXPECT_EQ(totals->cell(AwardClass::town, worked, all_bands), u"0"_s);
+    EXPECT_EQ(totals->cell(AwardClass::all, worked, all_bands), u"2"_s);
+    EXPECT_EQ(totals->cell(AwardClass::prefecture, worked, all_bands), u"2"_s);
+    EXPECT_EQ(totals->cell(AwardClass::prefecture, confirmed, all_bands), u"1"_s);
+    // 14 rows (seven classes, worked and confirmed), a column per band and one for all.
+    EXPECT_EQ(totals->table()->model()->rowCount(), 14);
+    EXPECT_EQ(totals->table()->model()->columnCount(), 16);
+    EXPECT_EQ(totals->table()->model()->headerData(15, Qt::Horizontal).toString(), u"全周波数"_s);
+    EXPECT_TRUE(totals->conditions_label()->text().contains(u"無条件"_s));
+
+    // Cities only: the other place classes have no rows.
+    data.conditions.city_class = {1, 0, 0, 0, 0};
+    city->open_totals_window();
+    settle();
+    totals = dynamic_cast<AwardTotalsWindow*>(city->totals_window());
+    ASSERT_NE(totals, nullptr);
+    EXPECT_EQ(totals->table()->model()->rowCount(), 6);
+    EXPECT_TRUE(totals->cell(AwardClass::county, worked, all_bands).isEmpty());
+
+    totals->close();
+    settle();
+    EXPECT_EQ(city->totals_window(), nullptr);
+    for (int w = 1; w <= window_count; ++w) {
+        const FormLayoutRow& now = data.form_layout.row(w);
+        const FormLayoutRow& before = layout_before.row(w);
+        EXPECT_EQ(std::tie(now.top, now.left, now.height, now.width, now.font_name, now.font_size),
+                  std::tie(before.top, before.left, before.height, before.width, before.font_name,
+                           before.font_size))
+            << w;
+    }
 }
 
 } // namespace
