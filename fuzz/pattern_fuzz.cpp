@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The pattern matcher against a plain reference written from the pattern rules: for any pattern
 // and target both must agree, and compiling and matching must stay within bounds.
-#include "callsign/pattern.h"
+#include "conditions/pattern.h"
 #include "fuzz_input.h"
 
 #include <cstdlib>

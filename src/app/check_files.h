@@ -11,15 +11,6 @@
 
 namespace ruskel {
 
-// Default of qso_capacity and of city_list_capacity(1..6) when the configuration sets 0.
-inline constexpr int32_t default_qso_capacity = 10000;
-inline constexpr std::array<int16_t, 6> default_list_capacity{750, 650, 250, 2700, 2200, 600};
-
-// Replaces unset capacities by their defaults and derives city_capacity, call_hit_capacity and
-// city_hit_capacity. Returns the message for a capacity the program cannot hold (a negative
-// value, or lists 1..4 summing beyond 32767), empty when all are usable.
-[[nodiscard]] QString settle_capacities(Capacities& capacities, const QString& crlf);
-
 // Allocates every table that the settled capacities size (the table registry says which),
 // every element empty; the tables sized by the number of records in a file are left to their
 // readers. Returns false when the memory is not available; the tables allocated so far are

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/reference_tables.h"
 
+#include "hamlog/prefectures.h"
+
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -17,18 +19,6 @@ const std::array band_labels = {
     u"1.2GHz"_s, u"2.4GMHz"_s,    u"5.6GMHz"_s, u"全周波数"_s, u"枠表示"_s, u"未表示"_s,
 };
 
-// The prefectures by the first two digits of a city code. Only 11, 26 and 46 have four characters;
-// the master reader relies on it.
-const std::array pref_names = {
-    u"北海道"_s, u"青森県"_s, u"岩手県"_s, u"秋田県"_s,   u"山形県"_s,   u"宮城県"_s, u"福島県"_s,
-    u"新潟県"_s, u"長野県"_s, u"東京都"_s, u"神奈川県"_s, u"千葉県"_s,   u"埼玉県"_s, u"茨城県"_s,
-    u"栃木県"_s, u"群馬県"_s, u"山梨県"_s, u"静岡県"_s,   u"岐阜県"_s,   u"愛知県"_s, u"三重県"_s,
-    u"京都府"_s, u"滋賀県"_s, u"奈良県"_s, u"大阪府"_s,   u"和歌山県"_s, u"兵庫県"_s, u"富山県"_s,
-    u"福井県"_s, u"石川県"_s, u"岡山県"_s, u"島根県"_s,   u"山口県"_s,   u"鳥取県"_s, u"広島県"_s,
-    u"香川県"_s, u"徳島県"_s, u"愛媛県"_s, u"高知県"_s,   u"福岡県"_s,   u"佐賀県"_s, u"長崎県"_s,
-    u"熊本県"_s, u"大分県"_s, u"宮崎県"_s, u"鹿児島県"_s, u"沖縄県"_s,
-};
-
 template <size_t N>
 void fill(OneBased<QString>& table, int32_t size, const std::array<QString, N>& items) {
     table.allocate(size);
@@ -40,7 +30,9 @@ void fill(OneBased<QString>& table, int32_t size, const std::array<QString, N>& 
 
 void fill_reference_tables(ReferenceTables& tables) {
     fill(tables.band_label, static_cast<int32_t>(band_labels.size()), band_labels);
-    fill(tables.pref_name, static_cast<int32_t>(pref_names.size()), pref_names);
+    tables.pref_name.allocate(prefecture_count);
+    for (int p = 1; p <= prefecture_count; ++p)
+        tables.pref_name[p] = prefecture_name(p);
 }
 
 } // namespace ruskel

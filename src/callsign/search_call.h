@@ -4,6 +4,7 @@
 // callsign hit list with the indexes of the matching contacts in table order.
 
 #include "callsign/call_hits.h"
+#include "conditions/contact_tests.h"
 #include "conditions/search_conditions.h"
 #include "hamlog/qso_table.h"
 
@@ -23,19 +24,6 @@ QString set_adrs_2nd(QStringView raw_keyword, int16_t call_search_item);
 
 // The text of the box shown when the hit list is full (101).
 QString call_hit_capacity_message(int32_t call_hit_capacity, QStringView cfg_path);
-
-// The century of a contact's yy-mm-dd date field, blanks around it removed: 19 when its first
-// two characters read as 40 or more, else 20 (a blank date is 20xx).
-int16_t century_of(QStringView date_field);
-
-// The single-contact tests of the scan, run in this order after the pattern test.
-// date_field: the 8-character yy-mm-dd field as stored; date_relation 4 always passes.
-bool passes_date_test(QStringView date_field, int16_t date_relation, QStringView search_date);
-// freq_field as stored; 16 in either band passes every contact.
-bool passes_band_test(QStringView freq_field, int16_t band_digit1, int16_t band_digit2);
-// mode_field: the 3-character field as stored, trailing blanks included; the filter may lie
-// anywhere in it, its ASCII letters in either case ("cw" passes "CW ").
-bool passes_mode_test(QStringView mode_field, QStringView mode_filter);
 
 // The width of the field a search by call_search_item reads: 7 CALL, 6 都市Code, 6 G.L.,
 // 7 周波数, 12 名前; 0 for an item that names no field.

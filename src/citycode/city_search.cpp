@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "citycode/city_search.h"
 
-#include "callsign/pattern.h"
+#include "conditions/pattern.h"
 #include "text/keyword.h"
 #include "text/line_break.h"
 #include "text/text_fit.h"

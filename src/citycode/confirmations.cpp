@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "citycode/confirmations.h"
 
-#include "callsign/band_slot.h"
-#include "callsign/search_call.h"
 #include "citycode/city_result_lines.h"
+#include "conditions/band_slot.h"
+#include "conditions/contact_tests.h"
 #include "conditions/date_rules.h"
 #include "text/text_fit.h"
 

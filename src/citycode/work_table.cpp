@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "citycode/work_table.h"
 
-#include "callsign/band_slot.h"
-#include "callsign/search_call.h"
+#include "conditions/band_slot.h"
+#include "conditions/contact_tests.h"
 #include "text/line_break.h"
 #include "text/text_fit.h"
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Table sizes settled once at start-up from the configuration (0 = not configured).
+// Table sizes settled once at start-up from the configuration (0 = not configured), with their
+// defaults and the rule that settles them.
+
+#include <QString>
 
 #include <array>
 #include <cstddef>
@@ -22,5 +25,14 @@ struct Capacities {
         return city_list_capacity[static_cast<std::size_t>(k - 1)];
     }
 };
+
+// Default of qso_capacity and of city_list_capacity(1..6) when the configuration sets 0.
+inline constexpr int32_t default_qso_capacity = 10000;
+inline constexpr std::array<int16_t, 6> default_list_capacity{750, 650, 250, 2700, 2200, 600};
+
+// Replaces unset capacities by their defaults and derives city_capacity, call_hit_capacity and
+// city_hit_capacity. Returns the message for a capacity the program cannot hold (a negative
+// value, or lists 1..4 summing beyond 32767), empty when all are usable.
+[[nodiscard]] QString settle_capacities(Capacities& capacities, const QString& crlf);
 
 } // namespace ruskel

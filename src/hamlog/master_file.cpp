@@ -4,6 +4,7 @@
 
 #include "hamlog/load_support.h"
 #include "hamlog/loaders.h"
+#include "hamlog/prefectures.h"
 #include "text/cp932.h"
 #include "text/keyword.h"
 #include "text/line_break.h"
@@ -100,11 +101,11 @@ int16_t prefecture_of_code(QByteArrayView code) {
     return static_cast<int16_t>(digit(0) * 10 + digit(1));
 }
 
-// The place name without the prefecture name, which takes four characters for 神奈川県,
-// 和歌山県 and 鹿児島県 and three for every other prefecture.
+// The place name without the name of prefecture p; a code that names no prefecture is taken to
+// begin with three characters, as most prefecture names have.
 QStringView name_without_prefecture(const Field& full, int16_t p) {
-    const bool four_characters = p == 11 || p == 26 || p == 46;
-    return full.view_from(four_characters ? 4 : 3);
+    const qsizetype length = prefecture_name(p).size();
+    return full.view_from(length == 0 ? 3 : length);
 }
 
 // Sets row i of the name column to name followed by suffix, joined on the stack.

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "query/export_fields.h"
 
-#include "callsign/band_slot.h"
 #include "callsign/search_call.h"
 #include "citycode/work_table.h"
+#include "conditions/band_slot.h"
 #include "text/text_fit.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "callsign/result_lines.h"
 
-#include "callsign/qso_builder.h"
+#include "support/contact_builder.h"
 
 #include <gtest/gtest.h>
 

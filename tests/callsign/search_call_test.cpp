@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "callsign/search_call.h"
 
-#include "callsign/qso_builder.h"
 #include "conditions/date_rules.h"
+#include "support/contact_builder.h"
 #include "text/keyword.h"
 
 #include <gtest/gtest.h>

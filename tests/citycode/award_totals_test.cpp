@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "citycode/award_totals.h"
 
-#include "callsign/qso_builder.h"
 #include "city_test_master.h"
 #include "citycode/city_result_lines.h"
 #include "citycode/city_search.h"
 #include "citycode/confirmations.h"
 #include "citycode/status_filter.h"
 #include "conditions/date_rules.h"
+#include "support/contact_builder.h"
 
 #include <map>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "citycode/city_result_lines.h"
 
-#include "callsign/qso_builder.h"
 #include "city_test_master.h"
 #include "conditions/date_rules.h"
+#include "support/contact_builder.h"
 #include "text/cp932.h"
 
 using namespace Qt::StringLiterals;

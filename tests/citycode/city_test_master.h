@@ -3,8 +3,8 @@
 // A small master list for the city-code tests, written by the fixture writer and read back by
 // the master reader, so the kind lists and prefecture ranges are the program's own.
 
-#include "app/check_files.h"
 #include "fixture/hamlog_fixture.h"
+#include "hamlog/capacities.h"
 #include "hamlog/loaders.h"
 #include "hamlog/recording_feedback.h"
 #include "support/temp_folder.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "citycode/work_table.h"
 
-#include "callsign/qso_builder.h"
 #include "city_test_master.h"
 #include "conditions/date_rules.h"
+#include "support/contact_builder.h"
 
 #include <algorithm>
 #include <array>

@@ -2,8 +2,8 @@
 // The demo folder must load with the program's default capacities and show what it is meant
 // to show: every band, many modes, five decades.
 
-#include "app/check_files.h"
 #include "demo/demo_data.h"
+#include "hamlog/capacities.h"
 #include "hamlog/loaders.h"
 #include "recording_feedback.h"
 #include "support/temp_folder.h"

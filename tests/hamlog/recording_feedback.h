@@ -3,6 +3,7 @@
 // A LoadFeedback that records every call, for the reader tests.
 
 #include "hamlog/load_feedback.h"
+#include "support/print_text.h"
 
 #include <QString>
 #include <QStringList>
@@ -50,8 +51,3 @@ public:
 };
 
 } // namespace ruskel::testing
-
-// Readable texts in failure output.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}

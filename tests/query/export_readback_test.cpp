@@ -152,10 +152,13 @@ QByteArray file_bytes(const QString& path) {
 class ExportReadback : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(ruskel::fixture::write_folder(m_folder.path(), sample_log(), master()));
+        ASSERT_TRUE(ruskel::fixture::write_folder(m_folder.path(), log(), master()));
+        damage();
         const ruskel::QueryOutput output{stdout, stderr};
         ASSERT_EQ(ruskel::load_for_query(m_data, m_folder.path(), {}, output), QString());
     }
+    virtual std::vector<QsoFixture> log() const { return sample_log(); }
+    virtual void damage() {} // changes to the files written
 
     // What the program means to write for contact k, as the ADI reader names the fields.
     Record intended(int32_t k) const {
@@ -364,6 +367,119 @@ TEST_F(ExportReadback, TheKeywordAndConditionsChooseTheContactsAsCallsDoes) {
         EXPECT_EQ(calls, c.calls);
     }
     EXPECT_EQ(run_query(m_folder.path(), {u"export"_s, u"W1*"_s}).exit_code, 1);
+}
+
+TEST_F(ExportReadback, CodePage932IsReadBackThroughCodePage932) {
+    const QString adi = m_folder.file(u"export.adi"_s);
+    ASSERT_EQ(export_to(adi, {u"--encoding"_s, u"cp932"_s}).exit_code, 0);
+    const QByteArray bytes = file_bytes(adi);
+    EXPECT_TRUE(bytes.contains(ruskel::to_cp932(u"<NAME:4>太郎 <QTH:14>東京都千代田区 ")));
+    EXPECT_FALSE(bytes.contains(u"太郎"_s.toUtf8()));
+    const AdiFile file = read_adi_counting_bytes(bytes, true);
+    ASSERT_EQ(file.records.size(), 5u);
+    for (int32_t k = 1; k <= 5; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(file.records[static_cast<size_t>(k - 1)], intended(k));
+    }
+    EXPECT_EQ(file.records[4].at(u"name"_s), u"ﾐﾂｵ"_s); // one byte a half-width kana
+
+    // CSV: the same text as the UTF-8 file, in code page 932.
+    const QString utf8_csv = m_folder.file(u"utf8.csv"_s);
+    const QString cp932_csv = m_folder.file(u"cp932.csv"_s);
+    ASSERT_EQ(export_to(utf8_csv, {u"--format"_s, u"csv"_s}).exit_code, 0);
+    ASSERT_EQ(
+        export_to(cp932_csv, {u"--format"_s, u"csv"_s, u"--encoding"_s, u"cp932"_s}).exit_code, 0);
+    const QByteArray sjis = file_bytes(cp932_csv);
+    EXPECT_NE(sjis, file_bytes(utf8_csv));
+    EXPECT_EQ(ruskel::from_cp932(sjis), QString::fromUtf8(file_bytes(utf8_csv)));
+}
+
+TEST_F(ExportReadback, TheByteOrderMarkStartsTheCsvFileForExcel) {
+    const QString plain = m_folder.file(u"plain.csv"_s);
+    const QString marked = m_folder.file(u"marked.csv"_s);
+    ASSERT_EQ(export_to(plain, {u"--format"_s, u"csv"_s}).exit_code, 0);
+    ASSERT_EQ(export_to(marked, {u"--format"_s, u"csv"_s, u"--bom"_s}).exit_code, 0);
+    const QByteArray bytes = file_bytes(marked);
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(bytes.mid(3), file_bytes(plain));
+    EXPECT_FALSE(file_bytes(plain).startsWith("\xEF"));
+    // Only a UTF-8 CSV file has the mark; ADIF and code page 932 do not take it.
+    for (const QStringList& misfit :
+         {QStringList{u"--bom"_s}, QStringList{u"--format"_s, u"adx"_s, u"--bom"_s},
+          QStringList{u"--format"_s, u"csv"_s, u"--encoding"_s, u"cp932"_s, u"--bom"_s},
+          QStringList{u"--format"_s, u"adx"_s, u"--encoding"_s, u"cp932"_s},
+          QStringList{u"--format"_s, u"csv"_s, u"--station-call"_s, u"JA1XYZ"_s},
+          QStringList{u"--encoding"_s, u"latin1"_s}}) {
+        SCOPED_TRACE(misfit.join(u' ').toStdString());
+        EXPECT_EQ(export_to(m_folder.file(u"misfit"_s), misfit).exit_code, 64);
+        EXPECT_FALSE(QFile::exists(m_folder.file(u"misfit"_s)));
+    }
+}
+
+// Calls in full-width letters and in kana, and a name whose bytes are no code page 932 text.
+class ExportChoices : public ExportReadback {
+protected:
+    std::vector<QsoFixture> log() const override {
+        std::vector<QsoFixture> qsos{contact(u"ＪＡ1AB"_s, {705000, 1}, u"CW"_s),
+                                     contact(u"ｱｲｳ"_s, {705000, 1}, u"CW"_s),
+                                     contact(u"JA2ABC"_s, {144200, 3}, u"FM"_s)};
+        qsos[2].name = u"ABCD"_s;
+        return qsos;
+    }
+    // The name of the third contact: a lead byte with no second byte ("AB", 0x81, a blank).
+    void damage() override {
+        QFile dbs(m_folder.file(u"HAMLOG.DBS"_s));
+        ASSERT_TRUE(dbs.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(dbs.seek(449 + 58 * 2 + 30 + 2));
+        ASSERT_EQ(dbs.write("\x81 ", 2), 2);
+    }
+};
+
+TEST_F(ExportChoices, ACallIsNarrowedOrKeptAsideAndNamedOnStandardError) {
+    const QString file = m_folder.file(u"export.adi"_s);
+    const ProcessRun exported =
+        export_to(file, {u"--station-call"_s, u"ja1xyz"_s, u"--operator"_s, u"ＪＡ１ＯＰ"_s});
+    ASSERT_EQ(exported.exit_code, 0) << exported.err.toStdString();
+    const std::vector<Record> records = read_adi_counting_bytes(file_bytes(file)).records;
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].at(u"call"_s), u"JA1AB"_s);
+    EXPECT_EQ(records[1].count(u"call"_s), 0u);
+    EXPECT_EQ(records[1].at(app_field(u"CALL")), u"ｱｲｳ"_s);
+    EXPECT_EQ(records[2].at(u"call"_s), u"JA2ABC"_s);
+    for (const Record& record : records) {
+        EXPECT_EQ(record.at(u"station_callsign"_s), u"JA1XYZ"_s);
+        EXPECT_EQ(record.at(u"operator"_s), u"JA1OP"_s);
+    }
+    const QStringList called =
+        exported.err.split(u'\n').filter(u"APP_RUSKEL_CALL"_s, Qt::CaseSensitive);
+    ASSERT_EQ(called.size(), 1) << exported.err.toStdString();
+    EXPECT_TRUE(called[0].contains(u"contact 2"_s)) << called[0].toStdString();
+    EXPECT_EQ(run_query(m_folder.path(), {u"export"_s, u"--station-call"_s, u"ｱｲｳ"_s}).exit_code,
+              64);
+}
+
+TEST_F(ExportChoices, ATextCodePage932CannotHoldIsRefusedAndNothingWritten) {
+    const QString file = m_folder.file(u"export.adi"_s);
+    for (const QStringList& format : {QStringList{}, QStringList{u"--format"_s, u"csv"_s}}) {
+        SCOPED_TRACE(format.join(u' ').toStdString());
+        const ProcessRun refused =
+            export_to(file, format + QStringList{u"--encoding"_s, u"cp932"_s});
+        EXPECT_EQ(refused.exit_code, 3);
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_TRUE(refused.err.contains(u"contact 3 (JA2ABC)"_s)) << refused.err.toStdString();
+        EXPECT_TRUE(refused.err.contains(u"code page 932"_s));
+        // Nor anything to standard output.
+        const ProcessRun to_stdout =
+            run_query(m_folder.path(),
+                      QStringList{u"export"_s} + format + QStringList{u"--encoding"_s, u"cp932"_s});
+        EXPECT_EQ(to_stdout.exit_code, 3);
+        EXPECT_TRUE(to_stdout.out.isEmpty());
+    }
+    // In UTF-8 the text is written as it was read, its damage shown by U+FFFD.
+    ASSERT_EQ(export_to(file, {}).exit_code, 0);
+    const std::vector<Record> records = read_adi_counting_bytes(file_bytes(file)).records;
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_TRUE(records[2].at(u"name"_s).contains(QChar(0xFFFD)));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "callsign/band_slot.h"
+#include "conditions/band_slot.h"
 
 #include <QString>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "callsign/pattern.h"
+#include "conditions/pattern.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The prefectures, numbered 1..47 by the first two digits of a city code. The master file's full
+// names begin with the prefecture's name, which its reader takes off by this list.
+
+#include <QString>
+
+namespace ruskel {
+
+inline constexpr int prefecture_count = 47;
+
+// The name of prefecture p (1..47), 北海道 .. 沖縄県; empty outside 1..47.
+const QString& prefecture_name(int p);
+
+} // namespace ruskel
