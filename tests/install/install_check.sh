@@ -293,7 +293,9 @@ lintian_accepts() { # deb
 # accept the package, and man must find the pages in the unpacked tree.
 hardened_package() {
     local build=$WORK/hardened-build out_dir=$WORK/hardened-package tree=$WORK/hardened-tree
-    fresh_dir "$build"
+    # The build folder stays from one run to the next, as build/ does: the configure below
+    # applies the preset again, and the build is incremental.
+    mkdir -p "$build"
     fresh_dir "$out_dir"
     fresh_dir "$tree"
     local launcher=()
