@@ -114,7 +114,8 @@ pid_t start_process(const std::vector<std::string>& argv, const std::string& cwd
             _exit(126);
         for (const std::string& e : environment)
             putenv(strdup(e.c_str()));
-        const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        // No log: the bench's own standard output and error.
+        const int out = log.empty() ? -1 : open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         if (out >= 0) {
             dup2(out, 1);
             dup2(out, 2);
@@ -483,8 +484,7 @@ public:
     }
 
     void breakdown(const std::string& folder) {
-        const pid_t pid =
-            start_process({STARTUP_STEPS_BENCH_PATH}, folder, environment(), "/dev/stdout");
+        const pid_t pid = start_process({STARTUP_STEPS_BENCH_PATH}, folder, environment(), "");
         int status = 0;
         waitpid(pid, &status, 0);
     }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -90,9 +91,46 @@ private:
     // The keyword's letters are capitals (the keyword is normalised), and the field's letters
     // count in either case: names, locators and codes are logged in both.
     template <typename Field> bool matches(const Field& field) const {
+        if constexpr (requires { field.bytes(); }) {
+            if (const std::optional<bool> m = matches_ascii_bytes(field.bytes()))
+                return *m;
+        }
         const FixedText<Field::width> text = field.decoded();
         const QStringView target = text.trimmed();
         return m_keyword.matches(target) || (m_has_second && m_second.matches(target));
+    }
+
+    // A field of ASCII bytes (nearly every call, code and locator) is its own text, so it is
+    // matched as stored, without the code page decoder: each byte is its character, read once
+    // as it is and once with its letter in capitals for the keyword, whose letter case does
+    // not count. None when a byte lies beyond ASCII: that field is decoded.
+    std::optional<bool> matches_ascii_bytes(QByteArrayView bytes) const {
+        constexpr qsizetype widest = 32;
+        const qsizetype n = bytes.size();
+        if (n > widest)
+            return std::nullopt;
+        std::array<char16_t, widest> as_stored;
+        std::array<char16_t, widest> capitals;
+        unsigned beyond_ascii = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            beyond_ascii |= b & 0x80u;
+            as_stored[static_cast<size_t>(i)] = b;
+            capitals[static_cast<size_t>(i)] =
+                b >= 'a' && b <= 'z' ? static_cast<char16_t>(b - 'a' + 'A') : b;
+        }
+        if (beyond_ascii != 0)
+            return std::nullopt;
+        qsizetype first = 0;
+        qsizetype last = n;
+        while (first < last && as_stored[static_cast<size_t>(first)] == u' ')
+            ++first;
+        while (last > first && as_stored[static_cast<size_t>(last - 1)] == u' ')
+            --last;
+        const QStringView target(as_stored.data() + first, last - first);
+        const QStringView folded(capitals.data() + first, last - first);
+        return m_keyword.matches_either_form(target, folded) ||
+               (m_has_second && m_second.matches_either_form(target, folded));
     }
 
     Pattern m_keyword;

@@ -48,6 +48,12 @@ public:
         return matches_as_stored(target);
     }
 
+    // The same answer as matches(target), for a caller that has the target both as it is and
+    // with its ASCII letters in capitals (as one that reads them from bytes gets at no cost):
+    // no folding copy is made.
+    bool matches_either_form(QStringView target, QStringView capitals) const {
+        return matches_as_stored(m_ignore_case ? capitals : target);
+    }
     // False for a malformed pattern (it then matches nothing).
     bool is_valid() const { return m_valid; }
     // True when the pattern holds no wildcard, so matching is a plain comparison.

@@ -2,6 +2,7 @@
 #include "callsign/search_call.h"
 
 #include "conditions/date_rules.h"
+#include "conditions/pattern.h"
 #include "support/contact_builder.h"
 #include "text/keyword.h"
 
@@ -290,6 +291,47 @@ TEST_F(SearchCallTest, FieldLettersInEitherCaseMatchTheKeyword) {
         SCOPED_TRACE(std::to_string(c.item) + " " + c.typed.toStdString());
         m_conditions.call_search_item = c.item;
         EXPECT_EQ(search(rows, c.typed), c.hits);
+    }
+}
+
+// A field of ASCII bytes is matched from its bytes, any other through the decoder; either way
+// the answer is the one the decoded text gives: blanks around it cut, the keyword's letters in
+// either case, the code's second pattern with its letters as written.
+TEST_F(SearchCallTest, FieldsMatchedFromTheirBytesGiveTheDecodedTextsAnswers) {
+    const std::vector<QString> stored{
+        u"ja1abc"_s, u" JA1ABC"_s, u"JA1ABC  "_s, u"JA1ABCDEF"_s, u"JA1 ABC"_s, u"ja1ab\t"_s,
+        u"JA1ABｱ"_s, u"ﾀﾛｳ"_s,     u"01001"_s,    u"01001A"_s,    u"01001a"_s,  u"010105"_s,
+        u"0101"_s,   u"[A]"_s,     u"*"_s,        QString(),      u"a\\b"_s,    u"~"_s,
+    };
+    const std::vector<QString> keywords{u"JA1ABC"_s, u"ja1ab?"_s,  u"*ABC*"_s, u"JA1[A-C]*"_s,
+                                        u"0101"_s,   u"01001"_s,   u"*A"_s,    u"ﾀ*"_s,
+                                        u"JA1AB*"_s, u"[!A-Z]*"_s, u"A\\B"_s,  u"#*"_s};
+    std::vector<QsoRecord> rows;
+    for (const QString& text : stored)
+        rows.push_back(Qso().call(text).code(text));
+    const QsoTable table = make_table(rows);
+    for (const int16_t item : {search_item::call, search_item::code}) {
+        m_conditions.call_search_item = item;
+        for (const QString& typed : keywords) {
+            SCOPED_TRACE(std::to_string(item) + " " + typed.toStdString());
+            const QString keyword = normalise_keyword(typed);
+            const Pattern pattern(keyword, LetterCase::ignored);
+            const QString second_text = set_adrs_2nd(typed, item);
+            const Pattern second(second_text);
+            Hits expected;
+            for (int32_t k = 1; k <= table.size(); ++k) {
+                const QString decoded = item == search_item::call ? table[k].call.decoded().text()
+                                                                  : table[k].code.decoded().text();
+                QStringView t(decoded);
+                while (!t.isEmpty() && t.front() == u' ')
+                    t = t.mid(1);
+                while (!t.isEmpty() && t.back() == u' ')
+                    t.chop(1);
+                if (pattern.matches(t) || (!second_text.isEmpty() && second.matches(t)))
+                    expected.push_back(k);
+            }
+            EXPECT_EQ(search_table(table, table.size(), typed), expected);
+        }
     }
 }
 
