@@ -200,6 +200,13 @@ void ProgramWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void ProgramWindow::close_and_keep() {
+    if (!unload())
+        return;
+    m_session.program_window_closed(windowHandle());
+    hide();
+}
+
 void ProgramWindow::showEvent(QShowEvent* event) {
     // Enter on a focused button presses it, as Space does (a plain window's buttons otherwise
     // take Enter only inside a dialog).

@@ -143,6 +143,65 @@ TEST_F(CallsignWindowTest, SearchRunsUnderTheProgressWindow) {
     EXPECT_TRUE(callsign->isEnabled());
 }
 
+// Records every paint of the callsign window's controls, with whether the window was enabled
+// then and how many lines its list had.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(CallsignWindow& window) : m_window(window) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PaintRecorder() override { QCoreApplication::instance()->removeEventFilter(this); }
+    struct Paint {
+        bool enabled;
+        int lines;
+        bool list;
+    };
+    std::vector<Paint> paints;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == &m_window)
+            paints.push_back({m_window.isEnabled(), m_window.result_list()->count(),
+                              watched == m_window.result_list()->viewport()});
+        return false;
+    }
+
+private:
+    CallsignWindow& m_window;
+};
+
+// The window is disabled while the search runs, but never painted so: the one paint after the
+// search shows it enabled with its answer, and the progress window is shown and hidden with
+// the same native window each time.
+TEST_F(CallsignWindowTest, ASearchPaintsTheWindowOnceWithItsAnswer) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(callsign));
+    search(u"JA1*"_s); // the progress window's first search creates it
+    QTest::qWait(100);
+    ASSERT_NE(session->progress(), nullptr);
+    const QWindow* native = session->progress()->windowHandle();
+    ASSERT_NE(native, nullptr);
+    const WId native_id = session->progress()->winId();
+
+    for (const QString& keyword : {u"JR3QHS"_s, u"*"_s, u"9ZZ9ZZ"_s}) {
+        SCOPED_TRACE(keyword.toStdString());
+        PaintRecorder recorder(*callsign);
+        search(keyword);
+        QTest::qWait(100); // the paint comes from the window system's next frame
+        EXPECT_TRUE(callsign->isEnabled());
+        EXPECT_TRUE(callsign->updatesEnabled());
+        ASSERT_FALSE(recorder.paints.empty()) << "the answer was never painted";
+        for (const PaintRecorder::Paint& p : recorder.paints) {
+            EXPECT_TRUE(p.enabled) << "painted while disabled";
+            EXPECT_EQ(p.lines, callsign->result_list()->count()) << "painted before the answer";
+        }
+        EXPECT_TRUE(std::any_of(recorder.paints.begin(), recorder.paints.end(),
+                                [](const PaintRecorder::Paint& p) { return p.list; }));
+        EXPECT_EQ(session->progress()->windowHandle(), native);
+        EXPECT_EQ(session->progress()->winId(), native_id);
+        EXPECT_FALSE(session->progress()->isVisible());
+    }
+}
+
 TEST_F(CallsignWindowTest, OneHitKeepsTheFocusInTheKeywordBoxAndFillsTheDetail) {
     data->log_visible = 1;
     search(u"jh2*"_s); // typed in lower case; the keyword is normalised
