@@ -12,9 +12,13 @@
 // 2 at 32,767 contacts), rebuild_ns_per_contact (flat from one size to the other when the
 // rebuild grows linearly). BM_CodeSearchAllOverFloor: the code search "*" with both status
 // columns shown, every place listed, against building one plain line (code and name) per place.
+// BM_TotalsOverRebuild and BM_StatusFilterOverSearch: the award totals against a rebuild, and the
+// status filter's share of a code search (see each).
 
+#include "citycode/award_totals.h"
 #include "citycode/city_result_lines.h"
 #include "citycode/city_search.h"
+#include "citycode/status_filter.h"
 #include "citycode/work_table.h"
 #include "conditions/date_rules.h"
 #include "hamlog/loaders.h"
@@ -218,6 +222,108 @@ void BM_CodeSearchAllOverFloor(benchmark::State& state) {
     state.counters["search_ms"] = 1000 * search / n;
 }
 
+// BM_TotalsOverRebuild: the award totals (every class, every band, all places listed) over the
+// work table of 300,000 contacts, against one warm rebuild of that table in the same run.
+// Counters: ratio (totals over rebuild), with_rebuild (a rebuild and the totals, as ruskel-query
+// totals with a changed date condition runs them, over the rebuild alone; the goal is at most 2).
+void BM_TotalsOverRebuild(benchmark::State& state) {
+    const auto count = static_cast<int32_t>(state.range(0));
+    const QsoTable& table = log_of(count);
+    const Master& m = master();
+    const SearchConditions conditions = default_search_conditions(u"2024-12-20");
+    CityWorkTable work;
+    work.allocate(m.capacities.city_capacity);
+    OneBased<QString> status = m.status;
+    bench::SilentFeedback feedback;
+    ContactTargets targets;
+    set_code_data(table, count, m.master, conditions, work, status, targets, feedback);
+    const CityFilter filter = city_filter_of(conditions, u"全読"_s);
+    double rebuild = 0;
+    double totals = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        set_code_data(table, count, m.master, conditions, work, status, targets, feedback);
+        benchmark::DoNotOptimize(work[1]);
+        rebuild += seconds_since(start);
+
+        start = std::chrono::steady_clock::now();
+        const AwardTotals t = award_totals(m.master, work, status, filter, conditions.mode_filter);
+        benchmark::DoNotOptimize(t.counts.data());
+        totals += seconds_since(start);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ratio"] = totals / rebuild;
+    state.counters["with_rebuild"] = (rebuild + totals) / rebuild;
+    state.counters["rebuild_ms"] = 1000 * rebuild / n;
+    state.counters["totals_ms"] = 1000 * totals / n;
+}
+
+// The work table of the log of 32,767 contacts under the default conditions (status columns 16
+// and 10), with an empty hit list, for the searches.
+struct SearchedWork {
+    const Master& m = master();
+    const SearchConditions conditions = default_search_conditions(u"2024-12-20");
+    CityWorkTable work;
+    OneBased<QString> status = m.status;
+    CityHitList hits;
+    const CityFilter filter = city_filter_of(conditions, u"全読"_s);
+    SearchedWork() {
+        work.allocate(m.capacities.city_capacity);
+        bench::SilentFeedback feedback;
+        const QsoTable& table = log_of(32767);
+        ContactTargets targets;
+        set_code_data(table, table.size(), m.master, conditions, work, status, targets, feedback);
+        hits.city_hit_capacity = m.capacities.city_hit_capacity;
+        hits.city_hit_index.allocate(hits.city_hit_capacity);
+    }
+};
+
+// BM_StatusFilterOverSearch: the code search "*" with its display, with the status filter
+// not-confirmed on the first column between the scan and the display, against the same search
+// without it, alternated in the same run. Counter: ratio (filtered over unfiltered; the filtered
+// display has fewer lines, so at most 1 means the filter adds nothing).
+void BM_StatusFilterOverSearch(benchmark::State& state) {
+    SearchedWork searched;
+    const Master& m = searched.m;
+    const SearchConditions& conditions = searched.conditions;
+    const CityWorkTable& work = searched.work;
+    const OneBased<QString>& status = searched.status;
+    CityHitList& hits = searched.hits;
+    const CityFilter& filter = searched.filter;
+    const auto search = [&](StatusFilter kept) {
+        const auto start = std::chrono::steady_clock::now();
+        const CityScanResult scan = search_adrs_code(u"*"_s, m.master, filter, hits, u"c"_s);
+        keep_places_of_status(kept, conditions.band_digit1, work, status, conditions.mode_filter,
+                              hits);
+        const CityResultDisplay display =
+            adrs_disp_result(hits, m.master, work, status, conditions, u"×□■◇"_s, u"×○●◇"_s);
+        benchmark::DoNotOptimize(display.lines.data());
+        benchmark::DoNotOptimize(scan.overflowed());
+        return seconds_since(start);
+    };
+    double plain = 0;
+    double filtered = 0;
+    double filter_only = 0;
+    int32_t kept = 0;
+    for (auto _ : state) {
+        plain += search(StatusFilter::all);
+        filtered += search(StatusFilter::not_confirmed);
+        kept = hits.city_hit_count;
+        // The filter alone, over the full hit list.
+        static_cast<void>(search_adrs_code(u"*"_s, m.master, filter, hits, u"c"_s));
+        const auto start = std::chrono::steady_clock::now();
+        keep_places_of_status(StatusFilter::not_confirmed, conditions.band_digit1, work, status,
+                              conditions.mode_filter, hits);
+        benchmark::DoNotOptimize(hits.city_hit_count);
+        filter_only += seconds_since(start);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ratio"] = filtered / plain;
+    state.counters["filter_share"] = filter_only / plain;
+    state.counters["search_ms"] = 1000 * plain / n;
+    state.counters["kept"] = kept;
+}
+
 BENCHMARK(BM_WorkTableOverFloor)
     ->ArgNames({"contacts", "date", "cold"})
     ->Args({32767, 0, 0})
@@ -228,6 +334,8 @@ BENCHMARK(BM_WorkTableOverFloor)
     ->Args({300000, 0, 1})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CodeSearchAllOverFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TotalsOverRebuild)->ArgName("contacts")->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatusFilterOverSearch)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace ruskel

@@ -321,21 +321,22 @@ QStringView adif_band_of_mhz(double mhz) {
 
 namespace {
 
-// A decimal number as its digits and the number of them before the decimal point.
+// The leading decimal number of a text (digits with at most one point, one digit at least),
+// as a view of it, and what follows it.
 struct Decimal {
-    QString digits;
-    qsizetype integer_digits = 0;
-    bool point = false; // written with a decimal point
+    QStringView text;             // the number as written; empty when the text has none
+    QStringView rest;             // what follows it
+    qsizetype integer_digits = 0; // digits before the point
+    bool point = false;           // written with a decimal point
 };
 
-// The leading decimal number of text (digits with at most one point, one digit at least) and
-// what follows it; nothing when text does not begin with one.
-std::optional<std::pair<Decimal, QStringView>> leading_decimal(QStringView text) {
+Decimal leading_decimal(QStringView text) {
     Decimal number;
     qsizetype i = 0;
+    qsizetype digits = 0;
     for (; i < text.size(); ++i) {
         if (is_digit(text[i])) {
-            number.digits += text[i];
+            ++digits;
             if (!number.point)
                 ++number.integer_digits;
         } else if (text[i] == u'.' && !number.point) {
@@ -344,9 +345,11 @@ std::optional<std::pair<Decimal, QStringView>> leading_decimal(QStringView text)
             break;
         }
     }
-    if (number.digits.isEmpty())
-        return std::nullopt;
-    return std::pair{number, text.mid(i)};
+    if (digits > 0) {
+        number.text = text.left(i);
+        number.rest = text.mid(i);
+    }
+    return number;
 }
 
 // The power of ten a unit after the number stands for (MHz 0, GHz 3, kHz -3); nothing for a
@@ -364,10 +367,13 @@ std::optional<int> unit_exponent(QStringView unit) {
     return std::nullopt;
 }
 
-// The number times ten to the exponent, in plain decimal: no leading zeros before the units
-// digit, no trailing zeros after the point, no point without a fraction.
-QString shifted_decimal(const Decimal& number, int exponent) {
-    QString digits = number.digits;
+// The number times ten to the exponent, in plain decimal into out: no leading zeros before the
+// units digit, no trailing zeros after the point, no point without a fraction.
+void shifted_decimal(const Decimal& number, int exponent, QString& out) {
+    QString digits;
+    for (QChar c : number.text)
+        if (c != u'.')
+            digits += c;
     qsizetype point = number.integer_digits + exponent;
     while (point > digits.size())
         digits += u'0';
@@ -375,47 +381,88 @@ QString shifted_decimal(const Decimal& number, int exponent) {
         digits.prepend(u'0');
         ++point;
     }
-    QString integer = digits.left(point);
-    QString fraction = digits.mid(point);
+    QStringView integer = QStringView(digits).left(point);
+    QStringView fraction = QStringView(digits).mid(point);
     while (integer.size() > 1 && integer.front() == u'0')
-        integer.remove(0, 1);
+        integer = integer.mid(1);
     while (!fraction.isEmpty() && fraction.back() == u'0')
         fraction.chop(1);
-    return fraction.isEmpty() ? integer : integer + u'.' + fraction;
+    out.resize(0);
+    out += integer;
+    if (!fraction.isEmpty()) {
+        out += u'.';
+        out += fraction;
+    }
 }
 
-double mhz_value(QStringView number) {
-    return number.toDouble(); // the C locale: a point, no group separators
+// The value of a plain decimal number (digits with at most one point), as the C library reads
+// it. Up to 15 digits the number is its digits as an integer over a power of ten, both held
+// exactly in a double, whose quotient is the correctly rounded value: the same double as the
+// slower general reading gives, which reads the longer ones.
+double decimal_value(QStringView number) {
+    int64_t digits = 0;
+    int count = 0;
+    int fraction = 0;
+    bool point = false;
+    for (QChar c : number) {
+        if (c == u'.') {
+            point = true;
+            continue;
+        }
+        digits = digits * 10 + (c.unicode() - u'0');
+        ++count;
+        fraction += point ? 1 : 0;
+    }
+    if (count > 15)
+        return number.toDouble();
+    static constexpr std::array<double, 16> powers{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    return static_cast<double>(digits) / powers[static_cast<size_t>(fraction)];
+}
+
+QStringView slot_band(QStringView freq_text) {
+    const BandSlot slot = band_slot_of(freq_text);
+    if (slot < 1 || slot >= static_cast<BandSlot>(band_names.size()))
+        return {};
+    return band_names[static_cast<size_t>(slot)];
+}
+
+// FREQ into freq (emptied when there is none) and the band; freq is reused from contact to
+// contact, so that a plain number costs no allocation once it has room.
+QStringView frequency_into(QStringView freq_field, QString& freq) {
+    freq.resize(0);
+    const Decimal number = leading_decimal(trim_blanks(freq_field));
+    if (number.text.isEmpty())
+        return slot_band(freq_field);
+    const QStringView unit = trim_blanks(number.rest);
+    const std::optional<int> exponent =
+        unit.isEmpty() ? std::optional<int>(0) : unit_exponent(unit);
+    if (!exponent)
+        return slot_band(freq_field);
+    QStringView mhz = number.text;
+    if (!unit.isEmpty()) {
+        shifted_decimal(number, *exponent, freq);
+        mhz = freq;
+    }
+    const QStringView band = adif_band_of_mhz(decimal_value(mhz));
+    // A whole number without its unit is a band as typed, not a frequency.
+    const bool frequency = !band.isEmpty() && (!unit.isEmpty() || number.point);
+    if (frequency) {
+        if (unit.isEmpty())
+            freq += mhz;
+        return band;
+    }
+    const QStringView fallback =
+        band.isEmpty() ? slot_band(unit.isEmpty() ? freq_field : mhz) : band;
+    freq.resize(0);
+    return fallback;
 }
 
 } // namespace
 
 AdifFrequency adif_frequency(QStringView freq_field) {
     AdifFrequency result;
-    const QStringView text = trim_blanks(freq_field);
-    const auto parsed = leading_decimal(text);
-    std::optional<int> exponent;
-    if (parsed)
-        exponent = parsed->second.isEmpty() ? std::optional<int>(0)
-                                            : unit_exponent(trim_blanks(parsed->second));
-    // The text the program's band table reads: the number in MHz when one was read.
-    QString mhz = freq_field.toString();
-    if (exponent) {
-        const bool with_unit = !parsed->second.isEmpty();
-        if (with_unit)
-            mhz = shifted_decimal(parsed->first, *exponent);
-        result.band = adif_band_of_mhz(mhz_value(trim_blanks(mhz)));
-        // A whole number without its unit is a band as typed, not a frequency.
-        if (!result.band.isEmpty() && (with_unit || parsed->first.point)) {
-            result.freq = trim_blanks(mhz).toString();
-            return result;
-        }
-    }
-    if (result.band.isEmpty()) {
-        const BandSlot slot = band_slot_of(mhz);
-        if (slot >= 1 && slot < static_cast<BandSlot>(band_names.size()))
-            result.band = band_names[static_cast<size_t>(slot)];
-    }
+    result.band = frequency_into(freq_field, result.freq);
     return result;
 }
 
@@ -515,26 +562,50 @@ std::optional<int16_t> prefecture_of_code(QStringView code) {
 
 // CNTY of a code the master holds: the code itself, or for a town or village the county that
 // holds it, as the work table rolls it up.
-QStringView secondary_subdivision(QStringView code, int16_t prefecture, const MasterTable& master) {
+QStringView secondary_subdivision(QStringView code, const MasterCodes& codes) {
     const int16_t code_class = code_class_of(code);
-    if (code_class < 1 || find_master_code(master, code_class, prefecture, code) == 0)
+    if (code_class < 1 || !codes.holds(code_class, code))
         return {};
     if (code_class != 4)
         return code;
     const QStringView county = code.left(5);
-    return find_master_code(master, 2, prefecture, county) != 0 ? county : QStringView();
+    return codes.holds(2, county) ? county : QStringView();
 }
 
 } // namespace
 
-AdifPlace adif_place(QStringView code_field, const MasterTable* master) {
+MasterCodes::MasterCodes(const MasterTable& master) {
+    // Every code of a list lies in its own prefecture's part of the list, so that holding it
+    // is what the walk through that part finds.
+    std::array<std::pair<size_t, size_t>, 4> spans{};
+    for (int g = 1; g <= 4; ++g) {
+        const OneBased<int16_t>& list = master.kind_list(g);
+        const int32_t count = std::min<int32_t>(master.kind_count(g), list.size());
+        spans[static_cast<size_t>(g - 1)].first = m_texts.size();
+        for (int32_t pos = 1; pos <= count; ++pos) {
+            const int32_t m = list[pos];
+            if (m >= 1 && m <= master.city_code.size())
+                m_texts.push_back(trim_blanks(master.city_code.view(m)).toString().toUpper());
+        }
+        spans[static_cast<size_t>(g - 1)].second = m_texts.size();
+    }
+    for (size_t g = 0; g < 4; ++g)
+        for (size_t i = spans[g].first; i < spans[g].second; ++i)
+            m_lists[g].insert(m_texts[i]);
+}
+
+bool MasterCodes::holds(int g, QStringView code) const {
+    return g >= 1 && g <= 4 && m_lists[static_cast<size_t>(g - 1)].contains(code);
+}
+
+AdifPlace adif_place(QStringView code_field, const MasterCodes* codes) {
     const QStringView code = trim_blanks(code_field);
     const std::optional<int16_t> prefecture = prefecture_of_code(code);
     if (!prefecture || code.startsWith(ogasawara_county))
         return {};
     AdifPlace place{code.left(2), {}, japan_dxcc};
-    if (master)
-        place.cnty = secondary_subdivision(code, *prefecture, *master);
+    if (codes)
+        place.cnty = secondary_subdivision(code, *codes);
     return place;
 }
 
@@ -558,11 +629,27 @@ QStringView adif_qsl_sent_via(QStringView mark) {
     }
 }
 
-QString narrowed_call(QStringView call) {
-    QString narrow = call.toString();
-    for (QChar& c : narrow)
+namespace {
+
+// Full-width ASCII (U+FF01..U+FF5E) to ASCII; a text without it is left untouched, so that it
+// is not detached.
+void narrow_in_place(QString& text) {
+    const QStringView chars = text;
+    bool wide = false;
+    for (QChar c : chars)
+        wide |= c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E;
+    if (!wide)
+        return;
+    for (QChar& c : text)
         if (c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E)
             c = QChar(static_cast<char16_t>(c.unicode() - 0xFEE0));
+}
+
+} // namespace
+
+QString narrowed_call(QStringView call) {
+    QString narrow = call.toString();
+    narrow_in_place(narrow);
     return narrow;
 }
 
@@ -611,6 +698,10 @@ QString export_text(QStringView text) {
     QString scratch;
     return export_text(text, scratch).toString();
 }
+
+ExportRecord::ExportRecord(const MasterTable* master, ExportStation station)
+    : m_codes(master ? std::make_unique<const MasterCodes>(*master) : nullptr),
+      m_station(std::move(station)) {}
 
 void fill_record(ExportRecord& record, const ExportContacts& contacts, int32_t k) {
     record.fill(contacts.table[k], contacts.qth(k), contacts.remarks1(k), contacts.remarks2(k));
@@ -663,10 +754,9 @@ void ExportRecord::fill(const QsoRecord& record, QStringView qth, QStringView re
     text(u"QSO_DATE", m_utc.date());
     text(u"TIME_ON", m_utc.time());
 
-    AdifFrequency frequency = adif_frequency(qso.freq.view());
-    m_freq = std::move(frequency.freq);
+    const QStringView band = frequency_into(qso.freq.view(), m_freq);
     const QStringView freq = m_freq;
-    text(u"BAND", frequency.band);
+    text(u"BAND", band);
     text(u"FREQ", freq);
 
     const AdifMode mode = adif_mode(qso.mode.view());
@@ -693,7 +783,7 @@ void ExportRecord::fill(const QsoRecord& record, QStringView qth, QStringView re
     intl_text(u"COMMENT", text_of(remarks1));
     intl_text(u"NOTES", text_of(remarks2));
     const QStringView code = text_of(qso.code.view());
-    const AdifPlace place = adif_place(code, m_master);
+    const AdifPlace place = adif_place(code, m_codes.get());
     text(u"STATE", place.state);
     text(u"CNTY", place.cnty);
     text(u"DXCC", place.dxcc);
@@ -719,8 +809,10 @@ void ExportRecord::fill(const QsoRecord& record, QStringView qth, QStringView re
 // CALL: the call and its portable suffix, full-width letters and digits narrowed; a call that
 // is no ASCII text even then goes to the program's own field.
 void ExportRecord::fill_call(QStringView call, QStringView portable) {
-    m_call = narrowed_call(call);
-    m_call += narrowed_call(portable);
+    m_call.resize(0); // the text keeps its room from contact to contact
+    m_call += call;
+    m_call += portable;
+    narrow_in_place(m_call);
     m_call_aside = !m_call.isEmpty() && !is_ascii(m_call);
     if (m_call_aside) {
         m_call = call.toString();

@@ -8,13 +8,16 @@
 #include "hamlog/master_table.h"
 #include "hamlog/qso_table.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringView>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace ruskel {
 
@@ -115,7 +118,23 @@ struct AdifPlace {
     QStringView cnty;
     QStringView dxcc;
 };
-AdifPlace adif_place(QStringView code_field, const MasterTable* master);
+
+// The codes of a master's city, county, ward and town-or-village lists, upper case, so that a
+// contact's code is found in one step instead of a walk through its prefecture's entries.
+class MasterCodes {
+public:
+    explicit MasterCodes(const MasterTable& master);
+    MasterCodes(const MasterCodes&) = delete; // the sets hold views into the texts
+    MasterCodes& operator=(const MasterCodes&) = delete;
+    // Whether kind list g (1..4: 市, 郡, 区, 町村) holds the upper-case code.
+    bool holds(int g, QStringView code) const;
+
+private:
+    std::vector<QString> m_texts;
+    std::array<QSet<QStringView>, 4> m_lists;
+};
+
+AdifPlace adif_place(QStringView code_field, const MasterCodes* codes);
 QStringView adif_state(QStringView code_field);
 
 // QSL_SENT from the SEND mark: Y when a mark is set; empty (the field left out) when blank.
@@ -160,8 +179,7 @@ struct ExportStation {
 class ExportRecord {
 public:
     // master classifies the codes for CNTY; without one, CNTY is left out.
-    explicit ExportRecord(const MasterTable* master = nullptr, ExportStation station = {})
-        : m_master(master), m_station(std::move(station)) {}
+    explicit ExportRecord(const MasterTable* master = nullptr, ExportStation station = {});
     // A copy's fields would still point into the record it was copied from.
     ExportRecord(const ExportRecord&) = delete;
     ExportRecord& operator=(const ExportRecord&) = delete;
@@ -189,7 +207,7 @@ private:
     QString m_call;
     QString m_freq;
     bool m_call_aside = false;
-    const MasterTable* m_master = nullptr;
+    std::unique_ptr<const MasterCodes> m_codes; // none without a master
     ExportStation m_station;
     std::array<QString, 20> m_cleaned; // texts that held control characters
     size_t m_cleaned_used = 0;

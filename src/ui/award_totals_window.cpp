@@ -76,12 +76,18 @@ void AwardTotalsWindow::load() {
     m_conditions_label->setText(conditions_text());
     setWindowTitle(u"集計 ["_s + d.title_short + u"]"_s);
     m_table->resizeColumnsToContents();
+    m_table->resizeRowsToContents();
+    // The whole table in view where the screen allows.
     const QHeaderView* across = m_table->horizontalHeader();
     const QHeaderView* down = m_table->verticalHeader();
     const int frame = 2 * m_table->frameWidth();
-    resize(std::min(1400, down->width() + across->length() + frame + 24),
-           std::min(900, across->height() + down->length() + frame +
-                             m_conditions_label->sizeHint().height() + 40));
+    const QMargins margins = layout()->contentsMargins();
+    const int width =
+        down->sizeHint().width() + across->length() + frame + margins.left() + margins.right() + 2;
+    const int height = across->sizeHint().height() + down->length() + frame +
+                       m_conditions_label->sizeHint().height() + layout()->spacing() +
+                       margins.top() + margins.bottom() + 2;
+    resize(std::min(width, 1400), std::min(height, 900));
     show();
 }
 

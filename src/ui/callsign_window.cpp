@@ -5,6 +5,8 @@
 #include "app/end_proc.h"
 #include "app/progress.h"
 #include "callsign/result_lines.h"
+#include "query/export_command.h"
+#include "text/text_fit.h"
 #include "ui/city_code_window.h"
 #include "ui/detail_window.h"
 #include "ui/key_codes.h"
@@ -12,10 +14,13 @@
 #include "ui/twips.h"
 #include "ui/window_layout.h"
 
+#include <QAction>
+#include <QFileDialog>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -92,6 +97,7 @@ void CallsignWindow::create_controls() {
         *b.button = button;
     }
 
+    create_result_menu();
     setTabOrder(m_keyword_box, m_result_list);
 }
 
@@ -472,6 +478,69 @@ bool CallsignWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void CallsignWindow::create_result_menu() {
+    m_result_menu = new QMenu(this);
+    const ResultListCopyActions copies = add_copy_actions(*m_result_list, *m_result_menu);
+    m_copy_action = copies.copy;
+    m_copy_all_action = copies.copy_all;
+    m_result_menu->addSeparator();
+    m_export_action = m_result_menu->addAction(u"書き出し..."_s);
+    m_export_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_export_action->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_export_action);
+    connect(m_export_action, &QAction::triggered, this, [this] { on_export_click(); });
+    show_menu_on_request(*m_result_list, *m_result_menu, [this] {
+        const bool has_lines = m_result_list->count() > 0;
+        m_copy_action->setEnabled(has_lines && m_result_list->selected_value().has_value());
+        m_copy_all_action->setEnabled(has_lines);
+        m_export_action->setEnabled(data().call_hits.call_hit_count > 0);
+    });
+}
+
+void CallsignWindow::on_export_click() {
+    if (data().call_hits.call_hit_count <= 0)
+        return;
+    const QString adi = u"ADIF (*.adi)"_s;
+    const QString adx = u"ADIF XML (*.adx)"_s;
+    const QString csv = u"CSV (*.csv)"_s;
+    QString chosen_type = adi;
+    QString path = QFileDialog::getSaveFileName(this, u"書き出し"_s, QString(),
+                                                adi + u";;"_s + adx + u";;"_s + csv, &chosen_type);
+    if (path.isEmpty())
+        return;
+    // A name with the suffix of a type is that type; another name takes the type chosen and
+    // its suffix.
+    QString format = export_format_of_name(path);
+    if (format.isEmpty()) {
+        format = chosen_type == csv ? u"csv"_s : chosen_type == adx ? u"adx"_s : u"adi"_s;
+        path += u'.' + format;
+    }
+    static_cast<void>(export_listed_contacts_to(path, format));
+}
+
+bool CallsignWindow::export_listed_contacts_to(const QString& path, const QString& format) {
+    AppData& d = data();
+    const int32_t count = d.call_hits.call_hit_count;
+    const bool with_progress = count >= export_progress_from;
+    ProgressFeedback feedback(d, m_session);
+    if (with_progress)
+        feedback.progress_open(u"書き出し中です。"_s + d.crlf + u"暫くお待ち下さい。"_s, u"0"_s,
+                               u" /  "_s + decimal(count));
+    const FileWriteResult written = export_listed_contacts(d, path, format, [&](int32_t contacts) {
+        if (with_progress) {
+            feedback.progress_count(decimal(contacts));
+            feedback.yield();
+        }
+    });
+    if (with_progress)
+        feedback.progress_close();
+    const QString text =
+        written.ok() ? decimal(count) + u"件のデータを書き出しました。"_s + d.crlf + written.target
+                     : written.message_ja();
+    m_session.message_box(text, BoxButtons::Ok, !written.ok(), d.title_short);
+    return written.ok();
 }
 
 } // namespace ruskel

@@ -10,7 +10,9 @@
 
 #include <array>
 
+class QAction;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 
@@ -58,6 +60,22 @@ public:
     // Returns true when the character was handled here and is not typed.
     bool on_keyword_char(int char_code);
 
+    // Beyond the designed controls, reached from the result list's context menu and keys: the
+    // copies of the selected or every line (see result_list.h) and 書き出し... (Ctrl+S): the
+    // listed contacts written to a file chosen in a save dialog, whose type (ADI, ADX or CSV)
+    // decides the format.
+    void on_export_click();
+    // Writes the listed contacts to path as format (adi, adx, csv) through the program's file
+    // writer, with the progress window for a large list; a box says how it went. Returns whether
+    // the file was written.
+    bool export_listed_contacts_to(const QString& path, const QString& format);
+    QMenu* result_menu() const { return m_result_menu; }
+    QAction* copy_action() const { return m_copy_action; }
+    QAction* copy_all_action() const { return m_copy_all_action; }
+    QAction* export_action() const { return m_export_action; }
+    // Lists of at least this many contacts are written with the progress window.
+    static constexpr int32_t export_progress_from = 1000;
+
     // Controls.
     QLabel* keyword_label() const { return m_keyword_label; }
     QLabel* hint_label() const { return m_hint_label; }
@@ -81,6 +99,7 @@ protected:
 
 private:
     void create_controls();
+    void create_result_menu();
     void apply_form_layout();
     void set_caption();
     void fill_hit_lines();
@@ -105,6 +124,11 @@ private:
     QPushButton* m_condition_button = nullptr;
     QPushButton* m_search_button = nullptr;
     QString m_message;
+
+    QMenu* m_result_menu = nullptr;
+    QAction* m_copy_action = nullptr;
+    QAction* m_copy_all_action = nullptr;
+    QAction* m_export_action = nullptr;
 };
 
 } // namespace ruskel

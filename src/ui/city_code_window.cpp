@@ -14,8 +14,6 @@
 #include "ui/window_layout.h"
 
 #include <QActionGroup>
-#include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -80,14 +78,6 @@ QString status_caption(StatusFilter status) {
     default:
         return QString();
     }
-}
-
-// The lines as text to paste elsewhere: each line followed by a line break.
-QString lines_text(const QStringList& lines) {
-    QString text;
-    for (const QString& line : lines)
-        text += line + u'\n';
-    return text;
 }
 
 QString city_condition_hint(const QString& crlf) {
@@ -213,27 +203,13 @@ void CityCodeWindow::create_result_menu() {
     connect(m_totals_action, &QAction::triggered, this, [this] { open_totals_window(); });
 
     m_result_menu->addSeparator();
-    m_copy_action = m_result_menu->addAction(u"コピー"_s);
-    m_copy_action->setShortcut(QKeySequence::Copy);
-    m_copy_all_action = m_result_menu->addAction(u"すべてコピー"_s);
-    m_copy_all_action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    for (QAction* action : {m_copy_action, m_copy_all_action}) {
-        action->setShortcutContext(Qt::WidgetShortcut);
-        m_result_list->addAction(action);
-    }
-    connect(m_copy_action, &QAction::triggered, this, [this] { copy_selected_lines(); });
-    connect(m_copy_all_action, &QAction::triggered, this, [this] { copy_all_lines(); });
-
-    m_result_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_result_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        // The menu is about the line under the pointer, as after a click on it.
-        const QModelIndex under = m_result_list->indexAt(at);
-        if (under.isValid())
-            m_result_list->setCurrentRow(under.row());
+    const ResultListCopyActions copies = add_copy_actions(*m_result_list, *m_result_menu);
+    m_copy_action = copies.copy;
+    m_copy_all_action = copies.copy_all;
+    show_menu_on_request(*m_result_list, *m_result_menu, [this] {
         const bool has_lines = m_result_list->count() > 0;
         m_copy_action->setEnabled(has_lines && m_result_list->selected_value().has_value());
         m_copy_all_action->setEnabled(has_lines);
-        m_result_menu->popup(m_result_list->viewport()->mapToGlobal(at));
     });
 }
 
@@ -266,23 +242,6 @@ void CityCodeWindow::open_totals_window() {
 
 QWidget* CityCodeWindow::totals_window() const {
     return m_totals_window.data();
-}
-
-void CityCodeWindow::copy_selected_lines() {
-    QStringList lines;
-    const QModelIndexList selected = m_result_list->selectedItems();
-    for (const QModelIndex& index : selected)
-        lines.append(m_result_list->lines().line(index.row()));
-    if (!lines.isEmpty())
-        QApplication::clipboard()->setText(lines_text(lines));
-}
-
-void CityCodeWindow::copy_all_lines() {
-    QStringList lines;
-    for (int row = 0; row < m_result_list->count(); ++row)
-        lines.append(m_result_list->lines().line(row));
-    if (!lines.isEmpty())
-        QApplication::clipboard()->setText(lines_text(lines));
 }
 
 std::array<QPushButton*, 5> CityCodeWindow::buttons() const {

@@ -65,12 +65,10 @@ public:
     // Beyond the designed controls, reached from the result list's context menu and from keys:
     // the status filter on the first band column (表示: すべて / 未交信のみ / 未確認のみ; it lasts
     // while the window is open and is not stored), the award totals window (集計...), and the
-    // copy of the selected or of every line (コピー, すべてコピー).
+    // copy of the selected or of every line (コピー, すべてコピー; see result_list.h).
     StatusFilter status_filter() const { return m_status; }
     void choose_status_filter(StatusFilter status);
     void open_totals_window();
-    void copy_selected_lines();
-    void copy_all_lines();
     QMenu* result_menu() const { return m_result_menu; }
     QAction* show_all_action() const { return m_show_all_action; }
     QAction* show_not_worked_action() const { return m_show_not_worked_action; }

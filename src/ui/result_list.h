@@ -12,6 +12,9 @@
 #include <functional>
 #include <optional>
 
+class QAction;
+class QMenu;
+
 namespace ruskel {
 
 class ResultLines : public QAbstractListModel {
@@ -66,5 +69,20 @@ public:
 private:
     ResultLines m_lines;
 };
+
+// The context menu of a result list and its copies, beyond the designed controls. The copies
+// put lines on the clipboard as text to paste elsewhere, joined by line breaks.
+struct ResultListCopyActions {
+    QAction* copy = nullptr;     // コピー (Ctrl+C): the selected line
+    QAction* copy_all = nullptr; // すべてコピー (Ctrl+Shift+C): every line
+};
+// Adds the two copies to menu and to the list, as keys of the list alone, so that Ctrl+C in a
+// text box of the window still copies its own text.
+ResultListCopyActions add_copy_actions(ResultList& list, QMenu& menu);
+void copy_selected_lines(const ResultList& list);
+void copy_all_lines(const ResultList& list);
+// Shows menu where the list is right-clicked (or the menu key pressed), after making the line
+// under the pointer the current one and calling before_showing (to enable the actions).
+void show_menu_on_request(ResultList& list, QMenu& menu, std::function<void()> before_showing);
 
 } // namespace ruskel

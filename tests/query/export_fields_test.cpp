@@ -390,9 +390,10 @@ TEST_F(ExportPlace, CntyIsTheJccJcgOrKuNumberWithStateAndDxcc) {
         {u"K1ABC "_s, QString(), QString(), QString()},
         {u"      "_s, QString(), QString(), QString()}, // no code
     };
+    const MasterCodes codes(m_data.master);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code.toStdString());
-        const AdifPlace place = adif_place(c.code, &m_data.master);
+        const AdifPlace place = adif_place(c.code, &codes);
         EXPECT_EQ(place.state.toString(), c.state);
         EXPECT_EQ(place.cnty.toString(), c.cnty);
         EXPECT_EQ(place.dxcc.toString(), c.dxcc);

@@ -4,11 +4,24 @@
 #include "ui_test_session.h"
 
 #include "callsign/result_lines.h"
+#include "query/export_adif.h"
+#include "query/export_command.h"
+#include "query/export_csv.h"
+#include "support/temp_folder.h"
 #include "ui/twips.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -463,6 +476,161 @@ TEST(DetailRuling, HasTheThirtyTwoLinesOfTheFourBlocks) {
     EXPECT_EQ(DetailWindow::ruling_line(0), QLine(120, 1390, 6000, 1390));
     EXPECT_EQ(DetailWindow::ruling_line(16), QLine(5020, 120, 5020, 680));
     EXPECT_EQ(DetailWindow::ruling_line(27), QLine(7080, 1540, 7080, 2380));
+}
+
+// The result list's copies and 書き出し, beyond the designed controls.
+
+TEST_F(CallsignWindowTest, CtrlCCopiesTheSelectedLineAndCtrlShiftCEveryLine) {
+    search(u"JA1ABC"_s);
+    ASSERT_EQ(lines().size(), 2);
+    QApplication::setActiveWindow(callsign);
+    callsign->result_list()->setFocus();
+    callsign->result_list()->setCurrentRow(1);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), lines()[1]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), lines()[0] + u'\n' + lines()[1]);
+
+    QStringList texts;
+    for (QAction* action : callsign->result_menu()->actions())
+        texts.append(action->text());
+    EXPECT_EQ(texts, (QStringList{u"コピー"_s, u"すべてコピー"_s, QString(), u"書き出し..."_s}));
+}
+
+// What the export command's writers give for the listed contacts, from the ADIF header's end on
+// (the header holds the moment of writing).
+QByteArray records_of(const QByteArray& file, const QString& format) {
+    if (format == u"adi"_s)
+        return file.mid(file.indexOf("<EOH>"));
+    if (format == u"adx"_s)
+        return file.mid(file.indexOf("<RECORDS>"));
+    return file;
+}
+
+TEST_F(CallsignWindowTest, ExportWritesTheListedContactsAsTheExportCommandDoes) {
+    search(u"JA1ABC"_s);
+    ASSERT_EQ(data->call_hits.call_hit_count, 2);
+    TempFolder folder;
+    for (const QString& format : {u"adi"_s, u"adx"_s, u"csv"_s}) {
+        SCOPED_TRACE(format.toStdString());
+        const QString path = folder.file(u"listed."_s + format);
+        session->boxes.clear();
+        ASSERT_TRUE(callsign->export_listed_contacts_to(path, format));
+        ASSERT_EQ(session->boxes.size(), 1u);
+        EXPECT_TRUE(session->boxes[0].text.startsWith(u"2件のデータを書き出しました。"_s));
+        EXPECT_FALSE(session->boxes[0].exclamation);
+
+        QBuffer expected;
+        expected.open(QIODevice::WriteOnly);
+        ExportContacts contacts{data->qso_table, data->remarks, data->call_hits.call_hit_index,
+                                data->call_hits.call_hit_count};
+        contacts.master = &data->master; // as the export command gives it
+        const ExportHeader header{data->version_text, u"20240101 000000"_s};
+        if (format == u"csv"_s)
+            ASSERT_TRUE(write_csv(expected, contacts));
+        else if (format == u"adx"_s)
+            ASSERT_TRUE(write_adx(expected, header, contacts));
+        else
+            ASSERT_TRUE(write_adi(expected, header, contacts));
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        EXPECT_EQ(records_of(bytes, format), records_of(expected.data(), format));
+        EXPECT_TRUE(bytes.contains("JA1ABC"));
+    }
+}
+
+TEST_F(CallsignWindowTest, ExportGoesThroughTheFileWriterAndKeepsTheEarlierFileOnFailure) {
+    search(u"JA1ABC"_s);
+    TempFolder folder;
+    const QString earlier = folder.file(u"earlier.csv"_s);
+    {
+        QFile f(earlier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier\r\n");
+    }
+    const QString link = folder.file(u"link.csv"_s);
+    ASSERT_TRUE(QFile::link(earlier, link));
+    const QString dangling = folder.file(u"dangling.csv"_s);
+    ASSERT_TRUE(QFile::link(folder.file(u"nowhere.csv"_s), dangling));
+
+    struct Case {
+        const char* what;
+        QString path;
+        bool written;
+    };
+    const std::vector<Case> cases{
+        {"a HAMLOG data file name is never written", folder.file(u"HAMLOG.DBS"_s), false},
+        {"a device is refused", u"/dev/null"_s, false},
+        {"a link that leads nowhere is refused", dangling, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session->boxes.clear();
+        EXPECT_EQ(callsign->export_listed_contacts_to(c.path, u"csv"_s), c.written);
+        ASSERT_EQ(session->boxes.size(), 1u);
+        EXPECT_TRUE(session->boxes[0].exclamation);
+        EXPECT_FALSE(session->boxes[0].text.isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder.file(u"HAMLOG.DBS"_s)));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(u"nowhere.csv"_s)));
+
+    // Through a link: the file it leads to is replaced, the link stays a link.
+    ASSERT_TRUE(callsign->export_listed_contacts_to(link, u"csv"_s));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    QFile replaced(earlier);
+    ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(replaced.readAll().contains("JA1ABC"));
+}
+
+TEST_F(CallsignWindowTest, AFullDiskLeavesTheEarlierFileAndSaysWhy) {
+    search(u"JA1ABC"_s);
+    TempFolder folder;
+    const QString path = folder.file(u"log.adi"_s);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier");
+    }
+    // A full disk: the writes and the last flush of what they gathered find no room.
+    const FileWriteResult full =
+        export_listed_contacts(*data, path, u"adi"_s, {}, [](WriteStep step) {
+            return step == WriteStep::write || step == WriteStep::flush ? ENOSPC : 0;
+        });
+    EXPECT_FALSE(full.ok());
+    EXPECT_EQ(full.system_error, ENOSPC);
+    EXPECT_FALSE(full.message_ja().isEmpty());
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{u"log.adi"_s});
+}
+
+TEST(CallsignWindowExport, ALargeListIsWrittenWithTheProgressWindow) {
+    std::vector<QsoRecord> log;
+    for (int i = 0; i < CallsignWindow::export_progress_from + 500; ++i)
+        log.push_back(make_qso({u"JA1AAA"_s, QString(), u"02-06-15"_s, u"12:34J"_s, u"7.050"_s,
+                                u"CW"_s, u"100110"_s, u"PM95TQ"_s, u"J"_s, u"N"_s}));
+    auto data = make_data(log);
+    data->call_hits.call_hit_index.allocate(static_cast<int32_t>(log.size()));
+    data->capacities.call_hit_capacity = static_cast<int32_t>(log.size());
+    data->call_hits.call_hit_capacity = static_cast<int32_t>(log.size());
+    TestSession session(*data);
+    session.load_window(1);
+    CallsignWindow* callsign = session.callsign();
+    ASSERT_NE(callsign, nullptr);
+    search_in_callsign_window(*callsign, u"JA1AAA"_s);
+    ASSERT_EQ(data->call_hits.call_hit_count, static_cast<int32_t>(log.size()));
+    TempFolder folder;
+    session.progress_snapshots.clear();
+    ASSERT_TRUE(callsign->export_listed_contacts_to(folder.file(u"big.csv"_s), u"csv"_s));
+    EXPECT_FALSE(session.progress_snapshots.empty());
+    EXPECT_EQ(data->windows.form_loaded(5), 0); // closed again
+    QFile written(folder.file(u"big.csv"_s));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().count("\r\n"), static_cast<qsizetype>(log.size()) + 1);
 }
 
 } // namespace

@@ -498,10 +498,10 @@ TEST_F(CityCodeMenuTest, CtrlCInTheListCopiesItsLinesAndInTheKeywordBoxTheText) 
     list->setCurrentRow(3);
     QApplication::clipboard()->clear();
     press(Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), lines()[3] + u'\n');
+    EXPECT_EQ(QApplication::clipboard()->text(), lines()[3]);
 
     press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), lines().join(u'\n') + u'\n');
+    EXPECT_EQ(QApplication::clipboard()->text(), lines().join(u'\n'));
 
     city->keyword_box()->setFocus();
     city->keyword_box()->selectAll();
