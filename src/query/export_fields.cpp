@@ -6,6 +6,7 @@
 #include "conditions/band_slot.h"
 #include "text/text_fit.h"
 
+#include <QHash>
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -486,17 +487,6 @@ bool mode_begins(QStringView upper_name, QStringView logged) {
     return upper_name.size() >= logged.size() && same_mode(logged, upper_name.left(logged.size()));
 }
 
-AdifMode exact_mode(QStringView logged) {
-    for (const AdifModeFamily& family : mode_families) {
-        if (same_mode(logged, family.mode))
-            return {family.mode, {}};
-        for (QStringView submode : family.submodes)
-            if (same_mode(logged, submode))
-                return {family.mode, submode};
-    }
-    return {};
-}
-
 // The mode whose names alone begin with a logged mode that fills the field; empty when none
 // does or names of two modes do.
 AdifMode cut_mode(QStringView logged) {
@@ -526,17 +516,46 @@ AdifMode cut_mode(QStringView logged) {
 
 } // namespace
 
+namespace {
+
+// Every name of the table and every short form, upper case, with what it maps to: one look-up
+// per contact instead of a pass over some 240 names.
+const QHash<QStringView, AdifMode>& mode_names() {
+    static const QHash<QStringView, AdifMode> names = [] {
+        QHash<QStringView, AdifMode> table;
+        for (const AdifModeFamily& family : mode_families) {
+            table.insert(family.mode, {family.mode, {}});
+            for (QStringView submode : family.submodes)
+                table.insert(submode, {family.mode, submode});
+        }
+        for (const ShortMode& m : short_modes)
+            table.insert(m.logged, m.adif);
+        return table;
+    }();
+    return names;
+}
+
+} // namespace
+
 AdifMode adif_mode(QStringView mode_field) {
     const QStringView logged = trim_blanks(mode_field);
     if (logged.isEmpty())
         return {};
-    for (const ShortMode& m : short_modes)
-        if (same_mode(logged, m.logged))
-            return m.adif;
-    const AdifMode exact = exact_mode(logged);
-    if (!exact.mode.isEmpty() || logged.size() != mode_field_width)
-        return exact;
-    return cut_mode(logged);
+    // The upper-case form of a logged mode; a longer text than any name is no name.
+    std::array<char16_t, 16> upper{};
+    if (logged.size() > static_cast<qsizetype>(upper.size()))
+        return {};
+    for (qsizetype i = 0; i < logged.size(); ++i) {
+        char16_t c = logged[i].unicode();
+        if (c >= u'a' && c <= u'z')
+            c = static_cast<char16_t>(c - u'a' + u'A');
+        upper[static_cast<size_t>(i)] = c;
+    }
+    const QStringView key(upper.data(), logged.size());
+    const auto found = mode_names().constFind(key);
+    if (found != mode_names().constEnd())
+        return *found;
+    return logged.size() == mode_field_width ? cut_mode(logged) : AdifMode{};
 }
 
 namespace {
