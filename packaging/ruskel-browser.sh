@@ -35,10 +35,20 @@ if [ ! -e RUSKEL.CFG ]; then
         ";#90:50000" >RUSKEL.CFG
 fi
 
+program_dir=$(dirname "$(readlink -f "$0")")
 if [ $# -gt 0 ]; then
     config=$*
 else
     config=$folder/RUSKEL.CFG
+    # With no HAMLOG file here and no path in RUSKEL.CFG the program could only report the
+    # files missing: a window asks for the HAMLOG folder first and writes its paths into
+    # RUSKEL.CFG. It does nothing when the files are found; Cancel starts nothing.
+    for helper in "$program_dir/../libexec/ruskel-browser/ruskel-first-start" \
+        "$program_dir/ruskel-first-start"; do
+        if [ -x "$helper" ]; then
+            "$helper" "$folder" || exit 0
+            break
+        fi
+    done
 fi
-program_dir=$(dirname "$(readlink -f "$0")")
 exec "$program_dir/ruskel" "$config"

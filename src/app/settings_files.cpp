@@ -2,6 +2,8 @@
 #include "app/settings_files.h"
 
 #include "conditions/date_rules.h"
+#include "settings/geometry.h"
+#include "settings/window_numbers.h"
 
 #include <QDate>
 #include <cstdio>
@@ -32,6 +34,8 @@ StateFileRead read_state(AppData& data) {
         read_state_file(data.paths.ini_path, data.title_long, state_file_targets(data),
                         today_text(QDate::currentDate()), data.pref_index_default);
     data.state_file_read = true;
+    give_least_size(data.form_layout.row(callsign_window), form1_resize_rule);
+    give_least_size(data.form_layout.row(city_window), form4_resize_rule);
     return outcome;
 }
 

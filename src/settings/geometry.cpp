@@ -56,4 +56,12 @@ ButtonRowPlacement place_button_row(int list_bottom, int button_height) {
                               button_height + button_top + resize_gap + outer_height_allowance};
 }
 
+void give_least_size(FormLayoutRow& row, const ResizeRule& rule) {
+    const int least_height = rule.min_client_height + outer_height_allowance;
+    if (row.height < least_height)
+        row.height = static_cast<int16_t>(least_height);
+    if (row.width < rule.least_width)
+        row.width = static_cast<int16_t>(rule.least_width);
+}
+
 } // namespace ruskel

@@ -40,9 +40,16 @@ inline constexpr int resize_gap = 60;
 struct ResizeRule {
     int min_client_height; // a smaller client area snaps back to the last accepted height
     int list_top;          // top of the result list in the client area
+    int least_width;       // outer width that holds every control: the design width
 };
-inline constexpr ResizeRule form1_resize_rule{1600, 867};  // callsign window
-inline constexpr ResizeRule form4_resize_rule{2000, 1080}; // city-code window
+inline constexpr ResizeRule form1_resize_rule{1600, 867, 7275};  // callsign window
+inline constexpr ResizeRule form4_resize_rule{2000, 1080, 6120}; // city-code window
+
+// A place read from RUSKEL.INI may give a resizable window a size of 0, or a negative one (a
+// hand edit, another program): such a window has no client area, is never shown, and the program
+// then runs out of sight. The row takes at least the least height of the rule (its least client
+// area with caption and frame) and the least width.
+void give_least_size(FormLayoutRow& row, const ResizeRule& rule);
 
 // First step of the rule for a client area of client_height: whether it is accepted, and if so
 // the list height and the top of the button row.

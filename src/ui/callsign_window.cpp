@@ -237,7 +237,10 @@ void CallsignWindow::search_keyword() {
 }
 
 void CallsignWindow::give_focus(QWidget* widget) {
-    widget->setFocus(Qt::OtherFocusReason);
+    if (widget == m_keyword_box)
+        focus_with_text_selected(*m_keyword_box);
+    else
+        widget->setFocus(Qt::OtherFocusReason);
     if (!isActiveWindow())
         activateWindow();
 }

@@ -13,7 +13,9 @@
 #include "ui/twips.h"
 #include "ui/window_layout.h"
 
+#include <QAbstractItemView>
 #include <QActionGroup>
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -107,9 +109,9 @@ void CityCodeWindow::create_controls() {
     place_twips(m_reading_label, 4440, 0, 1452, 252);
 
     m_reading_box = new QComboBox(this);
-    m_reading_box->setEditable(true);
-    m_reading_box->setInsertPolicy(QComboBox::NoInsert);
-    m_reading_box->lineEdit()->installEventFilter(this);
+    make_typed_text_stay(*m_reading_box);
+    // The box, not its line edit: the keys arrive at the box, which hands them on itself.
+    m_reading_box->installEventFilter(this);
     place_twips(m_reading_box, 4440, 240, 1452, 312);
 
     m_header_label = new QLabel(this);
@@ -127,6 +129,8 @@ void CityCodeWindow::create_controls() {
 
     m_prefecture_box = new QComboBox(this);
     m_prefecture_box->installEventFilter(this);
+    // The first click of a double-click opens the list, so the second one lands on the list.
+    m_prefecture_box->view()->viewport()->installEventFilter(this);
     place_twips(m_prefecture_box, 4080, 720, 1812, 288);
     connect(m_prefecture_box, &QComboBox::activated, this,
             [this](int index) { on_prefecture_pick(index); });
@@ -321,8 +325,16 @@ void CityCodeWindow::load() {
 void CityCodeWindow::show_search_method() {
     const AppData& d = data();
     const MethodTexts texts = method_texts(d.conditions.city_search_method);
+    // The filter judges the first band column; one that shows no band (枠表示, 未表示) has no
+    // status, so the filter is then neither offered nor named.
+    const int16_t column = d.conditions.band_digit1;
+    const bool judged = column >= 1 && column <= all_bands_column;
+    for (QAction* action :
+         {m_show_all_action, m_show_not_worked_action, m_show_not_confirmed_action})
+        action->setEnabled(judged);
     setWindowTitle(u"都市Code検索 "_s + texts.method + u"["_s + d.title_short + u"] "_s + u"【"_s +
-                   d.conditions.mode_filter + u"】"_s + status_caption(m_status));
+                   d.conditions.mode_filter + u"】"_s +
+                   (judged ? status_caption(m_status) : QString()));
     m_keyword_label->setText(u"Keyword:"_s + texts.keyword_word);
     m_keyword_box->setVisible(texts.keyword_box);
     m_prefecture_box->setVisible(!texts.keyword_box);
@@ -343,7 +355,10 @@ void CityCodeWindow::set_list_tab_stop() {
 }
 
 void CityCodeWindow::give_focus(QWidget* widget) {
-    widget->setFocus(Qt::OtherFocusReason);
+    if (widget == m_keyword_box)
+        focus_with_text_selected(*m_keyword_box);
+    else
+        widget->setFocus(Qt::OtherFocusReason);
     // Inside its own activation the window is becoming the active one already; asking again
     // would raise a second activation.
     if (!isActiveWindow() && data().windows.form_activating(this_window) != 1)
@@ -606,8 +621,29 @@ int char_code_of(const QKeyEvent& key) {
 
 } // namespace
 
+// The second click of a double-click on the prefecture box: on the box itself when its list did
+// not open, else on the list, which the first click opened over the box.
+bool CityCodeWindow::is_prefecture_double_click(const QObject* watched, const QEvent& event) {
+    const QEvent::Type type = event.type();
+    if (watched == m_prefecture_box) {
+        if (type == QEvent::MouseButtonDblClick)
+            return true;
+        if (type == QEvent::MouseButtonPress)
+            m_prefecture_press.start();
+        return false;
+    }
+    if (watched != m_prefecture_box->view()->viewport() ||
+        (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick))
+        return false;
+    const bool second = m_prefecture_press.isValid() &&
+                        !m_prefecture_press.hasExpired(QApplication::doubleClickInterval());
+    m_prefecture_press.invalidate();
+    return second;
+}
+
 bool CityCodeWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonDblClick && watched == m_prefecture_box) {
+    if (is_prefecture_double_click(watched, *event)) {
+        m_prefecture_box->hidePopup();
         on_prefecture_double_click();
         return true;
     }
@@ -622,7 +658,7 @@ bool CityCodeWindow::eventFilter(QObject* watched, QEvent* event) {
             on_keyword_key_down(vk_page_down);
         else if (char_code != 0)
             return on_keyword_char(char_code);
-    } else if (watched == m_reading_box->lineEdit()) {
+    } else if (watched == m_reading_box) {
         if (char_code != 0)
             return on_reading_char(char_code);
     } else if (watched == m_prefecture_box) {

@@ -10,6 +10,7 @@
 #include "ui/result_list.h"
 #include "ui/ui_session.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <array>
 #include <cstdint>
@@ -104,6 +105,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool is_prefecture_double_click(const QObject* watched, const QEvent& event);
     void create_controls();
     void create_buttons();
     void create_result_menu();
@@ -135,6 +137,7 @@ private:
     QPushButton* m_search_button = nullptr;
     QString m_message;
     QString m_header;
+    QElapsedTimer m_prefecture_press; // since the last press on the prefecture box
 
     StatusFilter m_status = StatusFilter::all;
     QMenu* m_result_menu = nullptr;

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,9 +65,7 @@ template <size_t N> int16_t selected_option(const std::array<QRadioButton*, N>& 
 
 QComboBox* new_editable_combo(QWidget* parent) {
     auto* combo = new QComboBox(parent);
-    combo->setEditable(true);
-    // Typed text is only text: it never becomes an entry of the list.
-    combo->setInsertPolicy(QComboBox::NoInsert);
+    make_typed_text_stay(*combo);
     return combo;
 }
 
@@ -244,6 +243,31 @@ void ConditionDialog::create_buttons() {
     connect(m_apply_button, &QPushButton::clicked, this, [this] { on_apply_click(); });
     for (QPushButton* button : {m_cancel_button, m_apply_button})
         button->setAutoDefault(false);
+    // Enter applies, as in a dialog box whose default button is 設 定 (keyPressEvent).
+    m_apply_button->setDefault(true);
+}
+
+// Escape is Cancel and Enter is 設 定, wherever the focus is in the dialog; a box whose list is
+// open takes these keys itself (they close the list), and a focused Cancel button takes Enter.
+void ConditionDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) {
+        ProgramWindow::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        on_cancel_click();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (focusWidget() == m_cancel_button)
+            on_cancel_click();
+        else
+            on_apply_click();
+        return;
+    default:
+        ProgramWindow::keyPressEvent(event);
+    }
 }
 
 void ConditionDialog::apply_form_layout() {

@@ -47,6 +47,7 @@ public:
     void on_activate() override {}
     // Returns false while "設 定" rebuilds the work table: the dialog cannot close under it.
     bool on_unload() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
     // Controls; arrays are indexed as designed, from 1.
     QGroupBox* group_box(int group) const { return m_group_box[static_cast<size_t>(group - 1)]; }

@@ -5,7 +5,9 @@
 #include "ui/window_layout.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QWindow>
 
@@ -148,6 +150,18 @@ void ProgramWindow::showEvent(QShowEvent* event) {
     for (QLabel* label : findChildren<QLabel*>())
         label->setTextFormat(Qt::PlainText);
     QWidget::showEvent(event);
+}
+
+void make_typed_text_stay(QComboBox& box) {
+    box.setEditable(true);
+    box.setInsertPolicy(QComboBox::NoInsert);
+    // After setEditable, which gives the box a completer of its own.
+    box.setCompleter(nullptr);
+}
+
+void focus_with_text_selected(QLineEdit& box) {
+    box.setFocus(Qt::OtherFocusReason);
+    box.selectAll();
 }
 
 } // namespace ruskel

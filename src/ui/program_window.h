@@ -35,6 +35,9 @@
 
 #include <QWidget>
 
+class QComboBox;
+class QLineEdit;
+
 namespace ruskel {
 
 class UiSession;
@@ -102,5 +105,14 @@ private:
     const int m_number;
     QPoint m_normal_frame_offset;
 };
+
+// An editable combo box keeps what is typed as typed: no completion with the first entry that
+// starts with it (the year 20 would become 2026, the mode FT become FT8, the band 14 select
+// 144MHz), and typed text never becomes an entry of the list.
+void make_typed_text_stay(QComboBox& box);
+
+// Gives a text box the focus as the program does after a search, the dialog or a change of
+// method: the whole text selected, so that what the user types next replaces it.
+void focus_with_text_selected(QLineEdit& box);
 
 } // namespace ruskel

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -210,8 +211,13 @@ void UiSession::set_window_enabled(int window_number, bool enabled) {
     }
     w->setEnabled(true);
     if (focus != nullptr && w->focusWidget() == nullptr && focus->window() == w &&
-        focus->isEnabled() && focus->isVisible())
-        focus->setFocus();
+        focus->isEnabled() && focus->isVisible()) {
+        // A keyword box the focus comes back to is ready for a new keyword.
+        if (auto* box = qobject_cast<QLineEdit*>(focus.data()))
+            focus_with_text_selected(*box);
+        else
+            focus->setFocus();
+    }
     focus = nullptr;
 }
 

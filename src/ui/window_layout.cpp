@@ -6,6 +6,8 @@
 #include "ui/twips.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -22,6 +24,17 @@ constexpr int frame_height = outer_height_allowance;
 // States in which a window's size is the window manager's, not the one the user left it at.
 constexpr Qt::WindowStates not_normal_states =
     Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+
+// Where a window whose frame would be frame opens: there, when any part of it lies on a screen;
+// else (a place kept from a monitor no longer there) at the top left of the primary screen.
+QPoint place_on_a_screen(const QRect& frame) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (const QScreen* screen : screens)
+        if (screen->availableGeometry().intersects(frame))
+            return frame.topLeft();
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    return primary != nullptr ? primary->availableGeometry().topLeft() : frame.topLeft();
+}
 
 QSize client_size_for(const FormLayoutRow& row, QSize controls_extent) {
     return QSize(std::max(row.width - frame_width, controls_extent.width()),
@@ -82,7 +95,10 @@ int caption_width_needed(const QString& caption, const QWidget& window) {
 void place_window_from_row(QWidget& window, const FormLayoutRow& row, QSize controls_extent) {
     const double dpi = logical_dpi(&window);
     const QSize client = client_size_for(row, controls_extent);
-    window.move(twips_to_pixels(row.left, dpi), twips_to_pixels(row.top, dpi));
+    const QSize frame_size(twips_to_pixels(client.width() + frame_width, dpi),
+                           twips_to_pixels(client.height() + frame_height, dpi));
+    window.move(place_on_a_screen(
+        QRect(QPoint(twips_to_pixels(row.left, dpi), twips_to_pixels(row.top, dpi)), frame_size)));
     window.resize(twips_to_pixels(client.width(), dpi), twips_to_pixels(client.height(), dpi));
 }
 

@@ -39,7 +39,8 @@ int caption_width_needed(const QString& caption, const QWidget& window);
 
 // form_setting(w): a window's outer place and size from its row of the layout table. The client
 // area is the outer size less the frame, but never smaller than the extent of the controls
-// (twips), so that every control stays visible.
+// (twips), so that every control stays visible. A window that would lie off every screen opens
+// at the top left of the primary screen instead.
 void place_window_from_row(QWidget& window, const FormLayoutRow& row, QSize controls_extent);
 
 // form_setting(-w): the window's outer place and size into its row; for a maximised or

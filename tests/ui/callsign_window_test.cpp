@@ -546,11 +546,7 @@ TEST_F(CallsignWindowTest, ExportGoesThroughTheFileWriterAndKeepsTheEarlierFileO
     search(u"JA1ABC"_s);
     TempFolder folder;
     const QString earlier = folder.file(u"earlier.csv"_s);
-    {
-        QFile f(earlier);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("earlier\r\n");
-    }
+    folder.write(u"earlier.csv"_s, "earlier\r\n");
     const QString link = folder.file(u"link.csv"_s);
     ASSERT_TRUE(QFile::link(earlier, link));
     const QString dangling = folder.file(u"dangling.csv"_s);
@@ -589,11 +585,7 @@ TEST_F(CallsignWindowTest, AFullDiskLeavesTheEarlierFileAndSaysWhy) {
     search(u"JA1ABC"_s);
     TempFolder folder;
     const QString path = folder.file(u"log.adi"_s);
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("earlier");
-    }
+    folder.write(u"log.adi"_s, "earlier");
     // A full disk: the writes and the last flush of what they gathered find no room.
     const FileWriteResult full =
         export_listed_contacts(*data, path, u"adi"_s, {}, [](WriteStep step) {

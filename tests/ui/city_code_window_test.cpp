@@ -12,6 +12,7 @@
 #include "ui/city_code_window.h"
 #include "ui/condition_dialog.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -392,6 +393,82 @@ TEST_F(CityCodeWindowTest, ClosingTheLastWindowAsksAndNoKeepsItOpen) {
     EXPECT_EXIT(city->close(), ::testing::ExitedWithCode(0), "stage=99");
 }
 
+TEST_F(CityCodeWindowTest, EscapeInTheReadingBoxClearsIt) {
+    open_city_window();
+    retype(city, city->reading_box(), u"HA"_s);
+    ASSERT_EQ(city->reading_box()->currentText(), u"HA"_s);
+    press_key(city, Qt::Key_Escape);
+    EXPECT_TRUE(city->reading_box()->currentText().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), city->reading_box());
+}
+
+// A double-click on the prefecture box: the first click opens its list over the box, the
+// second lands on the list. The search runs for the prefecture shown.
+TEST_F(CityCodeWindowTest, DoubleClickOnThePrefectureBoxSearches) {
+    data.conditions.city_search_method = 1;
+    data.pref_index = 1;
+    open_city_window();
+    const QStringList hokkaido{u"0101"_s, u"0102"_s, u"0103"_s, u"01001"_s, u"01001A"_s};
+    QComboBox* box = city->prefecture_box();
+    ASSERT_TRUE(box->isVisible());
+    QApplication::setActiveWindow(city);
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr); // the first click opened the list
+    QWidget* list = box->view()->viewport();
+    const QPoint at = box->view()->visualRect(box->view()->currentIndex()).center();
+    QTest::mousePress(list, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(list, Qt::LeftButton, {}, at);
+    run_pending_events();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(codes(), hokkaido);
+    // A single click on an entry later only picks it.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    box->hidePopup();
+    EXPECT_EQ(codes(), hokkaido);
+}
+
+// Whenever the program puts the focus into a keyword box, its whole text is selected, so what
+// the user types next is a new keyword.
+TEST_F(CityCodeWindowTest, TypingAfterASearchReplacesTheKeyword) {
+    data.conditions.city_search_method = 2; // the area search: a digit
+    open_city_window();
+    city->keyword_box()->setFocus(Qt::MouseFocusReason);
+    type_keys(city, u"0"_s);
+    press_key(city, Qt::Key_Return);
+    run_pending_events();
+    ASSERT_EQ(focus_in(city), city->keyword_box()); // no city in area 0
+    type_keys(city, u"8"_s);
+    EXPECT_EQ(city->keyword_box()->text(), u"8"_s);
+    press_key(city, Qt::Key_Return);
+    EXPECT_EQ(codes(), (QStringList{u"0101"_s, u"0102"_s, u"0103"_s, u"01001"_s, u"01001A"_s}));
+}
+
+TEST_F(CityCodeWindowTest, TypingInTheCallsignWindowAfterASearchReplacesTheKeyword) {
+    QApplication::setActiveWindow(callsign);
+    type_keys(callsign, u"JA9ZZZ"_s); // found nowhere: the focus goes back to the box
+    press_key(callsign, Qt::Key_Return);
+    run_pending_events();
+    ASSERT_EQ(focus_in(callsign), callsign->keyword_box());
+    type_keys(callsign, u"JA1CCC"_s);
+    EXPECT_EQ(callsign->keyword_box()->text(), u"JA1CCC"_s);
+}
+
+TEST_F(CityCodeWindowTest, TypingAfterTheDialogReplacesTheKeyword) {
+    QApplication::setActiveWindow(callsign);
+    type_keys(callsign, u"JA9ZZZ"_s);
+    QTest::mouseClick(callsign->condition_button(), Qt::LeftButton);
+    ConditionDialog* dialog = session.dialog();
+    ASSERT_NE(dialog, nullptr);
+    press_key(dialog, Qt::Key_Return);
+    run_pending_events();
+    ASSERT_EQ(focus_in(callsign), callsign->keyword_box());
+    type_keys(callsign, u"JA8"_s);
+    EXPECT_EQ(callsign->keyword_box()->text(), u"JA8"_s);
+}
+
 // The same folder with 1001 confirmed (JA1CCC's QSL received): 0101 is worked, 1001 confirmed,
 // the other places are not worked.
 class CityCodeMenuTest : public CityCodeWindowTest {
@@ -462,6 +539,24 @@ TEST_F(CityCodeMenuTest, FilterKeysListOnlyThePlacesOfThatStatus) {
     open_city_window();
     EXPECT_EQ(city->status_filter(), StatusFilter::all);
     EXPECT_EQ(city->windowTitle(), designed_caption());
+}
+
+TEST_F(CityCodeMenuTest, NoFilterWhileTheFirstColumnShowsNoBand) {
+    press(Qt::Key_2, Qt::ControlModifier);
+    ASSERT_EQ(codes().size(), 4);
+    data.conditions.band_digit1 = 17; // 枠表示, as the condition dialog may set it
+    search(u"*"_s);
+    settle();
+    EXPECT_EQ(codes().size(), 6); // nothing to judge: every place
+    EXPECT_EQ(city->windowTitle(), designed_caption());
+    EXPECT_FALSE(city->show_not_confirmed_action()->isEnabled());
+    press(Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(city->status_filter(), StatusFilter::not_worked); // the key did nothing
+    data.conditions.band_digit1 = 16;
+    search(u"*"_s);
+    settle();
+    EXPECT_EQ(codes().size(), 4);
+    EXPECT_TRUE(city->show_not_confirmed_action()->isEnabled());
 }
 
 TEST_F(CityCodeMenuTest, ContextMenuOffersTheFilterTheTotalsAndTheCopies) {

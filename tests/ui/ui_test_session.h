@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -164,6 +165,31 @@ inline QStringList lines_of(const ResultList& list) {
 inline void run_pending_events() {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
+}
+
+// Keys as a user's keys arrive under a window manager: the window is made the active one and
+// the keys go to the widget that holds the application's focus, never straight into an inner
+// widget. focus_in gives that widget once window is the active window.
+inline QWidget* focus_in(QWidget* window) {
+    QApplication::setActiveWindow(window);
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_NE(focus, nullptr);
+    return focus;
+}
+
+inline void type_keys(QWidget* window, const QString& text) {
+    QTest::keyClicks(focus_in(window), text);
+}
+
+inline void press_key(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(focus_in(window), key, modifiers);
+}
+
+// The box clicked, its text selected and replaced by typing, as a user does.
+inline void retype(QWidget* window, QWidget* box, const QString& text) {
+    box->setFocus(Qt::MouseFocusReason);
+    press_key(window, Qt::Key_A, Qt::ControlModifier);
+    type_keys(window, text);
 }
 
 } // namespace ruskel::testing
