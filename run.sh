@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/install-deps.sh
 bash scripts/build.sh
-./build/tools/demo/ruskel-demo-data demo
+# The repository's own demo folder: replacing its files is what a rerun means.
+./build/tools/demo/ruskel-demo-data --force demo
 cd demo
 exec ../build/src/main/ruskel "$@"

@@ -43,6 +43,22 @@ private:
     size_t m_size;
 };
 
+// An input that begins with "BIG:" stands for a settings file larger than any real one: the
+// rest repeated past the bound the readers set, so that the fuzzer reaches that path without
+// inputs of a megabyte.
+inline QByteArray settings_file_bytes(const QByteArray& input, qint64 bound) {
+    if (!input.startsWith("BIG:"))
+        return input;
+    QByteArray piece = input.mid(4);
+    if (piece.isEmpty())
+        piece = "\r\n";
+    QByteArray big;
+    big.reserve(bound + piece.size());
+    while (big.size() <= bound)
+        big.append(piece);
+    return big;
+}
+
 // Writes bytes to name in a folder of this process's own and returns the file's path.
 inline QString as_file(const QString& name, const QByteArray& bytes) {
     static QTemporaryDir folder;

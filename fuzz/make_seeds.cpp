@@ -160,5 +160,18 @@ int main(int argc, char** argv) {
         ok &= write_seed(folder, u"read_cfg"_s, u"cfg"_s + QString::number(++n),
                          ruskel::to_cp932(text));
     ok &= write_seed(folder, u"read_ini"_s, u"defaults"_s, default_state_file());
+    // Past the size bound: the rest repeated (see fuzz_input.h).
+    ok &= write_seed(folder, u"read_ini"_s, u"oversized"_s, "BIG:" + default_state_file());
+    ok &= write_seed(folder, u"read_cfg"_s, u"oversized"_s, QByteArray("BIG:#22:9\r\n"));
+    // The whole program: the first byte says which file the rest replaces (DBS, DBR, master).
+    QsoFixture ascii_contact;
+    ascii_contact.name = u"HANAKO"_s;
+    ok &= write_seed(folder, u"query"_s, u"dbs"_s,
+                     QByteArray(1, 0) +
+                         ruskel::fixture::build_log({ascii_contact, QsoFixture{}}).dbs);
+    ok &= write_seed(folder, u"query"_s, u"dbr"_s, QByteArray(1, 1) + QByteArray(96, ' '));
+    ok &= write_seed(folder, u"query"_s, u"master"_s,
+                     QByteArray(1, 2) + ruskel::fixture::build_master(sample_cities()));
+    ok &= write_seed(folder, u"query"_s, u"empty_dbs"_s, QByteArray(1, 0));
     return ok ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // read_state_file on any bytes: whatever it accepts as a whole file, written back and read
-// again, gives the same file.
+// again, gives the same file; a file larger than the bound is taken as damaged.
 #include "fuzz_input.h"
 #include "settings/state_file.h"
 
@@ -34,10 +34,18 @@ struct State {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QString path = ruskel::fuzz::as_file(QStringLiteral("RUSKEL.INI"),
-                                               ruskel::fuzz::FuzzInput(data, size).rest());
+    const QByteArray input = ruskel::fuzz::FuzzInput(data, size).rest();
+    const QByteArray bytes =
+        ruskel::fuzz::settings_file_bytes(input, ruskel::largest_settings_file);
+    const QString path = ruskel::fuzz::as_file(QStringLiteral("RUSKEL.INI"), bytes);
     State first;
-    if (first.read(path) != ruskel::StateFileRead::read)
+    const ruskel::StateFileRead outcome = first.read(path);
+    // A file past the bound is damaged whatever it holds, and one within it never is for its
+    // size.
+    if ((bytes.size() > ruskel::largest_settings_file) !=
+        (outcome == ruskel::StateFileRead::too_large))
+        std::abort();
+    if (outcome != ruskel::StateFileRead::read)
         return 0;
     const QByteArray written = first.bytes();
     State second;

@@ -74,7 +74,7 @@ struct AppData {
     // would write unset values over a good file from the last run, so it writes nothing.
     bool state_file_read = false;
     int16_t app_stage = stage::starting;
-    int16_t jump_pending = 0;
+    bool jump_pending = false; // a city code handed over to the callsign search, not yet searched
     int16_t log_visible = 0;
     int16_t pref_index_default = 10;
 

@@ -94,7 +94,7 @@ QString missing_file_message(const DataPaths& paths, const QString& crlf) {
 }
 
 QString check_files_report(AppData& data) {
-    data.jump_pending = 0;
+    data.jump_pending = false;
     data.qso_count = 0;
     const QString capacity_problem = settle_capacities(data.capacities, data.crlf);
     if (!capacity_problem.isEmpty())

@@ -32,6 +32,16 @@ QString private_dir_under(const QString& base, const QString& name) {
     return InstanceLock::ensure_private_dir(dir) ? dir : QString();
 }
 
+bool usable_lock_file(const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_nlink == 1;
+}
+
+QString unusable_reason(const struct stat& st) {
+    if (!S_ISREG(st.st_mode))
+        return u"not a regular file"_s;
+    return u"a file with other names (hard links); it is not written"_s;
+}
+
 } // namespace
 
 InstanceLock::InstanceLock(const QString& lock_dir)
@@ -46,17 +56,26 @@ InstanceLock::Outcome InstanceLock::try_acquire() {
         return Outcome::acquired;
     m_failure_reason.clear();
     const QByteArray name = QFile::encodeName(m_file_name);
-    // O_NOFOLLOW: a link put in the lock's place is refused rather than followed; the file is
-    // never truncated, so a file of someone else's cannot be damaged through it.
-    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                          S_IRUSR | S_IWUSR);
+    // Only a plain file of one name is used: through a hard link the pid would be written into
+    // a file of someone else's, and opening a device or a FIFO may do things of its own.
+    struct stat st {};
+    if (::lstat(name.constData(), &st) == 0 && !usable_lock_file(st)) {
+        m_failure_reason = m_file_name + u": "_s + unusable_reason(st);
+        return Outcome::unavailable;
+    }
+    // A fresh file takes the holder's number; an existing one is used as it is, never
+    // truncated. O_NOFOLLOW: a link put in the lock's place is refused rather than followed.
+    constexpr int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(name.constData(), flags | O_CREAT | O_EXCL, S_IRUSR | S_IWUSR);
+    const bool fresh = fd >= 0;
+    if (!fresh && errno == EEXIST)
+        fd = ::open(name.constData(), flags);
     if (fd < 0) {
         m_failure_reason = m_file_name + u": "_s + error_text(errno);
         return Outcome::unavailable;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        m_failure_reason = m_file_name + u": not a regular file"_s;
+    if (::fstat(fd, &st) != 0 || !usable_lock_file(st)) {
+        m_failure_reason = m_file_name + u": "_s + unusable_reason(st);
         ::close(fd);
         return Outcome::unavailable;
     }
@@ -71,9 +90,9 @@ InstanceLock::Outcome InstanceLock::try_acquire() {
     m_fd = fd;
     // For whoever looks at the file: the holder's process number and host. Nothing reads it
     // back; the lock itself is the system's.
-    const QByteArray holder = QByteArray::number(static_cast<qint64>(::getpid())) + '\n' +
-                              QSysInfo::machineHostName().toUtf8() + '\n';
-    if (::ftruncate(fd, 0) == 0) {
+    if (fresh) {
+        const QByteArray holder = QByteArray::number(static_cast<qint64>(::getpid())) + '\n' +
+                                  QSysInfo::machineHostName().toUtf8() + '\n';
         [[maybe_unused]] const ssize_t written =
             ::pwrite(fd, holder.constData(), static_cast<size_t>(holder.size()), 0);
     }

@@ -36,6 +36,12 @@ StateFileRead read_state(AppData& data) {
     data.state_file_read = true;
     give_least_size(data.form_layout.row(callsign_window), form1_resize_rule);
     give_least_size(data.form_layout.row(city_window), form4_resize_rule);
+    if (outcome == StateFileRead::too_large)
+        std::fprintf(stderr,
+                     "ruskel: %s is larger than %lld bytes, which no state file reaches; it is "
+                     "taken as damaged and the defaults apply\n",
+                     qPrintable(data.paths.ini_path),
+                     static_cast<long long>(largest_settings_file));
     return outcome;
 }
 

@@ -2,6 +2,7 @@
 #include "settings/config_file.h"
 
 #include "settings/geometry.h"
+#include "settings/state_file.h"
 #include "text/cp932.h"
 #include "text/line_break.h"
 #include "text/text_fit.h"
@@ -63,6 +64,11 @@ QString font_size_report(const QString& value, const QString& crlf) {
            u"が設定されました。(031)"_s;
 }
 
+QString too_large_report(const QString& cfg_path, const QString& crlf) {
+    return u"環境設定ﾌｧｲﾙ ["_s + cfg_path + u"]"_s + crlf + u"が大きすぎます。"_s +
+           decimal(largest_settings_file) + u"ﾊﾞｲﾄ以下にして下さい。(032)"_s;
+}
+
 Applied fatal(QString report) {
     return Applied{Outcome::fatal, std::move(report)};
 }
@@ -97,7 +103,8 @@ void set_marks(QString& marks, const QString& value) {
 // Keys whose value is a number held in 16 bits.
 Applied apply_small_number(int16_t key, const QString& value, const ConfigTargets& targets,
                            const QString& crlf) {
-    const std::optional<int16_t> n = round_to_int16(numeric_value(value));
+    const std::optional<double> held = numeric_value_held(value);
+    const std::optional<int16_t> n = held ? round_to_int16(*held) : std::nullopt;
     if (!n)
         return Applied{Outcome::stop_silently, {}};
     if (const std::optional<FontKey> k = font_key(key))
@@ -139,7 +146,8 @@ Applied apply_line(const CfgLine& line, const ConfigTargets& targets, const QStr
         add_font(targets.fonts, value);
         return {};
     case key_qso_capacity: {
-        const std::optional<int32_t> n = round_to_int32(numeric_value(value));
+        const std::optional<double> held = numeric_value_held(value);
+        const std::optional<int32_t> n = held ? round_to_int32(*held) : std::nullopt;
         if (!n)
             return Applied{Outcome::stop_silently, {}};
         targets.qso_capacity = *n;
@@ -203,11 +211,13 @@ QString read_cfg(const QString& cfg_path, const ConfigTargets& targets, const QS
     QFile file(cfg_path);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(largest_settings_file + 1);
     const bool read_whole = file.error() == QFileDevice::NoError;
     file.close();
     if (!read_whole)
         return QString();
+    if (bytes.size() > largest_settings_file)
+        return too_large_report(cfg_path, crlf);
     for (const QString& text : text_file_lines(config_text_of(bytes))) {
         const CfgLine line = split_cfg_line(text);
         if (line.key <= 0)

@@ -100,7 +100,10 @@ private:
     static std::optional<int16_t> parse_number(const QString& field) {
         if (!is_decimal_number(field))
             return std::nullopt;
-        return round_to_int16(numeric_value(field));
+        const std::optional<double> value = numeric_value_held(field);
+        if (!value)
+            return std::nullopt; // too long to hold: outside 16 bits all the more
+        return round_to_int16(*value);
     }
 
     QStringList m_lines;
@@ -177,7 +180,11 @@ StateFileRead read_state_file(const QString& ini_path, const QString& title_long
     if (QFileInfo(ini_path).isFile()) {
         QFile file(ini_path);
         if (file.open(QIODevice::ReadOnly))
-            bytes = file.readAll();
+            bytes = file.read(largest_settings_file + 1);
+    }
+    if (bytes.size() > largest_settings_file) {
+        default_setting(targets, today, pref_index_default);
+        return StateFileRead::too_large;
     }
     if (bytes.isEmpty()) {
         default_setting(targets, today, pref_index_default);

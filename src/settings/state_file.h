@@ -47,7 +47,12 @@ enum class StateFileRead {
     missing,       // no file, or it cannot be opened: defaults
     other_version, // line 1 is not this program's title: defaults
     broken,        // cut off, a text where a number belongs, a number beyond 16 bits: defaults
+    too_large,     // larger than any file this program writes: damaged, defaults
 };
+
+// No state file this program writes comes near this size; a larger one is damaged, and reading
+// it whole would take memory and time without bound.
+inline constexpr qint64 largest_settings_file = 1 << 20;
 
 // Reads the file at ini_path. Line 1 must be title_long, letters compared without regard to
 // case.

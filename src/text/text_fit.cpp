@@ -87,6 +87,10 @@ QStringView trim_blanks(QStringView text) {
 }
 
 double numeric_value(QStringView text) {
+    return numeric_value_held(text).value_or(0.0);
+}
+
+std::optional<double> numeric_value_held(QStringView text) {
     qsizetype i = 0;
     while (i < text.size() && text[i] == u' ')
         ++i;
@@ -117,7 +121,7 @@ double numeric_value(QStringView text) {
                                               std::chars_format::fixed);
     (void)end;
     if (error != std::errc())
-        return 0.0; // out of the range of a double
+        return std::nullopt; // out of the range of a double
     return value;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <optional>
 
 namespace ruskel {
 
@@ -25,6 +26,9 @@ QStringView trim_blanks(QStringView text);
 // blanks are skipped and only ASCII digits count; digits on either side of the point are
 // enough (" .5" gives 0.5, "5." gives 5), a sign or point alone gives 0, "inf" and "nan" too.
 double numeric_value(QStringView text);
+// The same, but empty when the leading number is too long for a double to hold (hundreds of
+// digits), where numeric_value gives 0: a settings file must not read such a number as 0.
+std::optional<double> numeric_value_held(QStringView text);
 
 // n in plain decimal digits, "-" before a negative number, no blanks.
 QString decimal(int64_t n);

@@ -24,14 +24,15 @@ public:
     // Counts the totals under the conditions and the reading in force, fills the table and
     // shows the window.
     void load() override;
-    void on_activate() override {}
-    bool on_unload() override { return true; }
 
     QLabel* conditions_label() const { return m_conditions_label; }
     QTableView* table() const { return m_table; }
     // The text of the cell for a class and a band position (1..16), empty when the class has no
     // rows.
     QString cell(AwardClass award_class, int row, int position) const;
+
+protected:
+    void activate() override {}
 
 private:
     void fill_table(const AwardTotals& totals, const CityFilter& filter);

@@ -7,7 +7,6 @@
 #include "callsign/result_lines.h"
 #include "query/export_command.h"
 #include "text/text_fit.h"
-#include "ui/city_code_window.h"
 #include "ui/detail_window.h"
 #include "ui/key_codes.h"
 #include "ui/progress_window.h"
@@ -75,35 +74,18 @@ void CallsignWindow::create_controls() {
     connect(m_result_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { on_result_select(); });
 
-    struct ButtonDesign {
-        QPushButton** button;
-        QString caption;
-        int left;
-        int width;
-        void (CallsignWindow::*click)();
-    };
-    const ButtonDesign buttons[] = {
-        {&m_quit_button, u"終 了"_s, 120, 732, &CallsignWindow::on_quit_click},
-        {&m_city_code_button, u"都市Code検索"_s, 1049, 1335, &CallsignWindow::on_city_code_click},
-        {&m_close_button, u"閉じる"_s, 2640, 732, &CallsignWindow::on_close_click},
-        {&m_log_button, u"LOG非表示"_s, 3600, 1215, &CallsignWindow::on_log_click},
-        {&m_condition_button, u"条件設定"_s, 5040, 975, &CallsignWindow::on_condition_click},
-        {&m_search_button, u"検 索"_s, 6240, 852, &CallsignWindow::on_search_click},
-    };
-    for (const ButtonDesign& b : buttons) {
-        auto* button = new QPushButton(b.caption, this);
-        place_twips(button, b.left, 2640, b.width, 336);
-        connect(button, &QPushButton::clicked, this, [this, click = b.click] { (this->*click)(); });
-        *b.button = button;
-    }
+    constexpr int row_top = 2640;
+    m_quit_button = add_button(u"終 了"_s, 120, row_top, 732, [this] { on_quit_click(); });
+    m_city_code_button =
+        add_button(u"都市Code検索"_s, 1049, row_top, 1335, [this] { on_city_code_click(); });
+    m_close_button = add_button(u"閉じる"_s, 2640, row_top, 732, [this] { on_close_click(); });
+    m_log_button = add_button(u"LOG非表示"_s, 3600, row_top, 1215, [this] { on_log_click(); });
+    m_condition_button =
+        add_button(u"条件設定"_s, 5040, row_top, 975, [this] { on_condition_click(); });
+    m_search_button = add_button(u"検 索"_s, 6240, row_top, 852, [this] { on_search_click(); });
 
     create_result_menu();
     setTabOrder(m_keyword_box, m_result_list);
-}
-
-std::array<QPushButton*, 6> CallsignWindow::buttons() const {
-    return {m_quit_button, m_city_code_button, m_close_button,
-            m_log_button,  m_condition_button, m_search_button};
 }
 
 // form_setting(1): place, size and fonts from the window's row, then the resize rule.
@@ -135,12 +117,7 @@ void CallsignWindow::load() {
     set_caption();
     apply_form_layout();
     show_column_header();
-    if (data().windows.form_loaded(city_window) == 1) {
-        set_city_window_call_button_enabled(false);
-        m_city_code_button->setEnabled(false);
-    } else {
-        m_city_code_button->setEnabled(true);
-    }
+    on_windows_changed();
     set_message(start_hint());
     set_list_tab_stop();
     show();
@@ -248,7 +225,7 @@ void CallsignWindow::give_focus(QWidget* widget) {
 void CallsignWindow::move_focus(FocusMove move) {
     AppData& d = data();
     const int32_t hits = d.call_hits.call_hit_count;
-    const bool city_loaded = d.windows.form_loaded(city_window) == 1;
+    const bool city_loaded = m_session.is_loaded(city_window);
     switch (move) {
     case FocusMove::to_city_code_window:
         if (city_loaded) {
@@ -269,7 +246,7 @@ void CallsignWindow::move_focus(FocusMove move) {
         }
         break;
     case FocusMove::after_search:
-        if (city_loaded && d.jump_pending != 0) {
+        if (city_loaded && d.jump_pending) {
             if (hits > 1) {
                 m_session.set_window_enabled(this_window, true);
                 give_focus(m_result_list);
@@ -301,71 +278,65 @@ void CallsignWindow::show_selected_contact() {
         return;
     d.detail.detail_qso = *selected;
     d.detail.detail_text = *texts;
-    if (d.windows.form_loaded(detail_window) == 1)
+    if (m_session.is_loaded(detail_window))
         move_focus(FocusMove::to_detail_window);
     else
         m_session.load_window(detail_window);
 }
 
-void CallsignWindow::on_activate() {
+void CallsignWindow::activate() {
     AppData& d = data();
-    if (d.windows.form_loaded(this_window) != 1)
-        return;
-    if (d.windows.form_activating(this_window) == 0) {
-        d.windows.form_activating(this_window) = 1;
-        m_keyword_label->setText(u"Keyword:"_s + item_name(d.conditions.call_search_item));
-        m_log_button->setText(d.log_visible != 0 ? u"LOG非表示"_s : u"LOG表示"_s);
-        if (d.dialog.conditions_changed == 1)
-            set_message(condition_hint());
-        if (d.jump_pending == 1) {
-            search_keyword();
-            d.jump_pending = 2;
-        }
-        set_list_tab_stop();
-        move_focus(FocusMove::after_search);
-        if (d.jump_pending != 0)
-            d.jump_pending = 0;
-        d.windows.form_activating(this_window) = 0;
+    m_keyword_label->setText(u"Keyword:"_s + item_name(d.conditions.call_search_item));
+    show_log_switch();
+    if (d.dialog.conditions_changed == 1)
+        set_message(condition_hint());
+    // A code handed over from the city-code window is searched here, in the activation that the
+    // hand-over brings.
+    if (d.jump_pending)
+        search_keyword();
+    set_list_tab_stop();
+    move_focus(FocusMove::after_search);
+    d.jump_pending = false;
+}
+
+void CallsignWindow::list_contacts_of_code(const QString& code, bool opened_now) {
+    AppData& d = data();
+    d.conditions.call_search_item = search_item::code;
+    d.jump_pending = true;
+    m_keyword_box->setText(code);
+    m_session.set_window_enabled(this_window, true);
+    // The activation runs the search. A window that has just opened, or is active already, gets
+    // no further activation from the window system, so it runs here.
+    if (opened_now || isActiveWindow()) {
+        on_activate();
+    } else {
+        raise();
+        activateWindow();
     }
 }
 
-void CallsignWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    fit_to_size();
+void CallsignWindow::show_log_switch() {
+    m_log_button->setText(data().log_visible != 0 ? u"LOG非表示"_s : u"LOG表示"_s);
 }
 
-// The width stays the row's; the list takes the height, the button row follows it, and a client
-// area below the minimum snaps back to the last accepted height.
+// The city-code button opens the city-code window, which has one copy only; the caption of the
+// log switch follows the detail window, which turns the log display off when it closes.
+void CallsignWindow::on_windows_changed() {
+    m_city_code_button->setEnabled(!m_session.is_loaded(city_window));
+    show_log_switch();
+}
+
 void CallsignWindow::fit_to_size() {
-    ResizableControls controls{m_result_list, {}};
-    for (QPushButton* button : buttons())
-        controls.buttons.append(button);
-    apply_resize_rule(*this, form1_resize_rule, data().form_layout.row(this_window), controls);
+    fit_list_and_buttons(m_result_list, form1_resize_rule);
+}
+
+QString CallsignWindow::last_window_quit_question() const {
+    return u"終了しますか？(103)"_s;
 }
 
 bool CallsignWindow::on_unload() {
-    AppData& d = data();
-    // The quit question comes first: a No leaves the window open with nothing changed. Going on
-    // closing after No would end the process without the termination sequence, so the state
-    // file would not be written.
-    if (d.windows.form_loaded(city_window) != 1 && d.app_stage != stage::terminating) {
-        // Yes ends the program inside this call; it returns only on No.
-        end_proc(d, m_session, u"終了しますか？(103)"_s, end_mode::ask_quit);
-        return false;
-    }
-    d.windows.form_loaded(this_window) = 0;
-    if (d.windows.form_loaded(city_window) == 1)
-        set_city_window_call_button_enabled(true);
-    if (d.windows.form_loaded(detail_window) == 1)
-        m_session.close_window(detail_window);
-    store_layout();
+    m_session.close_window(detail_window);
     return true;
-}
-
-// The city-code window's "CALL検索" button is disabled while both windows are open.
-void CallsignWindow::set_city_window_call_button_enabled(bool enabled) {
-    if (CityCodeWindow* city = m_session.city_code())
-        city->callsign_button()->setEnabled(enabled);
 }
 
 void CallsignWindow::on_quit_click() {
@@ -379,14 +350,14 @@ void CallsignWindow::on_condition_click() {
     m_session.load_window(condition_window);
     // The dialog enables this window again when it closes. Where no dialog opened, nothing
     // would, so the window is enabled here rather than left dead.
-    if (d.windows.form_loaded(condition_window) != 1) {
+    if (!m_session.is_loaded(condition_window)) {
         d.dialog.condition_caller = 0;
         m_session.set_window_enabled(this_window, true);
     }
 }
 
 void CallsignWindow::on_city_code_click() {
-    if (data().windows.form_loaded(city_window) != 1)
+    if (!m_session.is_loaded(city_window))
         m_session.load_window(city_window);
 }
 
@@ -411,7 +382,7 @@ void CallsignWindow::on_log_click() {
     AppData& d = data();
     if (d.log_visible == 0) {
         d.log_visible = 1;
-        m_log_button->setText(u"LOG非表示"_s);
+        show_log_switch();
         if (d.call_hits.call_hit_count > 0) {
             if (m_result_list->count() > 0 && m_result_list->selectedItems().isEmpty())
                 m_result_list->setCurrentRow(0);
@@ -420,10 +391,10 @@ void CallsignWindow::on_log_click() {
         }
     } else {
         d.log_visible = 0;
-        m_log_button->setText(u"LOG表示"_s);
+        show_log_switch();
         // Closed without letting pending events run here: the detail window goes from the
         // event loop, after this handler.
-        if (d.windows.form_loaded(detail_window) == 1)
+        if (m_session.is_loaded(detail_window))
             m_session.close_window(detail_window);
         refresh_count_message();
     }

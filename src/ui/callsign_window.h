@@ -8,8 +8,6 @@
 #include "ui/result_list.h"
 #include "ui/ui_session.h"
 
-#include <array>
-
 class QAction;
 class QLabel;
 class QMenu;
@@ -40,15 +38,16 @@ public:
     void show_column_header();
     void move_focus(FocusMove move);
     // The resize rule: fixed width, the list stretched, the button row moved, a minimum height.
-    void fit_to_size();
+    void fit_to_size() override;
     // Prepares the detail texts of the selected result line and opens or refreshes the detail
     // window; nothing while the LOG display is off.
     void show_selected_contact();
+    // Takes a city code handed over from the city-code window into the keyword box and searches
+    // the contacts of that code in the activation it brings (see UiSession).
+    void list_contacts_of_code(const QString& code, bool opened_now);
+    void on_windows_changed() override;
 
     // Event handlers, named after the event and the control.
-    void on_activate() override;
-    // Returns false when the window stays open.
-    bool on_unload() override;
     void on_quit_click();
     void on_condition_click();
     void on_city_code_click();
@@ -90,11 +89,12 @@ public:
     QPushButton* log_button() const { return m_log_button; }
     QPushButton* condition_button() const { return m_condition_button; }
     QPushButton* search_button() const { return m_search_button; }
-    // The button row, left to right.
-    std::array<QPushButton*, 6> buttons() const;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void activate() override;
+    QString last_window_quit_question() const override;
+    // Closes the detail window with it.
+    bool on_unload() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -108,7 +108,7 @@ private:
     void set_list_tab_stop();
     void refresh_count_message();
     void give_focus(QWidget* widget);
-    void set_city_window_call_button_enabled(bool enabled);
+    void show_log_switch();
     void show_empty_keyword_message(const QString& text);
     void set_message(const QString& text);
 

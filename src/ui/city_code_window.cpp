@@ -8,7 +8,6 @@
 #include "citycode/city_search.h"
 #include "conditions/date_rules.h"
 #include "ui/award_totals_window.h"
-#include "ui/callsign_window.h"
 #include "ui/key_codes.h"
 #include "ui/twips.h"
 #include "ui/window_layout.h"
@@ -152,27 +151,14 @@ void CityCodeWindow::create_controls() {
 }
 
 void CityCodeWindow::create_buttons() {
-    struct ButtonDesign {
-        QPushButton** button;
-        QString caption;
-        int left;
-        int width;
-        void (CityCodeWindow::*click)();
-    };
-    const ButtonDesign buttons[] = {
-        {&m_quit_button, u"終 了"_s, 240, 852, &CityCodeWindow::on_quit_click},
-        {&m_callsign_button, u"CALL検索"_s, 1320, 1212, &CityCodeWindow::on_callsign_click},
-        {&m_close_button, u"閉じる"_s, 2760, 852, &CityCodeWindow::on_close_click},
-        {&m_condition_button, u"条件設定"_s, 3840, 972, &CityCodeWindow::on_condition_click},
-        {&m_search_button, u"検 索"_s, 5040, 852, &CityCodeWindow::on_search_click},
-    };
-    for (const ButtonDesign& b : buttons) {
-        auto* button = new QPushButton(b.caption, this);
-        button->setAutoDefault(false);
-        place_twips(button, b.left, 2950, b.width, 336);
-        connect(button, &QPushButton::clicked, this, [this, click = b.click] { (this->*click)(); });
-        *b.button = button;
-    }
+    constexpr int row_top = 2950;
+    m_quit_button = add_button(u"終 了"_s, 240, row_top, 852, [this] { on_quit_click(); });
+    m_callsign_button =
+        add_button(u"CALL検索"_s, 1320, row_top, 1212, [this] { on_callsign_click(); });
+    m_close_button = add_button(u"閉じる"_s, 2760, row_top, 852, [this] { on_close_click(); });
+    m_condition_button =
+        add_button(u"条件設定"_s, 3840, row_top, 972, [this] { on_condition_click(); });
+    m_search_button = add_button(u"検 索"_s, 5040, row_top, 852, [this] { on_search_click(); });
 }
 
 // The result list's context menu. The filter and the totals keys work anywhere in the window;
@@ -248,10 +234,6 @@ QWidget* CityCodeWindow::totals_window() const {
     return m_totals_window.data();
 }
 
-std::array<QPushButton*, 5> CityCodeWindow::buttons() const {
-    return {m_quit_button, m_callsign_button, m_close_button, m_condition_button, m_search_button};
-}
-
 // form_setting(4): place, size and fonts from the window's row, then the resize rule.
 void CityCodeWindow::apply_form_layout() {
     const FormLayoutRow& row = data().form_layout.row(this_window);
@@ -306,12 +288,7 @@ void CityCodeWindow::load() {
         d.conditions.band_digit1 = band_digit1_default;
     if (d.conditions.band_digit2 == 0)
         d.conditions.band_digit2 = band_digit2_default;
-    if (d.windows.form_loaded(callsign_window) == 1) {
-        set_callsign_window_city_button_enabled(false);
-        m_callsign_button->setEnabled(false);
-    } else {
-        m_callsign_button->setEnabled(true);
-    }
+    on_windows_changed();
     set_message(start_hint());
     set_header(QString());
     fill_reading_box();
@@ -361,7 +338,7 @@ void CityCodeWindow::give_focus(QWidget* widget) {
         widget->setFocus(Qt::OtherFocusReason);
     // Inside its own activation the window is becoming the active one already; asking again
     // would raise a second activation.
-    if (!isActiveWindow() && data().windows.form_activating(this_window) != 1)
+    if (!isActiveWindow() && !is_activating())
         activateWindow();
 }
 
@@ -438,78 +415,31 @@ void CityCodeWindow::hand_over_selected_code() {
     const int32_t k = *selected;
     if (k < 1 || k > d.master.city_count)
         return;
-    // A callsign window that is not loaded opens first. The focus does not come back here in
-    // between: activations arrive after this handler, and this window's own activation would
-    // cancel the hand-over that the next step sets up.
-    const bool opened_now = d.windows.form_loaded(callsign_window) != 1;
-    if (opened_now)
-        m_session.load_window(callsign_window);
-    CallsignWindow* callsign = m_session.callsign();
-    if (callsign == nullptr)
-        return;
-    d.conditions.call_search_item = search_item::code;
-    d.jump_pending = 1;
-    callsign->keyword_box()->setText(d.master.city_code.view(k).toString());
-    m_session.set_window_enabled(callsign_window, true);
-    // The callsign window's activation runs the search. A window that has just opened, or is
-    // active already, gets no further activation from the window system, so it runs here.
-    if (opened_now || callsign->isActiveWindow()) {
-        callsign->on_activate();
-    } else {
-        callsign->raise();
-        callsign->activateWindow();
-    }
+    m_session.list_contacts_of_code(d.master.city_code.view(k).toString());
 }
 
-void CityCodeWindow::on_activate() {
+void CityCodeWindow::activate() {
     AppData& d = data();
-    if (d.windows.form_loaded(this_window) != 1)
-        return;
-    if (d.windows.form_activating(this_window) == 0) {
-        d.windows.form_activating(this_window) = 1;
-        d.jump_pending = 0;
-        show_search_method();
-        if (d.dialog.conditions_changed == 1)
-            set_message(city_condition_hint(d.crlf));
-        set_list_tab_stop();
-        place_focus();
-        d.windows.form_activating(this_window) = 0;
-    }
+    // Coming back here before the callsign window's activation ran cancels a hand-over.
+    d.jump_pending = false;
+    show_search_method();
+    if (d.dialog.conditions_changed == 1)
+        set_message(city_condition_hint(d.crlf));
+    set_list_tab_stop();
+    place_focus();
 }
 
-void CityCodeWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    fit_to_size();
+// The callsign button opens the callsign search window, which has one copy only.
+void CityCodeWindow::on_windows_changed() {
+    m_callsign_button->setEnabled(!m_session.is_loaded(callsign_window));
 }
 
-// The width stays the row's; the list takes the height, the button row follows it, and a client
-// area below the minimum snaps back to the last accepted height.
 void CityCodeWindow::fit_to_size() {
-    ResizableControls controls{m_result_list, {}};
-    for (QPushButton* button : buttons())
-        controls.buttons.append(button);
-    apply_resize_rule(*this, form4_resize_rule, data().form_layout.row(this_window), controls);
+    fit_list_and_buttons(m_result_list, form4_resize_rule);
 }
 
-bool CityCodeWindow::on_unload() {
-    AppData& d = data();
-    // As in the callsign window, the quit question comes first: No leaves the window open with
-    // nothing changed, instead of closing the last window without the termination sequence.
-    if (d.windows.form_loaded(callsign_window) != 1 && d.app_stage != stage::terminating) {
-        // Yes ends the program inside this call; it returns only on No.
-        end_proc(d, m_session, u"終了しますか？(461)"_s, end_mode::ask_quit);
-        return false;
-    }
-    d.windows.form_loaded(this_window) = 0;
-    if (d.windows.form_loaded(callsign_window) == 1)
-        set_callsign_window_city_button_enabled(true);
-    store_layout();
-    return true;
-}
-
-void CityCodeWindow::set_callsign_window_city_button_enabled(bool enabled) {
-    if (CallsignWindow* callsign = m_session.callsign())
-        callsign->city_code_button()->setEnabled(enabled);
+QString CityCodeWindow::last_window_quit_question() const {
+    return u"終了しますか？(461)"_s;
 }
 
 void CityCodeWindow::on_search_click() {
@@ -564,10 +494,8 @@ void CityCodeWindow::on_prefecture_double_click() {
 
 void CityCodeWindow::on_keyword_key_down(int key_code) {
     if ((key_code == vk_page_up || key_code == vk_page_down) &&
-        data().windows.form_loaded(callsign_window) == 1) {
-        if (CallsignWindow* callsign = m_session.callsign())
-            callsign->activateWindow();
-    }
+        m_session.is_loaded(callsign_window))
+        m_session.window(callsign_window)->activateWindow();
 }
 
 bool CityCodeWindow::on_keyword_char(int char_code) {

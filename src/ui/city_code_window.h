@@ -12,7 +12,6 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
-#include <array>
 #include <cstdint>
 
 class QAction;
@@ -43,12 +42,10 @@ public:
     // Lists the contacts of the selected line's code in the callsign search window.
     void hand_over_selected_code();
     // The resize rule: fixed width, the list stretched, the button row moved, a minimum height.
-    void fit_to_size();
+    void fit_to_size() override;
+    void on_windows_changed() override;
 
     // Event handlers, named after the event and the control.
-    void on_activate() override;
-    // Returns false when the window stays open.
-    bool on_unload() override;
     void on_search_click();    // 検 索
     void on_close_click();     // 閉じる
     void on_quit_click();      // 終 了
@@ -97,11 +94,10 @@ public:
     QPushButton* close_button() const { return m_close_button; }
     QPushButton* condition_button() const { return m_condition_button; }
     QPushButton* search_button() const { return m_search_button; }
-    // The button row, left to right.
-    std::array<QPushButton*, 5> buttons() const;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void activate() override;
+    QString last_window_quit_question() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -120,7 +116,6 @@ private:
     void search_by_keyword();
     void search_by_prefecture();
     void show_result(const CityResultDisplay& shown);
-    void set_callsign_window_city_button_enabled(bool enabled);
 
     QLabel* m_hint_label = nullptr;
     QLabel* m_reading_label = nullptr;

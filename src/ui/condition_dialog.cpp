@@ -316,7 +316,7 @@ void ConditionDialog::set_caption() {
 
 void ConditionDialog::set_main_windows_enabled(bool enabled) {
     for (const int window : {callsign_window, city_window}) {
-        if (data().windows.form_loaded(window) == 1)
+        if (m_session.is_loaded(window))
             m_session.set_window_enabled(window, enabled);
     }
 }
@@ -524,11 +524,8 @@ void ConditionDialog::on_cancel_click() {
 bool ConditionDialog::on_unload() {
     if (m_applying)
         return false;
-    AppData& d = data();
     set_main_windows_enabled(true);
-    d.dialog.condition_caller = 0;
-    d.windows.form_loaded(this_window) = 0;
-    store_layout();
+    data().dialog.condition_caller = 0;
     return true;
 }
 

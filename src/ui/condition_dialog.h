@@ -43,10 +43,6 @@ public:
     void on_date_relation_click();
     void on_search_item_click();
     void on_date_box_pick(int index);
-    // The dialog takes no part in the hand-over of the focus between the main windows.
-    void on_activate() override {}
-    // Returns false while "設 定" rebuilds the work table: the dialog cannot close under it.
-    bool on_unload() override;
     void keyPressEvent(QKeyEvent* event) override;
 
     // Controls; arrays are indexed as designed, from 1.
@@ -72,6 +68,12 @@ public:
     QComboBox* mode_box() const { return m_mode_box; }
     QPushButton* cancel_button() const { return m_cancel_button; }
     QPushButton* apply_button() const { return m_apply_button; }
+
+protected:
+    // The dialog takes no part in the hand-over of the focus between the main windows.
+    void activate() override {}
+    // Returns false while "設 定" rebuilds the work table: the dialog cannot close under it.
+    bool on_unload() override;
 
 private:
     void create_controls();

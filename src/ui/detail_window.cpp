@@ -203,31 +203,19 @@ void DetailWindow::load() {
     on_activate();
 }
 
-void DetailWindow::on_activate() {
+void DetailWindow::activate() {
     AppData& d = data();
-    if (d.windows.form_loaded(this_window) != 1)
-        return;
-    if (d.windows.form_activating(this_window) == 0) {
-        d.windows.form_activating(this_window) = 1;
-        for (int i = 1; i <= 16; ++i)
-            table_label(i)->setText(d.detail.text(i));
-        if (d.windows.form_loaded(callsign_window) == 1 &&
-            d.windows.form_loaded(condition_window) != 1) {
-            m_session.set_window_enabled(callsign_window, true);
-            if (QWidget* callsign = m_session.window(callsign_window))
-                callsign->activateWindow();
-        }
-        d.windows.form_activating(this_window) = 0;
+    for (int i = 1; i <= 16; ++i)
+        table_label(i)->setText(d.detail.text(i));
+    if (m_session.is_loaded(callsign_window) && !m_session.is_loaded(condition_window)) {
+        m_session.set_window_enabled(callsign_window, true);
+        m_session.window(callsign_window)->activateWindow();
     }
 }
 
+// Closing the window turns the log display off; the callsign window shows that on its switch.
 bool DetailWindow::on_unload() {
-    AppData& d = data();
-    d.windows.form_loaded(this_window) = 0;
-    store_layout();
-    d.log_visible = 0;
-    if (CallsignWindow* callsign = m_session.callsign())
-        callsign->log_button()->setText(u"LOG表示"_s);
+    data().log_visible = 0;
     return true;
 }
 

@@ -22,8 +22,6 @@ public:
     explicit DetailWindow(UiSession& session);
 
     void load() override;
-    void on_activate() override;
-    bool on_unload() override;
 
     // table_label(1..16) values, table_label(17..31) headings.
     QLabel* table_label(int index) const { return m_table_label[static_cast<size_t>(index - 1)]; }
@@ -32,6 +30,8 @@ public:
     static QLine ruling_line(int index);
 
 protected:
+    void activate() override;
+    bool on_unload() override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/program_window.h"
 
+#include "app/end_proc.h"
+#include "ui/twips.h"
 #include "ui/ui_session.h"
 #include "ui/window_layout.h"
 
@@ -37,11 +39,68 @@ void ProgramWindow::store_layout() {
         store_window_place(*this, data().form_layout.row(m_number));
 }
 
-void ProgramWindow::set_loaded() {
+void ProgramWindow::set_loaded_flag(bool loaded) {
+    m_loaded = loaded;
+    m_activating = false;
     if (!numbered())
         return;
+    // The core (progress driver, termination, state file) reads which windows are loaded.
     data().windows.form_activating(m_number) = 0;
-    data().windows.form_loaded(m_number) = 1;
+    data().windows.form_loaded(m_number) = loaded ? 1 : 0;
+}
+
+void ProgramWindow::set_loaded() {
+    set_loaded_flag(true);
+}
+
+void ProgramWindow::on_activate() {
+    if (!m_loaded || m_activating)
+        return;
+    m_activating = true;
+    activate();
+    m_activating = false;
+}
+
+bool ProgramWindow::unload() {
+    const QString question = last_window_quit_question();
+    const int other_main = m_number == callsign_window ? city_window : callsign_window;
+    // The quit question comes first: a No leaves the window open with nothing changed. Going on
+    // closing after No would end the process without the termination sequence, so the state
+    // file would not be written.
+    if (!question.isEmpty() && !m_session.is_loaded(other_main) &&
+        data().app_stage != stage::terminating) {
+        // Yes ends the program inside this call; it returns only on No.
+        end_proc(data(), m_session, question, end_mode::ask_quit);
+        return false;
+    }
+    if (!on_unload())
+        return false;
+    set_loaded_flag(false);
+    store_layout();
+    return true;
+}
+
+QPushButton* ProgramWindow::add_button(const QString& caption, int left, int top, int width,
+                                       const std::function<void()>& on_click) {
+    auto* button = new QPushButton(caption, this);
+    place_twips(button, left, top, width, 336);
+    connect(button, &QPushButton::clicked, this, on_click);
+    m_buttons.push_back(button);
+    return button;
+}
+
+// The width stays the row's; the list takes the height, the button row follows it, and a client
+// area below the minimum snaps back to the last accepted height.
+void ProgramWindow::fit_list_and_buttons(QWidget* list, const ResizeRule& rule) {
+    ResizableControls controls{list, {}};
+    for (QPushButton* button : m_buttons)
+        controls.buttons.append(button);
+    apply_resize_rule(*this, rule, data().form_layout.row(m_number), controls);
+}
+
+void ProgramWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fit_to_size();
 }
 
 bool ProgramWindow::activation_from_program_window(const QWindow* from) const {
@@ -131,7 +190,7 @@ void ProgramWindow::closeEvent(QCloseEvent* event) {
         bring_forward_the_disabling_window();
         return;
     }
-    if (!on_unload()) {
+    if (!unload()) {
         event->ignore();
         return;
     }

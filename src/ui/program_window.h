@@ -13,8 +13,12 @@
 //   lets pending events run: event processing inside Qt's delivery of an activation is how a closed
 //   window received events after it was freed.
 // - Loading. The session creates the window and calls its load(), which ends with
-//   set_loaded(); from then on form_loaded(number) is 1.
-// - Closing. closeEvent runs the window's on_unload, which may keep the window open. A window
+//   set_loaded(); from then on the window counts as loaded (is_loaded(), and form_loaded(number)
+//   is 1 for the core) until it closes.
+// - Closing. closeEvent asks first whether the window may close: the last of the two main
+//   windows (callsign search, city-code search) asks whether to quit, and Yes ends the program;
+//   then the window's on_unload, which may keep the window open. A window that closes stops
+//   counting as loaded and stores its place and size in its layout row. A window
 //   that closes is hidden at once and deleted later from the event loop (deleteLater), when no
 //   handler of it is running any more; the session's pointer to it becomes null then. A window
 //   that is kept when closed (the progress window, opened around every search) is only hidden,
@@ -29,11 +33,17 @@
 //   maximised form, and the condition dialog, minimised out of sight and outside the task bar,
 //   would leave the disabled main windows looking hung.
 //
-// Layout (places, sizes, fonts, resize rules) belongs to each window, which applies it in
-// load. Storing the place on close is the same for every window: the base's
-// store_layout, which each window calls from on_unload.
+// - Other windows. When a window of the program loads or closes, every loaded window hears of it
+//   (on_windows_changed) and brings its own controls in line; no window changes another's.
+//
+// Layout (places, sizes, fonts, resize rules) belongs to each window, which applies it in load;
+// the base keeps the button row and runs the window's resize rule when the size changes.
 
 #include <QWidget>
+#include <functional>
+#include <vector>
+
+class QPushButton;
 
 class QComboBox;
 class QLineEdit;
@@ -42,6 +52,7 @@ namespace ruskel {
 
 class UiSession;
 struct AppData;
+struct ResizeRule;
 
 class ProgramWindow : public QWidget {
 public:
@@ -59,14 +70,20 @@ public:
 
     // Load handling: layout, texts, show; ends with set_loaded().
     virtual void load() = 0;
-    // Activation handling in the program's sense (see above). Tests and the windows may call
-    // it directly; it does nothing until the window is loaded.
-    virtual void on_activate() = 0;
-    // Close handling. Returns false when the window stays open.
-    virtual bool on_unload() = 0;
+    // Whether the load handling has finished and the window has not closed since.
+    bool is_loaded() const { return m_loaded; }
+    // Activation handling in the program's sense (see above): the window's activate(), once at a
+    // time. Tests and the windows may call it directly; it does nothing until the window is
+    // loaded.
+    void on_activate();
     // form_setting(-number): the window's place and size into its row of the layout table. The
-    // window calls it from on_unload; the termination routine asks every open window first.
+    // window stores it when it closes; the termination routine asks every open window first.
     void store_layout();
+    // Another window of the program loaded or closed.
+    virtual void on_windows_changed() {}
+
+    // The button row below the result list, left to right.
+    const std::vector<QPushButton*>& buttons() const { return m_buttons; }
 
     // Whether an activation that comes from the window `from` (the window that had the focus
     // before; null when it was none of the program's, or another program's) is an activation in
@@ -81,8 +98,24 @@ public:
 protected:
     AppData& data();
 
-    // form_activating(number) = 0, form_loaded(number) = 1: the load handling has finished.
+    // The load handling has finished: the window counts as loaded.
     void set_loaded();
+    // What the activation does for this window.
+    virtual void activate() = 0;
+    // Whether the window's activation is running.
+    bool is_activating() const { return m_activating; }
+    // What closing does for this window beyond what every window does. Returns false when the
+    // window stays open.
+    virtual bool on_unload() { return true; }
+    // For the two main windows: the question the last of them asks when it closes.
+    virtual QString last_window_quit_question() const { return {}; }
+    // A button of the row, at left and top with the given width (twips), calling on_click.
+    QPushButton* add_button(const QString& caption, int left, int top, int width,
+                            const std::function<void()>& on_click);
+    // The resize rule of a main window: the list stretched, the button row below it.
+    void fit_list_and_buttons(QWidget* list, const ResizeRule& rule);
+    // Applies the window's resize rule; the base runs it on every change of size.
+    virtual void fit_to_size() {}
     // Makes closing only hide the window, to be loaded again later (see Closing above).
     void keep_when_closed();
     // Whether the user may close the window with its close box; the progress window belongs to
@@ -93,6 +126,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
     UiSession& m_session;
 
@@ -101,9 +135,15 @@ private:
     bool numbered() const;
     void on_window_activate();
     void bring_forward_the_disabling_window();
+    // Whether the window may close now: the quit question, then the window's on_unload.
+    bool unload();
+    void set_loaded_flag(bool loaded);
 
     const int m_number;
     QPoint m_normal_frame_offset;
+    bool m_loaded = false;
+    bool m_activating = false;
+    std::vector<QPushButton*> m_buttons;
 };
 
 // An editable combo box keeps what is typed as typed: no completion with the first entry that

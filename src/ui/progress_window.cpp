@@ -81,11 +81,7 @@ void ProgressWindow::set_label(int label, const QString& text) {
     target->setText(label_shown_text(text));
 }
 
-void ProgressWindow::on_activate() {
-    WindowFlags& flags = data().windows;
-    if (flags.form_loaded(window_number) != 1 || flags.form_activating(window_number) != 0)
-        return;
-    flags.form_activating(window_number) = 1;
+void ProgressWindow::activate() {
     ProgressState& progress = data().progress;
     if (!progress.progress_text1.isEmpty())
         m_task_label->setText(label_shown_text(progress.progress_text1));
@@ -95,14 +91,6 @@ void ProgressWindow::on_activate() {
         m_total_label->setText(label_shown_text(progress.progress_text3));
     else
         progress.progress_text3 = m_total_label->text();
-    flags.form_activating(window_number) = 0;
-}
-
-bool ProgressWindow::on_unload() {
-    store_layout();
-    data().windows.form_activating(window_number) = 0;
-    data().windows.form_loaded(window_number) = 0;
-    return true;
 }
 
 } // namespace ruskel

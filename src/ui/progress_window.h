@@ -18,10 +18,6 @@ public:
     // Place, fonts, show without blocking, then the window counts as loaded.
     void load() override;
 
-    // Event handlers.
-    void on_activate() override;
-    bool on_unload() override;
-
     // Sets label 1..3; the program's CR LF line breaks become the label's line breaks.
     void set_label(int label, const QString& text);
 
@@ -30,6 +26,7 @@ public:
     QLabel* total_label() const { return m_total_label; }
 
 protected:
+    void activate() override;
     // The window belongs to the operation that opened it: the user's close box does not end a
     // load or search half-way; the program closes the window when the operation is done.
     bool user_may_close() const override { return false; }

@@ -57,13 +57,12 @@ namespace {
 
 // How a window of the program is created and loaded.
 struct WindowType {
-    QWidget* (*create)(UiSession&);
-    void (*load)(QWidget&);
+    ProgramWindow* (*create)(UiSession&);
 };
 
-template <class Form>
-constexpr WindowType window_type{[](UiSession& session) -> QWidget* { return new Form(session); },
-                                 [](QWidget& form) { static_cast<Form&>(form).load(); }};
+template <class Window>
+constexpr WindowType window_type{
+    [](UiSession& session) -> ProgramWindow* { return new Window(session); }};
 
 constexpr std::array<WindowType, window_count> window_types{
     window_type<CallsignWindow>, window_type<DetailWindow>, window_type<ConditionDialog>,
@@ -79,8 +78,7 @@ bool valid_window(int number) {
 
 // A window closed earlier that is loaded again instead of a new one. A window deleted on close
 // may still exist, waiting for its deletion, and is never used again.
-bool is_kept_window(const QWidget* form) {
-    const auto* window = dynamic_cast<const ProgramWindow*>(form);
+bool is_kept_window(const ProgramWindow* window) {
     return window != nullptr && window->kept_when_closed();
 }
 
@@ -91,7 +89,7 @@ UiSession::UiSession(AppData& data)
 
 UiSession::~UiSession() {
     // The windows refer to this session; none may outlive it.
-    for (QPointer<QWidget>& w : m_windows)
+    for (QPointer<ProgramWindow>& w : m_windows)
         delete w.data();
 }
 
@@ -174,8 +172,31 @@ ProgressWindow* UiSession::progress() const {
     return static_cast<ProgressWindow*>(window(progress_window));
 }
 
-QWidget* UiSession::window(int number) const {
+ProgramWindow* UiSession::window(int number) const {
     return valid_window(number) ? m_windows[slot(number)].data() : nullptr;
+}
+
+bool UiSession::is_loaded(int number) const {
+    const ProgramWindow* w = window(number);
+    return w != nullptr && w->is_loaded();
+}
+
+void UiSession::windows_changed() {
+    for (const QPointer<ProgramWindow>& w : m_windows) {
+        if (w != nullptr && w->is_loaded())
+            w->on_windows_changed();
+    }
+}
+
+void UiSession::list_contacts_of_code(const QString& code) {
+    // A callsign window that is not loaded opens first. The focus does not come back to the
+    // city-code window in between: activations arrive after this call, and that window's own
+    // activation would cancel the hand-over.
+    const bool opened_now = !is_loaded(callsign_window);
+    if (opened_now)
+        load_window(callsign_window);
+    if (CallsignWindow* w = callsign())
+        w->list_contacts_of_code(code, opened_now);
 }
 
 QWindow* UiSession::focus_before(const QWindow* window) const {
@@ -188,6 +209,7 @@ bool UiSession::focus_came_from_closed_window(const QWindow* window) const {
 
 void UiSession::program_window_closed(const QWindow* window) {
     m_focus_history->program_window_closed(window);
+    windows_changed();
 }
 
 bool UiSession::window_enabled(int window_number) {
@@ -222,31 +244,28 @@ void UiSession::set_window_enabled(int window_number, bool enabled) {
 }
 
 void UiSession::load_window(int window_number) {
-    if (!valid_window(window_number) || m_data.windows.form_loaded(window_number) == 1)
+    if (!valid_window(window_number) || is_loaded(window_number))
         return;
     // The window is in its slot before its load handling runs, so that the handling (and what it
     // calls, such as the progress driver) finds it by number.
-    const WindowType& type = window_types[slot(window_number)];
-    QWidget* form = window(window_number);
-    if (!is_kept_window(form)) {
-        form = type.create(*this);
-        m_windows[slot(window_number)] = form;
+    ProgramWindow* w = window(window_number);
+    if (!is_kept_window(w)) {
+        w = window_types[slot(window_number)].create(*this);
+        m_windows[slot(window_number)] = w;
     }
-    type.load(*form);
+    w->load();
+    windows_changed();
 }
 
 void UiSession::close_window(int window_number) {
-    if (m_data.windows.form_loaded(window_number) != 1)
+    if (!is_loaded(window_number))
         return;
-    if (QWidget* w = window(window_number))
-        w->close();
+    window(window_number)->close();
 }
 
 void UiSession::store_window_layout(int window_number) {
-    if (m_data.windows.form_loaded(window_number) != 1)
-        return;
-    if (auto* w = dynamic_cast<ProgramWindow*>(window(window_number)))
-        w->store_layout();
+    if (is_loaded(window_number))
+        window(window_number)->store_layout();
 }
 
 void UiSession::set_progress_caption(const QString& caption) {

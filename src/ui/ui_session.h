@@ -15,6 +15,7 @@
 namespace ruskel {
 
 class FocusHistory;
+class ProgramWindow;
 class CallsignWindow;
 class DetailWindow;
 class ConditionDialog;
@@ -51,7 +52,13 @@ public:
     ConditionDialog* dialog() const;
     CityCodeWindow* city_code() const;
     ProgressWindow* progress() const;
-    QWidget* window(int number) const;
+    ProgramWindow* window(int number) const;
+    // Whether window `number` exists and its load handling has finished.
+    bool is_loaded(int number) const;
+
+    // The hand-over from the city-code window: the callsign search window (opened first when it
+    // is not) searches the contacts of the city code and takes the focus.
+    void list_contacts_of_code(const QString& code);
 
     // The window that had the focus before `window` got it: one of the program's windows, a
     // message box, or null when another program had it.
@@ -59,14 +66,17 @@ public:
     // Whether `window` got the focus from one of the program's windows that closed while it
     // had it (see FocusHistory).
     bool focus_came_from_closed_window(const QWindow* window) const;
-    // Called by a program window that closes.
+    // Called by a program window that closes, after its close handling.
     void program_window_closed(const QWindow* window);
 
 private:
     AppData& m_data;
     std::unique_ptr<FocusHistory> m_focus_history;
+    // Tells every loaded window that a window loaded or closed.
+    void windows_changed();
+
     // The loaded windows by number (entry w - 1 is window w).
-    std::array<QPointer<QWidget>, window_count> m_windows;
+    std::array<QPointer<ProgramWindow>, window_count> m_windows;
     // The control that had the window's focus when the window was disabled, by window number.
     std::array<QPointer<QWidget>, window_count> m_focus_when_disabled;
 };

@@ -5,6 +5,10 @@
 #include "app/progress.h"
 #include "app_test_support.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace ruskel::testing {
@@ -110,6 +114,41 @@ TEST_F(EndProcTest, StateFileThatCannotBeWrittenEndsNormallyWithoutAMessage) {
     EXPECT_EQ(toolkit.boxes().size(), 1u); // the question only
     EXPECT_EQ(toolkit.label2_history().last(), u"step 0"_s);
     EXPECT_EQ(state_file_writes(), 0);
+}
+
+// RUSKEL.INI as a link to a real log or to a device: what it leads to stays as it was, one
+// line on standard error says why, and the program ends as after any failed write.
+TEST_F(EndProcTest, AStateFileThatLeadsToALogOrADeviceIsNotWritten) {
+    TempFolder real;
+    real.write(u"HAMLOG.DBS"_s, "1,234 real contacts");
+    struct Case {
+        QString target;
+        QString why;
+    };
+    const std::vector<Case> cases{{real.file(u"HAMLOG.DBS"_s), u"HAMLOG data file"_s},
+                                  {u"/dev/null"_s, u"not a regular file"_s}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        TempFolder folder;
+        data.paths.ini_path = folder.file(u"RUSKEL.INI"_s);
+        ASSERT_TRUE(QFile::link(c.target, data.paths.ini_path));
+        ::testing::internal::CaptureStderr();
+        const int code = expect_process_end(
+            [&] { end_proc(data, toolkit, u"終了しますか？(102)"_s, end_mode::ask_quit); });
+        const QString err = QString::fromStdString(::testing::internal::GetCapturedStderr());
+        EXPECT_EQ(code, exit_user_quit);
+        EXPECT_TRUE(err.contains(c.why)) << err.toStdString();
+        EXPECT_EQ(err.count(u'\n'), 1);
+        EXPECT_TRUE(QFileInfo(data.paths.ini_path).isSymLink());
+        EXPECT_EQ(
+            QDir(folder.path())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden),
+            QStringList{u"RUSKEL.INI"_s});
+    }
+    QFile log(real.file(u"HAMLOG.DBS"_s));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), "1,234 real contacts");
+    EXPECT_TRUE(QFileInfo(u"/dev/null"_s).exists() && !QFileInfo(u"/dev/null"_s).isFile());
 }
 
 TEST_F(EndProcTest, CountdownFreesTheTablesOneStepAtATimeInOrder) {

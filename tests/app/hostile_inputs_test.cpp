@@ -179,6 +179,39 @@ TEST_F(HostileStartup, ALockThatNoLiveInstanceHoldsDoesNotKeepTheUserOut) {
     }
 }
 
+// A hard link at the lock path to a file of the user's: the file is neither truncated nor
+// written, and the program starts unguarded; a plain lock file left by an earlier run is used
+// without being cut.
+TEST_F(HostileStartup, ALockFileIsNeverTruncatedNorWrittenThroughAHardLink) {
+    TempFolder elsewhere;
+    elsewhere.write(u"precious.txt"_s, "the user's own text");
+    InstanceLock shape(lock_folder.path());
+    ASSERT_EQ(::link(QFile::encodeName(elsewhere.file(u"precious.txt"_s)).constData(),
+                     QFile::encodeName(shape.file_name()).constData()),
+              0);
+    InstanceLock linked(lock_folder.path());
+    EXPECT_EQ(linked.try_acquire(), InstanceLock::Outcome::unavailable);
+    EXPECT_TRUE(linked.failure_reason().contains(u"hard links"_s));
+    QFile precious(elsewhere.file(u"precious.txt"_s));
+    ASSERT_TRUE(precious.open(QIODevice::ReadOnly));
+    EXPECT_EQ(precious.readAll(), "the user's own text");
+    precious.close();
+
+    ASSERT_TRUE(QFile::remove(shape.file_name()));
+    InstanceLock first(lock_folder.path());
+    ASSERT_EQ(first.try_acquire(), InstanceLock::Outcome::acquired);
+    QFile lock_file(shape.file_name());
+    ASSERT_TRUE(lock_file.open(QIODevice::ReadOnly));
+    const QByteArray holder = lock_file.readAll();
+    lock_file.close();
+    EXPECT_TRUE(holder.startsWith(QByteArray::number(::getpid()) + '\n'));
+    first.release();
+    InstanceLock again(lock_folder.path());
+    ASSERT_EQ(again.try_acquire(), InstanceLock::Outcome::acquired);
+    ASSERT_TRUE(lock_file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lock_file.readAll(), holder); // used as it was, not cut
+}
+
 TEST_F(HostileStartup, ALockThatCannotBeCreatedStartsTheProgramUnguarded) {
     struct Case {
         const char* what;
@@ -196,6 +229,9 @@ TEST_F(HostileStartup, ALockThatCannotBeCreatedStartsTheProgramUnguarded) {
          QString()},
         {"a lock folder that does not exist", [](const QString&) { return true; },
          u"/nonexistent/ruskel"_s},
+        {"a FIFO at the lock path",
+         [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+         QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -238,6 +238,28 @@ TEST(StateFile, NumbersInEveryFormTheFileMayHold) {
     }
 }
 
+// A file larger than any state file, and a number too long to hold: damaged files, the
+// defaults apply.
+TEST(StateFile, AnOversizedFileAndAnOverlongNumberGiveTheDefaults) {
+    TempFolder folder;
+    const QString ini = folder.file(u"RUSKEL.INI"_s);
+    const QByteArray good = state_file_bytes(title, used_state().source());
+    folder.write(u"RUSKEL.INI"_s, good + QByteArray(largest_settings_file, '\n'));
+    State big;
+    EXPECT_EQ(read_state_file(ini, title, big.targets(), today, 10), StateFileRead::too_large);
+    EXPECT_EQ(big.conditions.call_search_item, 1);
+    EXPECT_EQ(big.first_run_done, 0);
+
+    // Line 9, the search item, as a number of 400 digits.
+    QStringList text = lines_of(good);
+    text[8] = u" "_s + QString(400, u'7') + u" "_s;
+    folder.write(u"RUSKEL.INI"_s, to_cp932(text.join(u"\r\n"_s)));
+    State overlong;
+    EXPECT_EQ(read_state_file(ini, title, overlong.targets(), today, 10), StateFileRead::broken);
+    EXPECT_EQ(overlong.conditions.call_search_item, 1);
+    EXPECT_EQ(overlong.conditions.date_relation, 4);
+}
+
 TEST(StateFile, AFailedWriteKeepsTheEarlierFile) {
     TempFolder folder;
     const QString ini = folder.file(u"RUSKEL.INI"_s);

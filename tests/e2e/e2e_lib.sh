@@ -171,6 +171,18 @@ e2e_expect_focused_text() {
     [ "$got" = "$expected" ] || e2e_fail "$where: the focused box holds '$got', not '$expected'"
 }
 
+# Waits until the text box with the focus copies exactly the text. After Enter has started a
+# search in that box it proves the search over: while a search runs its window is disabled and
+# drops the keys, and the keys after Enter reach the window only after Enter's search began.
+e2e_wait_focused_text() {
+    local expected=$1 where=$2
+    e2e_clear_clipboard
+    e2e_wait_until "$where: the focused box did not come to hold '$expected'" \
+        e2e_focused_text_is "$expected"
+}
+e2e_focused_text_is() {
+    [ "$(e2e_focused_text)" = "$1" ]
+}
 # Prints the text of the text box with the focus (Ctrl+A, Ctrl+C, then the clipboard).
 e2e_focused_text() {
     e2e_key ctrl+a ctrl+c
@@ -330,6 +342,55 @@ e2e_double_click_title() {
 # Whether the window manager has the window maximised (in either direction).
 e2e_maximised() {
     xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q MAXIMIZED
+}
+
+# Records every value an X property takes from now on (xprop -spy) into the file
+# $E2E_WORK/NAME.spy: e2e_spy NAME -root _NET_ACTIVE_WINDOW, e2e_spy NAME -id ID _NET_WM_STATE.
+# It waits for the first line, the value the property has now.
+e2e_spy() {
+    local name=$1
+    shift
+    : >"$E2E_WORK/$name.spy"
+    xprop -spy "$@" >"$E2E_WORK/$name.spy" 2>/dev/null &
+    e2e_pids+=($!)
+    e2e_wait_until "xprop $* printed no value" test -s "$E2E_WORK/$name.spy"
+}
+# Whether the property recorded by e2e_spy NAME has taken values matching each extended regular
+# expression, in this order, since the spy began (the value at the start counts for none). A
+# pattern !RE stands for a value that does not match RE.
+e2e_spy_value_is() {
+    local value=$1 pattern=$2
+    if [ "${pattern:0:1}" = '!' ]; then
+        ! grep -Eq -- "${pattern:1}" <<<"$value"
+    else
+        grep -Eq -- "$pattern" <<<"$value"
+    fi
+}
+e2e_spy_saw() {
+    local name=$1 line pattern
+    shift
+    [ $# -gt 0 ] || return 0
+    pattern=$1
+    shift
+    while IFS= read -r line; do
+        if e2e_spy_value_is "$line" "$pattern"; then
+            [ $# -eq 0 ] && return 0
+            pattern=$1
+            shift
+        fi
+    done < <(tail -n +2 "$E2E_WORK/$name.spy")
+    return 1
+}
+# Waits until the property recorded by e2e_spy NAME has taken values matching the patterns, in
+# this order.
+e2e_wait_spy() {
+    local name=$1 message=$2
+    shift 2
+    e2e_wait_until "$message" e2e_spy_saw "$name" "$@"
+}
+# The pattern of _NET_ACTIVE_WINDOW naming the window (xprop prints ids in hexadecimal).
+e2e_active_is() {
+    printf '# 0x%x$' "$1"
 }
 
 # Text of the clipboard (what Ctrl+C copied in the program).

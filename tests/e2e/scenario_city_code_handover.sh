@@ -18,7 +18,8 @@ e2e_wait_focused_window "$E2E_CITY"
 city=$e2e_window
 e2e_type '01*'
 e2e_key Return
-sleep 1
+# Enter leaves the focus in the keyword box; its text copies once the search is over.
+e2e_wait_focused_text '01*' "in the city-code window's keyword box after the search"
 e2e_wait_no_window "$E2E_NOTICE" # the progress window of the search
 e2e_screenshot "$city" city_window_hits
 
@@ -46,15 +47,18 @@ callsign_keyword() {
 }
 
 # A double-click on the first result line (the list's design place is 120, 1080, its first line
-# at the top) hands that code over. With fewer than two contacts the focus comes back here.
+# at the top) hands that code over: the callsign window is activated and searches. With fewer
+# than two contacts the focus then comes back here.
+e2e_spy active -root _NET_ACTIVE_WINDOW
 e2e_double_click "$city" $(((120 + 900) / 15)) $((1080 / 15 + 9))
-sleep 1
-e2e_wait_no_window "$E2E_NOTICE" # the progress window of the callsign search
 if [ "$(contacts_of "${codes[0]}")" -ge 2 ]; then
     e2e_wait_focus "$e2e_callsign"
 else
+    e2e_wait_spy active "the focus did not go to the callsign window and back" \
+        "$(e2e_active_is "$e2e_callsign")" "$(e2e_active_is "$city")"
     e2e_wait_focus "$city"
 fi
+e2e_wait_no_window "$E2E_NOTICE" # the progress window of the callsign search
 e2e_activate "$e2e_callsign"
 got=$(callsign_keyword)
 [ "$got" = "${codes[0]}" ] || e2e_fail "the callsign window searched '$got', not '${codes[0]}'"
@@ -67,9 +71,8 @@ for ((i = 0; i < worked_row; i++)); do
     e2e_key Down
 done
 e2e_key Return
-sleep 1
-e2e_wait_no_window "$E2E_NOTICE"
 e2e_wait_focus "$e2e_callsign"
+e2e_wait_no_window "$E2E_NOTICE"
 e2e_screenshot "$e2e_callsign" callsign_window_code
 got=$(callsign_keyword)
 [ "$got" = "${codes[$worked_row]}" ] ||

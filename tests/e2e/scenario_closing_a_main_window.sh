@@ -20,10 +20,9 @@ e2e_wait_focused_window "$E2E_CITY"
 city=$e2e_window
 e2e_type '01*'
 e2e_key Return
-sleep 1
+# Enter in the keyword box leaves the focus there; its text copies once the search is over.
+e2e_wait_focused_text '01*' "in the city-code window's keyword box"
 e2e_wait_no_window "$E2E_NOTICE" # the progress window of the search
-# Enter in the keyword box leaves the focus there.
-e2e_expect_focused_text '01*' "in the city-code window's keyword box"
 
 # 閉じる of the callsign window (design left 2640, width 732).
 e2e_activate "$e2e_callsign"

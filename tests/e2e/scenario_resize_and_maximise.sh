@@ -59,8 +59,15 @@ e2e_client_geometry "$e2e_callsign"
 height1=$g_HEIGHT
 
 # A double-click on the title bar maximises a window under openbox; the callsign window returns.
+e2e_spy state -id "$e2e_callsign" _NET_WM_STATE
 e2e_double_click_title "$e2e_callsign"
-sleep 1.5
+e2e_wait_spy state "the callsign window was not maximised and back" MAXIMIZED '!MAXIMIZED'
+# Back in the normal state, the window manager gives back the normal height.
+callsign_height_is() {
+    e2e_client_geometry "$e2e_callsign"
+    [ "$g_HEIGHT" = "$1" ]
+}
+e2e_wait_until "the callsign window did not come back $height1 high" callsign_height_is "$height1"
 e2e_maximised "$e2e_callsign" && e2e_fail "the callsign window stayed maximised"
 expect_place "after the double-click on its title bar"
 [ "$g_HEIGHT" = "$height1" ] || e2e_fail "the callsign window came back $g_HEIGHT high, not $height1"

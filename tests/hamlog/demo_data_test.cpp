@@ -9,11 +9,15 @@
 #include "support/temp_folder.h"
 #include "text/text_fit.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
 #include <set>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -166,6 +170,91 @@ TEST(DemoData, FindsThePlaceListBesideTheProgramOrInItsDataFolder) {
                                                                                : QString();
         EXPECT_EQ(demo::find_place_list(bin.path()), expected);
     }
+}
+
+} // namespace
+} // namespace ruskel
+
+namespace ruskel {
+namespace {
+
+struct ToolRun {
+    int exit_code = -1;
+    QString err;
+};
+
+ToolRun run_demo_tool(const QStringList& arguments) {
+    QProcess process;
+    process.start(QString::fromUtf8(RUSKEL_DEMO_TOOL_DIR) + u"/ruskel-demo-data"_s, arguments);
+    process.waitForFinished(60000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray bytes_of(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+// The user's real log, elsewhere, and a folder that holds it or links to it.
+TEST(DemoTool, RefusesAFolderThatHoldsALogOrLinksToOne) {
+    testing::TempFolder real;
+    real.write(u"HAMLOG.DBS"_s, "1,234 real contacts");
+    real.write(u"HAMLOG.DBR"_s, "their remarks");
+    struct Case {
+        QString name;
+        bool link; // a link to the real file, else a file of its own
+    };
+    const std::vector<Case> cases{
+        {u"HAMLOG.DBS"_s, true},  {u"hamlog.dbr"_s, true},  {u"HAMLOG.DBS"_s, false},
+        {u"Hamlog.Mst"_s, false}, {u"HAMLOG.MAS"_s, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        testing::TempFolder folder;
+        if (c.link)
+            ASSERT_TRUE(QFile::link(real.file(c.name.toUpper()), folder.file(c.name)));
+        else
+            folder.write(c.name, "mine");
+        const ToolRun run = run_demo_tool({folder.path()});
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_TRUE(run.err.contains(c.name)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(u"--force"_s));
+        EXPECT_EQ(
+            QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+            QStringList{c.name});
+        if (!c.link) {
+            EXPECT_EQ(bytes_of(folder.file(c.name)), "mine");
+        }
+    }
+    EXPECT_EQ(bytes_of(real.file(u"HAMLOG.DBS"_s)), "1,234 real contacts");
+    EXPECT_EQ(bytes_of(real.file(u"HAMLOG.DBR"_s)), "their remarks");
+}
+
+TEST(DemoTool, WithForceReplacesTheLinksThemselvesAndNeverTheFilesTheyLeadTo) {
+    testing::TempFolder real;
+    real.write(u"HAMLOG.DBS"_s, "1,234 real contacts");
+    real.write(u"HAMLOG.DBR"_s, "their remarks");
+    testing::TempFolder folder;
+    ASSERT_TRUE(QFile::link(real.file(u"HAMLOG.DBS"_s), folder.file(u"HAMLOG.DBS"_s)));
+    ASSERT_TRUE(QFile::link(real.file(u"HAMLOG.DBR"_s), folder.file(u"HAMLOG.DBR"_s)));
+    folder.write(u"HAMLOG.MAS"_s, "an old master");
+
+    const ToolRun run = run_demo_tool({u"--force"_s, folder.path()});
+    EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err.count(u"removed the link"_s), 2) << run.err.toStdString();
+    EXPECT_EQ(bytes_of(real.file(u"HAMLOG.DBS"_s)), "1,234 real contacts");
+    EXPECT_EQ(bytes_of(real.file(u"HAMLOG.DBR"_s)), "their remarks");
+    for (const QString& name : {u"HAMLOG.DBS"_s, u"HAMLOG.DBR"_s, u"HAMLOG.MAS"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        const QFileInfo file(folder.file(name));
+        EXPECT_FALSE(file.isSymLink());
+        EXPECT_GT(file.size(), 1000); // the demo's, not the old contents
+    }
+    // An empty folder takes the demo without --force.
+    testing::TempFolder empty;
+    EXPECT_EQ(run_demo_tool({empty.path()}).exit_code, 0);
+    EXPECT_TRUE(empty.exists(u"HAMLOG.DBS"_s));
 }
 
 } // namespace

@@ -335,6 +335,26 @@ TEST_F(QueryFolder, ConditionsOutsideTheirRangesStopWithTheStateFileLine) {
               0);
 }
 
+TEST_F(QueryFolder, SettingsFilesLargerThanAnyRealOneAreDamaged) {
+    // A state file that would narrow the search, made larger than the bound with blank lines:
+    // the defaults apply, with one line on standard error.
+    write_state(m_folder, [](ruskel::SearchConditions& c) { c.mode_filter = u"FM"_s; });
+    QFile ini(m_folder.file(u"RUSKEL.INI"_s));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write(QByteArray(1'500'000, '\n'));
+    ini.close();
+    const QueryRun calls = run_query(m_folder.path(), {u"calls"_s, u"*"_s});
+    EXPECT_EQ(calls.exit_code, 0) << calls.err.toStdString();
+    EXPECT_EQ(calls.out_lines().size(), 5); // the header and all four contacts
+    EXPECT_EQ(calls.err.count(u'\n'), 1) << calls.err.toStdString();
+    EXPECT_TRUE(calls.err.contains(u"larger than 1048576 bytes"_s)) << calls.err.toStdString();
+
+    m_folder.write(u"RUSKEL.CFG"_s, QByteArray(1'500'000, '\n'));
+    const QueryRun load = run_query(m_folder.path(), {u"load"_s});
+    EXPECT_EQ(load.exit_code, 2);
+    EXPECT_TRUE(load.err.contains(u"(032)"_s)) << load.err.toStdString();
+}
+
 bool is_type(const QString& path, mode_t type) {
     struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & S_IFMT) == type;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "settings/config_file.h"
+#include "settings/state_file.h"
 
 #include "settings/data_paths.h"
 #include "support/temp_folder.h"
@@ -234,6 +235,37 @@ TEST(ReadCfg, EdgeCasesOfTheFile) {
         if (c.check)
             c.check(read);
     }
+}
+
+// Numbers too long for any number type, and a file larger than any real one: the reading
+// stops at the number, and the file too large to be a configuration stops the program.
+TEST(ReadCfg, OverlongNumbersStopTheReadingAndAnOversizedFileIsReported) {
+    const QString digits(400, u'9');
+    for (const QString& key : {u"#22:"_s, u"#90:"_s, u"#91:"_s}) {
+        SCOPED_TRACE(key.toStdString());
+        const Configured read = read_text(lines({key + digits, u"#24:7"_s}));
+        EXPECT_TRUE(read.report.isEmpty());
+        EXPECT_EQ(read.qso_capacity, 0);
+        EXPECT_EQ(read.list_capacity[0], 0);
+        EXPECT_EQ(read.size(1, 2), Configured().size(1, 2)); // the line after it: no effect
+    }
+
+    TempFolder folder;
+    // Valid lines first, then blank lines past the bound.
+    QByteArray big = "#24:7\r\n";
+    big += QByteArray(largest_settings_file, '\n');
+    folder.write(u"RUSKEL.CFG"_s, big);
+    Configured c;
+    const QString report = read_cfg(folder.file(u"RUSKEL.CFG"_s), c.targets(), u"\r\n"_s);
+    EXPECT_EQ(report, u"環境設定ﾌｧｲﾙ ["_s + folder.file(u"RUSKEL.CFG"_s) +
+                          u"]\r\nが大きすぎます。1048576ﾊﾞｲﾄ以下にして下さい。(032)"_s);
+    EXPECT_EQ(c.size(1, 2), Configured().size(1, 2)); // nothing of it applied
+    // One byte less is read.
+    big.chop(big.size() - largest_settings_file);
+    folder.write(u"RUSKEL.CFG"_s, big);
+    Configured at_bound;
+    EXPECT_TRUE(read_cfg(folder.file(u"RUSKEL.CFG"_s), at_bound.targets(), u"\r\n"_s).isEmpty());
+    EXPECT_EQ(at_bound.size(1, 2), 7);
 }
 
 TEST(ReadCfg, TwentyOneFontLinesFillTheListToTwenty) {

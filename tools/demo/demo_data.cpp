@@ -418,6 +418,18 @@ QString find_place_list(const QString& program_dir) {
     return {};
 }
 
+QStringList hamlog_entries(const QString& folder) {
+    static const QStringList names{u"HAMLOG.DBS"_s, u"HAMLOG.DBR"_s, u"HAMLOG.MAS"_s,
+                                   u"HAMLOG.MST"_s};
+    QStringList found;
+    const QStringList entries = QDir(folder).entryList(
+        QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& entry : entries)
+        if (names.contains(entry.toUpper()))
+            found.append(entry);
+    return found;
+}
+
 std::optional<std::vector<PlaceRow>> read_place_list(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

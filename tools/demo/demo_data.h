@@ -8,6 +8,7 @@
 #include "fixture/hamlog_fixture.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <optional>
 #include <vector>
@@ -41,6 +42,10 @@ struct DemoData {
     std::vector<fixture::CityFixture> cities;
     std::vector<fixture::QsoFixture> qsos;
 };
+
+// The entries of folder whose names are those of the HAMLOG files (HAMLOG.DBS, .DBR, .MAS,
+// .MST in any letter case), files and links alike, in name order.
+QStringList hamlog_entries(const QString& folder);
 
 // The master (within the default table capacities) and contact_count contacts.
 DemoData make_demo_data(const std::vector<PlaceRow>& places, int contact_count = 400);
