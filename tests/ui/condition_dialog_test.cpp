@@ -139,6 +139,21 @@ TEST_F(ConditionDialogTest, AValueOutsideItsOptionGroupSelectsNoneAndStaysWhenAp
     EXPECT_EQ(data->conditions.city_search_method, 5);
 }
 
+// Values a damaged or hand-edited state file may hold for the callsign search: no button is
+// shown selected, and applying without a choice keeps them.
+TEST_F(ConditionDialogTest, AMeaninglessSearchItemOrDateRelationSelectsNoneAndStays) {
+    data->conditions.call_search_item = 99;
+    data->conditions.date_relation = 99;
+    open_from_callsign_window();
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_FALSE(dialog->search_item_option(i)->isChecked()) << i;
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_FALSE(dialog->date_relation_option(i)->isChecked()) << i;
+    apply();
+    EXPECT_EQ(data->conditions.call_search_item, 99);
+    EXPECT_EQ(data->conditions.date_relation, 99);
+}
+
 TEST_F(ConditionDialogTest, GroupsAreEnabledByCallerAndSearchItem) {
     // Opened from the callsign window with 周波数 the bands do not matter; CALL makes them matter.
     data->conditions.call_search_item = search_item::freq;
