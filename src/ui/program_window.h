@@ -46,6 +46,7 @@
 class QPushButton;
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 namespace ruskel {
@@ -158,5 +159,9 @@ void make_typed_text_stay(QComboBox& box);
 // Gives a text box the focus as the program does after a search, the dialog or a change of
 // method: the whole text selected, so that what the user types next replaces it.
 void focus_with_text_selected(QLineEdit& box);
+
+// Sets a label's text; when the label is too small to show all of it (a long remark, a wide
+// font from RUSKEL.CFG), the whole text is its tooltip.
+void set_label_text_with_tooltip_when_cut(QLabel& label, const QString& text);
 
 } // namespace ruskel

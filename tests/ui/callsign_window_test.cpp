@@ -218,6 +218,26 @@ TEST_F(CallsignWindowTest, OneHitKeepsTheFocusInTheKeywordBoxAndFillsTheDetail) 
     EXPECT_EQ(detail()->table_label(6)->text(), u"14.195"_s);
 }
 
+// A label too small for its text (a long remark) shows the whole text as its tooltip; a label
+// whose text fits has none, also after it showed a long one.
+TEST_F(CallsignWindowTest, ADetailLabelThatCutsItsTextShowsItWholeAsItsTooltip) {
+    const QString remark = u"TNX FB QSO ES HPE CUAGN 73 "_s.repeated(6).trimmed();
+    data->remarks.qso_remarks1[2] = remark;
+    data->log_visible = 1;
+    search(u"JH2XYZ"_s);
+    ASSERT_NE(detail(), nullptr);
+    QLabel* remark_label = nullptr;
+    for (int i = 1; i <= 16; ++i)
+        if (detail()->table_label(i)->text() == remark)
+            remark_label = detail()->table_label(i);
+    ASSERT_NE(remark_label, nullptr);
+    EXPECT_EQ(remark_label->toolTip(), remark);
+    EXPECT_TRUE(detail()->table_label(1)->toolTip().isEmpty()); // the call fits
+    search(u"JR3QHS"_s);                                        // no remark
+    EXPECT_TRUE(remark_label->text().isEmpty());
+    EXPECT_TRUE(remark_label->toolTip().isEmpty());
+}
+
 TEST_F(CallsignWindowTest, SeveralHitsPutTheFocusInTheList) {
     search(u"ＪＡ１ＡＢＣ"_s); // full-width keyword
     const QStringList expected{result_line(1, data->qso_table[1], 1),
