@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Ruskel Browser: views the files of Turbo HAMLOG read-only.
+#include "app_identity.h"
+
 #include "app/instance_lock.h"
 #include "app/startup.h"
 #include "ui/fonts.h"
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
     // The toolkit sees the program name only: none of the arguments is an option for it.
     int toolkit_argc = 1;
     QApplication app(toolkit_argc, argv);
+    ruskel::set_application_identity();
     ruskel::install_font_substitutions();
     ruskel::install_toolkit_translations(app);
 
