@@ -41,7 +41,6 @@ AppData& loaded_log() {
         d.conditions.search_date = u"2024-05-07"_s;
         d.call_hits.call_hit_capacity = contacts;
         d.call_hits.call_hit_index.allocate(contacts);
-        d.call_hits.call_hit_call.allocate(contacts);
         return d;
     }();
     return data;
