@@ -2,7 +2,7 @@
 // ruskel-query export of 300,000 contacts (every contact with its QTH and remarks) in each
 // format, against `ruskel-query calls '*'` listing the same contacts from the same table in
 // the same run: both commands as the query runs them after loading, written to /dev/null.
-// "ratio" is the export's time over the listing's (the goal: at most 2).
+// "ratio" is the export's time over the listing's (the goals: ADI at most 2, ADX 3, CSV 1.5).
 //
 //   build/bench/export_bench
 
@@ -41,7 +41,6 @@ AppData& loaded_log() {
         d.conditions.search_date = u"2024-05-07"_s;
         d.call_hits.call_hit_capacity = contacts;
         d.call_hits.call_hit_index.allocate(contacts);
-        d.call_hits.call_hit_call.allocate(contacts);
         return d;
     }();
     return data;
@@ -80,7 +79,8 @@ void BM_ExportOverCallsListing(benchmark::State& state, const QString& format) {
     state.counters["contacts"] = contacts;
     state.counters["calls_ms"] = 1000 * listing / n;
     state.counters["ratio"] = exporting / listing;
-    state.counters["goal_ratio"] = 2;
+    // ADX spells every field name twice and indents it; CSV has no names at all.
+    state.counters["goal_ratio"] = format == u"adx"_s ? 3.0 : format == u"csv"_s ? 1.5 : 2.0;
 }
 
 BENCHMARK_CAPTURE(BM_ExportOverCallsListing, adi, u"adi"_s)

@@ -152,7 +152,6 @@ struct SearchRun {
         d.remarks.qso_remarks2.allocate(contacts);
         d.call_hits.call_hit_capacity = contacts;
         d.call_hits.call_hit_index.allocate(contacts);
-        d.call_hits.call_hit_call.allocate(contacts);
         d.log_visible = 0;
         session = std::make_unique<AnsweringSession>(d);
         session->load_window(callsign_window);

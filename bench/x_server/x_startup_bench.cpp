@@ -60,8 +60,15 @@ double ms_between(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
+// The X server and the program under test, ended with the bench however it ends.
+pid_t x_server_pid = -1;
+pid_t program_pid = -1;
+
 [[noreturn]] void fail(const std::string& why) {
     std::fprintf(stderr, "x_startup_bench: %s\n", why.c_str());
+    for (const pid_t pid : {program_pid, x_server_pid})
+        if (pid > 0)
+            kill(pid, SIGKILL);
     std::exit(1);
 }
 
@@ -140,12 +147,14 @@ public:
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
             const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
             dup2(null, 2);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
                    "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
+        x_server_pid = m_pid;
         char buffer[32] = {};
         const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
         close(fds[0]);
@@ -448,6 +457,7 @@ public:
         m_screen.watch(title);
         const auto exec = Clock::now();
         const pid_t pid = start_process({program}, folder, environment(), m_o.work + "/log.txt");
+        program_pid = pid;
         const auto painted = [&] { return m_screen.found() && !m_screen.damages().empty(); };
         if (!m_screen.run_until(exec + std::chrono::seconds(120), painted))
             fail(program + " showed no window");

@@ -105,10 +105,4 @@ QString check_files_report(AppData& data) {
     return missing_file_message(data.paths, data.crlf);
 }
 
-void check_files(AppData& data, Toolkit& toolkit) {
-    const QString report = check_files_report(data);
-    if (!report.isEmpty())
-        end_proc_fatal(data, toolkit, report, end_mode::fatal_no_save);
-}
-
 } // namespace ruskel

@@ -4,7 +4,6 @@
 // exist. A capacity the program cannot hold and a missing file end the program.
 
 #include "app/app_data.h"
-#include "app/toolkit.h"
 #include "hamlog/capacities.h"
 
 #include <QString>
@@ -26,9 +25,5 @@ namespace ruskel {
 // the report of the first condition the program cannot go on with, empty when everything is in
 // place.
 [[nodiscard]] QString check_files_report(AppData& data);
-
-// check_files_report, and end_proc (mode -2) with its report. Returns only when everything is
-// in place.
-void check_files(AppData& data, Toolkit& toolkit);
 
 } // namespace ruskel

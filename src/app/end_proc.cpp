@@ -50,7 +50,8 @@ void show_termination_window(AppData& data, Toolkit& toolkit) {
             continue; // freed with the process
         toolkit.set_progress_label(2, u"step "_s + QString::number(table.countdown_step));
         toolkit.yield();
-        table.release(data);
+        if (table.holds_table())
+            table.release(data);
     }
     toolkit.set_progress_label(2, u"step 0"_s);
     toolkit.yield();

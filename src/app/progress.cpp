@@ -13,14 +13,15 @@ void disable_other_windows(AppData& data, Toolkit& toolkit) {
         if (data.windows.form_loaded(w) != 1)
             continue;
         data.progress.saved_enabled[static_cast<size_t>(w - 1)] = toolkit.window_enabled(w);
-        toolkit.set_window_enabled(w, false);
+        toolkit.hold_window_input(w);
     }
 }
 
 void restore_other_windows(AppData& data, Toolkit& toolkit) {
     for (int w = 1; w <= last_other_window; ++w) {
         if (data.windows.form_loaded(w) == 1)
-            toolkit.set_window_enabled(w, data.progress.saved_enabled[static_cast<size_t>(w - 1)]);
+            toolkit.release_window_input(w,
+                                         data.progress.saved_enabled[static_cast<size_t>(w - 1)]);
     }
 }
 

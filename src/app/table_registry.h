@@ -3,7 +3,7 @@
 // Every table of the program, named once with the size it needs. check_files allocates the
 // tables that the capacities size, the readers allocate the ones whose size only the file gives
 // (once each, when they know the count), and the termination countdown frees them in the order
-// of this list. No table is allocated twice.
+// of this list, its steps numbered by that order. No table is allocated twice.
 
 #include "app/app_data.h"
 
@@ -21,8 +21,9 @@ enum class SizedBy {
 
 struct TableEntry {
     QString name;
-    // The countdown step that frees it, 22 .. 1; 0 for a table the countdown leaves to the end
-    // of the process.
+    // The countdown step that frees it, 22 .. 1, from its place in the list: the number of
+    // countdown steps from it to the end; 0 for a table the countdown leaves to the end of the
+    // process.
     int16_t countdown_step = 0;
     SizedBy sized_by = SizedBy::capacities;
     // The rows the table needs: its capacity, or for a reader's table the count the file gave.
@@ -33,6 +34,11 @@ struct TableEntry {
     std::function<bool(const AppData&)> allocated;
     std::function<int32_t(const AppData&)> rows;
     std::function<int(const AppData&)> allocations;
+
+    // False for the countdown's step 5, which once freed a column of the callsigns found and
+    // frees nothing now that the callsign list reads them from the contacts: the step is still
+    // shown, so that the countdown keeps its numbers.
+    bool holds_table() const { return static_cast<bool>(release); }
 };
 
 // The tables in countdown order (step 22 first), then those outside the countdown.

@@ -29,6 +29,14 @@ public:
     // 4 Form4 city-code search, 5 Form5 progress.
     virtual bool window_enabled(int window) = 0;
     virtual void set_window_enabled(int window, bool enabled) = 0;
+    // The guard of the progress window over the other windows while an operation runs: the
+    // first disables the window, the second gives it the enabled state it is to have again.
+    // A toolkit may leave the window's look alone meanwhile (the program's windows are painted
+    // once, when the operation is done, instead of greyed and back again).
+    virtual void hold_window_input(int window) { set_window_enabled(window, false); }
+    virtual void release_window_input(int window, bool enabled) {
+        set_window_enabled(window, enabled);
+    }
     // Loads (creates and shows) the window; its load handling runs. Nothing when it is loaded.
     virtual void load_window(int window) = 0;
     // Closes the window; its close handling runs. Nothing when it is not loaded.

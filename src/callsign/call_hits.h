@@ -13,7 +13,6 @@ namespace ruskel {
 
 struct CallHitList {
     OneBased<int32_t> call_hit_index; // 1..call_hit_capacity
-    TextColumn call_hit_call;         // 1..call_hit_capacity
     int32_t call_hit_count = 0;
     int32_t call_hit_capacity = 0;
 };

@@ -27,9 +27,14 @@ LoadResult read_dbr(const QString& dbr_path, const QsoTable& table, QsoRemarks& 
                     LoadFeedback& feedback);
 
 // HAMLOG.MAS or HAMLOG.MST (chosen by the path's extension) into master, whose columns and
-// kind lists are already allocated by capacities; city_status_text is allocated 1..N.
+// kind lists are already allocated by capacities; city_status_text is allocated
+// 1..master_entry_rows(records in the file, capacities).
 LoadResult read_mas(const QString& mas_path, const Capacities& capacities, MasterTable& master,
                     OneBased<QString>& city_status_text, LoadFeedback& feedback);
+
+// The rows read_mas gives city_status_text for a master file of records records: one per entry
+// the master can hold, however many of the records are skipped.
+int32_t master_entry_rows(int32_t records, const Capacities& capacities);
 
 // True when path names a regular file (or a link to one): the only kind of file the readers
 // open. A folder, a device, a FIFO or a socket at a data path counts as no file at all.

@@ -195,7 +195,7 @@ Outcome accept_record(const char* r, const Capacities& capacities, MasterTable& 
     if (code_bytes.isEmpty() || code_bytes[0] < '0' || code_bytes[0] > '9')
         return Outcome::skipped;
     const int16_t p = prefecture_of_code(code_bytes);
-    if (p < 1 || p > pref_count)
+    if (p < 1 || p > prefecture_count)
         return Outcome::skipped;
     ++i;
     if (i > capacities.city_capacity)
@@ -233,7 +233,7 @@ Outcome accept_record(const char* r, const Capacities& capacities, MasterTable& 
 // For every prefecture, the first and last position of its entries in kind lists 1..4.
 void fill_pref_kind_ranges(MasterTable& master) {
     for (int g = 1; g <= 4; ++g) {
-        for (int p = 1; p <= pref_count; ++p)
+        for (int p = 1; p <= prefecture_count; ++p)
             master.pref_kind_range(p, g) = {};
         for (int16_t k = 1; k <= master.kind_count(g); ++k) {
             const int16_t q = master.city_pref[master.kind_list(g)[k]];
@@ -310,7 +310,7 @@ LoadResult read_master_file(const QString& mas_path, const Capacities& capacitie
     feedback.progress_open(mas_path + crlf() + load_support::loading_text(), u"0"_s,
                            u" /  "_s + decimal(count));
     feedback.yield();
-    const int32_t entries = std::min(count, capacities.city_capacity);
+    const int32_t entries = master_entry_rows(count, capacities);
     if (LoadResult read = read_records(file, mas_path, layout, count, capacities, master, feedback,
                                        [&master, entries] { reserve_texts(master, entries); });
         !read.ok()) {
@@ -332,6 +332,10 @@ LoadResult read_master_file(const QString& mas_path, const Capacities& capacitie
 }
 
 } // namespace
+
+int32_t master_entry_rows(int32_t records, const Capacities& capacities) {
+    return std::max(0, std::min(records, capacities.city_capacity));
+}
 
 bool is_mst_path(const QString& path) {
     return path.size() >= 4 && path.right(4).toUpper() == u".MST";

@@ -3,6 +3,7 @@
 // The master list of city, county, ward, town and village codes (HAMLOG.MAS / HAMLOG.MST).
 
 #include "hamlog/one_based.h"
+#include "hamlog/prefectures.h"
 #include "hamlog/text_column.h"
 
 #include <array>
@@ -11,7 +12,7 @@
 namespace ruskel {
 
 inline constexpr int kind_list_count = 6; // 市, 郡, 区, 町村, 町, 村
-inline constexpr int pref_count = 47;
+inline constexpr int pref_count = prefecture_count;
 
 struct MasterTable {
     // Parallel columns, 1..city_capacity allocated, 1..city_count filled in file order. The

@@ -81,6 +81,9 @@ QString status_caption(StatusFilter status) {
     }
 }
 
+// A light blue on which the black marks of both kinds stay apart.
+const QColor selected_line_colour(0xC8, 0xDC, 0xF8);
+
 QString city_condition_hint(const QString& crlf) {
     return u"検索条件を変更した場合は検索ﾎﾞﾀﾝを"_s + crlf + u"ｸﾘｯｸして検索結果を更新して下さい。"_s;
 }
@@ -138,6 +141,13 @@ void CityCodeWindow::create_controls() {
     m_result_list->installEventFilter(this);
     QPalette list_palette = m_result_list->palette();
     list_palette.setColor(QPalette::Base, list_palette.color(QPalette::Button));
+    // The selected line is drawn light with the text in its own colour: in the highlight colour
+    // on dark blue, ■ and ● read as □ and ○.
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        list_palette.setColor(group, QPalette::Highlight, selected_line_colour);
+        list_palette.setColor(group, QPalette::HighlightedText,
+                              list_palette.color(group, QPalette::Text));
+    }
     m_result_list->setPalette(list_palette);
     place_twips(m_result_list, 120, 1080, 5772, 1620);
     connect(m_result_list, &QAbstractItemView::doubleClicked, this,

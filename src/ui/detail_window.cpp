@@ -206,7 +206,7 @@ void DetailWindow::load() {
 void DetailWindow::activate() {
     AppData& d = data();
     for (int i = 1; i <= 16; ++i)
-        table_label(i)->setText(d.detail.text(i));
+        set_label_text_with_tooltip_when_cut(*table_label(i), d.detail.text(i));
     if (m_session.is_loaded(callsign_window) && !m_session.is_loaded(condition_window)) {
         m_session.set_window_enabled(callsign_window, true);
         m_session.window(callsign_window)->activateWindow();

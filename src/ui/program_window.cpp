@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -199,6 +200,13 @@ void ProgramWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void ProgramWindow::close_and_keep() {
+    if (!unload())
+        return;
+    m_session.program_window_closed(windowHandle());
+    hide();
+}
+
 void ProgramWindow::showEvent(QShowEvent* event) {
     // Enter on a focused button presses it, as Space does (a plain window's buttons otherwise
     // take Enter only inside a dialog).
@@ -221,6 +229,17 @@ void make_typed_text_stay(QComboBox& box) {
 void focus_with_text_selected(QLineEdit& box) {
     box.setFocus(Qt::OtherFocusReason);
     box.selectAll();
+}
+
+void set_label_text_with_tooltip_when_cut(QLabel& label, const QString& text) {
+    label.setText(text);
+    const QFontMetrics metrics(label.font());
+    const QRect room = label.contentsRect();
+    const QStringList lines = text.split(u'\n');
+    bool cut = static_cast<int>(lines.size()) * metrics.lineSpacing() > room.height() + 1;
+    for (const QString& line : lines)
+        cut = cut || metrics.horizontalAdvance(line) > room.width();
+    label.setToolTip(cut ? text : QString());
 }
 
 } // namespace ruskel

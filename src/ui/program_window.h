@@ -22,7 +22,7 @@
 //   that closes is hidden at once and deleted later from the event loop (deleteLater), when no
 //   handler of it is running any more; the session's pointer to it becomes null then. A window
 //   that is kept when closed (the progress window, opened around every search) is only hidden,
-//   and the session loads the same window again the next time.
+//   native window and all, and the session loads the same window again the next time.
 // - Buttons. Enter on a focused button presses it, as Space does.
 // - Labels show plain text: what they show from the files is never taken for markup.
 //   A disabled window's activation only brings forward the condition dialog or the progress
@@ -46,6 +46,7 @@
 class QPushButton;
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 namespace ruskel {
@@ -76,6 +77,10 @@ public:
     // time. Tests and the windows may call it directly; it does nothing until the window is
     // loaded.
     void on_activate();
+    // Closes a window that is kept when closed: the close handling runs as for close(), and
+    // the window is hidden with its native window kept. close() would destroy that, so that
+    // every later load created, mapped, unmapped and destroyed a new one.
+    void close_and_keep();
     // form_setting(-number): the window's place and size into its row of the layout table. The
     // window stores it when it closes; the termination routine asks every open window first.
     void store_layout();
@@ -154,5 +159,9 @@ void make_typed_text_stay(QComboBox& box);
 // Gives a text box the focus as the program does after a search, the dialog or a change of
 // method: the whole text selected, so that what the user types next replaces it.
 void focus_with_text_selected(QLineEdit& box);
+
+// Sets a label's text; when the label is too small to show all of it (a long remark, a wide
+// font from RUSKEL.CFG), the whole text is its tooltip.
+void set_label_text_with_tooltip_when_cut(QLabel& label, const QString& text);
 
 } // namespace ruskel

@@ -243,6 +243,30 @@ void UiSession::set_window_enabled(int window_number, bool enabled) {
     focus = nullptr;
 }
 
+// Under the progress window a window is disabled as always, but not painted so: its updates
+// are off until it is enabled again, and then one paint shows it enabled with what the
+// operation put into it (the list of a search). Disabled and enabled again with updates on, it
+// would be painted twice, greyed and back, for every search.
+void UiSession::hold_window_input(int window_number) {
+    QWidget* w = window(window_number);
+    if (w == nullptr)
+        return;
+    w->setUpdatesEnabled(false);
+    set_window_enabled(window_number, false);
+}
+
+void UiSession::release_window_input(int window_number, bool enabled) {
+    QWidget* w = window(window_number);
+    if (w == nullptr)
+        return;
+    set_window_enabled(window_number, enabled);
+    w->setUpdatesEnabled(true);
+    // Painted here, at once: the updates asked for meanwhile were dropped, and an update
+    // request that came while updates were off leaves the window waiting for one that never
+    // comes.
+    w->repaint();
+}
+
 void UiSession::load_window(int window_number) {
     if (!valid_window(window_number) || is_loaded(window_number))
         return;
@@ -260,7 +284,11 @@ void UiSession::load_window(int window_number) {
 void UiSession::close_window(int window_number) {
     if (!is_loaded(window_number))
         return;
-    window(window_number)->close();
+    ProgramWindow* w = window(window_number);
+    if (is_kept_window(w))
+        w->close_and_keep();
+    else
+        w->close();
 }
 
 void UiSession::store_window_layout(int window_number) {

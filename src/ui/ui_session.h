@@ -38,6 +38,8 @@ public:
     [[noreturn]] void end_process(int exit_code) override;
     bool window_enabled(int window) override;
     void set_window_enabled(int window, bool enabled) override;
+    void hold_window_input(int window) override;
+    void release_window_input(int window, bool enabled) override;
     void load_window(int window) override;
     void close_window(int window) override;
     void store_window_layout(int window) override;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/check_files.h"
+#include "app/end_proc.h"
 
 #include "app/reference_tables.h"
 #include "app_test_support.h"
@@ -97,6 +98,11 @@ TEST(MissingFileMessage, ReportsTheFirstMissingFileOnly) {
 class CheckFilesTest : public AppFixture {
 protected:
     CheckFilesTest() { data.paths = default_paths(folder.path()); }
+    // What start-up does with the report: a fatal ending that leaves the state file alone.
+    void check_files() {
+        if (const QString report = check_files_report(data); !report.isEmpty())
+            end_proc_fatal(data, toolkit, report, end_mode::fatal_no_save);
+    }
     TempFolder folder;
 };
 
@@ -104,7 +110,7 @@ TEST_F(CheckFilesTest, AllocatesEveryTableAtTheSettledCapacities) {
     ASSERT_TRUE(fixture::write_folder(folder.path(), two_contacts(), one_city()));
     data.jump_pending = 1;
     data.qso_count = 7;
-    check_files(data, toolkit);
+    check_files();
     EXPECT_TRUE(toolkit.boxes().empty());
     EXPECT_EQ(data.jump_pending, 0);
     EXPECT_EQ(data.qso_count, 0);
@@ -126,7 +132,6 @@ TEST_F(CheckFilesTest, AllocatesEveryTableAtTheSettledCapacities) {
         EXPECT_EQ(size, 4350);
     EXPECT_EQ(data.city_hits.city_hit_capacity, 4350);
     EXPECT_EQ(data.call_hits.call_hit_index.size(), 10000);
-    EXPECT_EQ(data.call_hits.call_hit_call.size(), 10000);
     EXPECT_EQ(data.call_hits.call_hit_capacity, 10000);
 }
 
@@ -134,7 +139,7 @@ TEST_F(CheckFilesTest, MissingFileEndsTheProgramWithoutWritingState) {
     ASSERT_TRUE(fixture::write_folder(folder.path(), two_contacts(), one_city()));
     QFile::remove(folder.file(u"HAMLOG.DBS"_s));
     QFile::remove(folder.file(u"HAMLOG.DBR"_s));
-    const int code = expect_process_end([&] { check_files(data, toolkit); });
+    const int code = expect_process_end([&] { check_files(); });
     EXPECT_EQ(code, 1);
     ASSERT_EQ(toolkit.boxes().size(), 1u);
     EXPECT_EQ(toolkit.boxes()[0].text, u"HAMLOG.DBSﾌｧｲﾙ ["_s + data.paths.dbs_path + u"]"_s + crlf +
@@ -148,7 +153,7 @@ TEST_F(CheckFilesTest, MissingFileEndsTheProgramWithoutWritingState) {
 
 TEST_F(CheckFilesTest, RefusedCapacityIsReportedBeforeAnythingIsAllocated) {
     data.capacities.list_capacity(2) = -5;
-    const int code = expect_process_end([&] { check_files(data, toolkit); });
+    const int code = expect_process_end([&] { check_files(); });
     EXPECT_EQ(code, 1);
     ASSERT_EQ(toolkit.boxes().size(), 1u);
     EXPECT_EQ(toolkit.boxes()[0].text,
@@ -162,7 +167,7 @@ TEST_F(CheckFilesTest, TablesTooLargeForTheMemoryAreReportedNotCrashed) {
     // About 300 GB of contact rows: more than this machine has, so the tables are refused
     // before they are tried, also where the system would promise any amount of memory.
     data.capacities.qso_capacity = std::numeric_limits<int32_t>::max();
-    const int code = expect_process_end([&] { check_files(data, toolkit); });
+    const int code = expect_process_end([&] { check_files(); });
     EXPECT_EQ(code, 1);
     ASSERT_EQ(toolkit.boxes().size(), 1u);
     EXPECT_TRUE(toolkit.boxes()[0].text.contains(u"(007)"_s))

@@ -36,9 +36,9 @@ protected:
              {m.city_code.allocated(), m.city_pref.allocated(), m.city_name.allocated(),
               m.city_deleted.allocated(), m.city_kind.allocated(), m.city_reading.allocated(),
               m.city_area.allocated(), data.city_work_table.allocated(),
-              data.call_hits.call_hit_index.allocated(), data.call_hits.call_hit_call.allocated(),
-              data.city_hits.city_hit_index.allocated(), data.remarks.qso_qth.allocated(),
-              data.remarks.qso_remarks1.allocated(), data.remarks.qso_remarks2.allocated()})
+              data.call_hits.call_hit_index.allocated(), data.city_hits.city_hit_index.allocated(),
+              data.remarks.qso_qth.allocated(), data.remarks.qso_remarks1.allocated(),
+              data.remarks.qso_remarks2.allocated()})
             state.push_back(a);
         return state;
     }
@@ -158,14 +158,18 @@ TEST_F(EndProcTest, CountdownFreesTheTablesOneStepAtATimeInOrder) {
             seen.push_back(tables_allocated());
     };
     expect_process_end([&] { end_proc(data, toolkit, u"x"_s, end_mode::fatal_no_save); });
-    // At the yield after "step n" the tables of the steps above n are gone.
+    // At the yield after "step n" the tables of the steps above n are gone. "step 5" (the
+    // sixth from the end) is still shown but frees nothing: the column it freed is not kept.
     ASSERT_EQ(seen.size(), 23u);
-    const size_t tables = 22;
+    const size_t tables = 21;
+    const size_t empty_step = 17;
     ASSERT_EQ(seen[0].size(), tables);
     for (size_t i = 0; i < seen.size(); ++i) {
         SCOPED_TRACE(i);
-        for (size_t t = 0; t < tables; ++t)
-            EXPECT_EQ(seen[i][t], t >= i) << "table " << t;
+        for (size_t t = 0; t < tables; ++t) {
+            const size_t step = t < empty_step ? t : t + 1;
+            EXPECT_EQ(seen[i][t], step >= i) << "table " << t;
+        }
     }
 }
 

@@ -187,6 +187,8 @@ TEST_F(StartupTest, EveryTableIsAllocatedOnceAtTheSizeItNeeds) {
     write_data_files(qsos);
     run();
     for (const TableEntry& table : table_registry()) {
+        if (!table.holds_table())
+            continue;
         SCOPED_TRACE(table.name.toStdString());
         EXPECT_TRUE(table.allocated(data));
         EXPECT_EQ(table.allocations(data), 1);

@@ -346,13 +346,19 @@ e2e_maximised() {
 
 # Records every value an X property takes from now on (xprop -spy) into the file
 # $E2E_WORK/NAME.spy: e2e_spy NAME -root _NET_ACTIVE_WINDOW, e2e_spy NAME -id ID _NET_WM_STATE.
-# It waits for the first line, the value the property has now.
+# It waits for the first line, the value the property has now. A spy of the same name started
+# earlier ends first.
 e2e_spy() {
     local name=$1
     shift
+    if [ -s "$E2E_WORK/$name.spy.pid" ]; then
+        kill "$(cat "$E2E_WORK/$name.spy.pid")" 2>/dev/null
+        wait "$(cat "$E2E_WORK/$name.spy.pid")" 2>/dev/null
+    fi
     : >"$E2E_WORK/$name.spy"
     xprop -spy "$@" >"$E2E_WORK/$name.spy" 2>/dev/null &
     e2e_pids+=($!)
+    echo $! >"$E2E_WORK/$name.spy.pid"
     e2e_wait_until "xprop $* printed no value" test -s "$E2E_WORK/$name.spy"
 }
 # Whether the property recorded by e2e_spy NAME has taken values matching each extended regular

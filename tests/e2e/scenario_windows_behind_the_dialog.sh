@@ -33,20 +33,28 @@ expect_dialog_in_front() {
     e2e_no_window "$E2E_BOX" || e2e_fail "$1: a message box came up"
 }
 
+# Pressing a close box takes the focus from the dialog (the window manager offers it to that
+# window); the program hands it back to the dialog.
+e2e_spy active -root _NET_ACTIVE_WINDOW
 e2e_click_close_box "$e2e_callsign"
-sleep 1
+e2e_wait_spy active "the focus did not leave the dialog and come back (callsign window)" \
+    "!$(e2e_active_is "$dialog")" "$(e2e_active_is "$dialog")"
 expect_dialog_in_front "after the callsign window's close box"
+e2e_spy active -root _NET_ACTIVE_WINDOW
 e2e_click_close_box "$city"
-sleep 1
+e2e_wait_spy active "the focus did not leave the dialog and come back (city-code window)" \
+    "!$(e2e_active_is "$dialog")" "$(e2e_active_is "$dialog")"
 expect_dialog_in_front "after the city-code window's close box"
 
+e2e_spy dialog_state -id "$dialog" WM_STATE
 xdotool windowminimize "$dialog"
-sleep 1
+e2e_wait_spy dialog_state "the dialog was not minimised and back" Iconic Normal
 expect_dialog_in_front "after the dialog was minimised"
 e2e_screenshot "$dialog" dialog_back_after_minimising
 
 # A click on the callsign window's title bar.
 e2e_client_geometry "$e2e_callsign"
+# The window manager keeps the focus in the dialog here: nothing changes that could be waited for.
 xdotool mousemove $((g_X + g_WIDTH / 2)) $((g_Y - 5)) click 1
 sleep 1
 expect_dialog_in_front "after a click on the callsign window's title bar"

@@ -153,6 +153,69 @@ TEST(AdxExport, JapaneseTextGoesToTheIntlFieldsAndMarkupIsEscaped) {
     EXPECT_EQ(records[1].count(u"NAME_INTL"_s), 0u);
 }
 
+// The text of the header element name of an ADX file.
+QString adx_header_text(const QByteArray& adx, QStringView name) {
+    QXmlStreamReader xml(adx);
+    QString text = u"(none)"_s;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == name)
+            text = xml.readElementText();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return text;
+}
+
+// Every text reads back as it was written, the five markup characters and a CR included; a
+// character XML cannot hold at all reads back as U+FFFD instead of breaking the file. The
+// header's version text carries any character; a remarks text is what its column holds.
+TEST(AdxExport, EveryTextReadsBackThroughAnXmlReader) {
+    struct Case {
+        QString text;
+        QString read_back;
+    };
+    const std::vector<Case> cases{
+        {u"a&b<c>d\"e\'f"_s, u"a&b<c>d\"e\'f"_s},
+        {u"&amp; &lt;"_s, u"&amp; &lt;"_s},
+        {u"]]> <![CDATA[x"_s, u"]]> <![CDATA[x"_s},
+        {u"two\r\nlines\tand\ra CR"_s, u"two\r\nlines\tand\ra CR"_s},
+        {u"森&林 \'ｱ\' <>"_s, u"森&林 \'ｱ\' <>"_s},
+        {u"bell\u0007 nul"_s + QChar(u'\0') + u"end"_s, u"bell\uFFFD nul\uFFFDend"_s},
+        {u"not a character \uFFFE\uFFFF"_s, u"not a character \uFFFD\uFFFD"_s},
+        {u"lone "_s + QChar(0xD800) + u" surrogate"_s, u"lone \uFFFD surrogate"_s},
+        {u"outside 𠮷"_s, u"outside 𠮷"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        SmallLog log(1);
+        log.table[1].call = u"JA1ABC"_s;
+        log.remarks.qso_remarks1[1] = c.text;
+        const ExportHeader with_text{c.text, header.created_timestamp};
+        QByteArray adx;
+        QBuffer device(&adx);
+        ASSERT_TRUE(device.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(write_adx(device, with_text, log.contacts()));
+        EXPECT_TRUE(adx.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX>\n"));
+        EXPECT_EQ(adx_header_text(adx, u"PROGRAMVERSION"), c.read_back);
+        const auto records = adx_records(adx);
+        ASSERT_EQ(records.size(), 1u);
+        // Every field of the record, under the name adx_records gives it, holds its value.
+        const ExportContacts contacts = log.contacts();
+        ExportRecord expected(contacts.master, contacts.station);
+        fill_record(expected, contacts, 1);
+        ASSERT_EQ(records[0].size(), expected.fields().size());
+        for (const ExportField& f : expected.fields()) {
+            const QString name =
+                f.app ? u"APP_RUSKEL_"_s + f.name.toString() + (f.ascii ? u":S"_s : u":I"_s)
+                : f.intl && !f.ascii ? f.name.toString() + u"_INTL"_s
+                                     : f.name.toString();
+            const auto field = records[0].find(name);
+            ASSERT_NE(field, records[0].end()) << name.toStdString();
+            EXPECT_EQ(field->second, f.value.toString()) << name.toStdString();
+        }
+        EXPECT_TRUE(records[0].contains(u"COMMENT"_s) || records[0].contains(u"COMMENT_INTL"_s));
+        EXPECT_EQ(records[0].at(u"CALL"_s), u"JA1ABC"_s);
+    }
+}
+
 TEST(CsvField, QuotesOnlyWhatRfc4180Asks) {
     struct Case {
         QString text;

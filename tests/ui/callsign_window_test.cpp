@@ -143,6 +143,65 @@ TEST_F(CallsignWindowTest, SearchRunsUnderTheProgressWindow) {
     EXPECT_TRUE(callsign->isEnabled());
 }
 
+// Records every paint of the callsign window's controls, with whether the window was enabled
+// then and how many lines its list had.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(CallsignWindow& window) : m_window(window) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PaintRecorder() override { QCoreApplication::instance()->removeEventFilter(this); }
+    struct Paint {
+        bool enabled;
+        int lines;
+        bool list;
+    };
+    std::vector<Paint> paints;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == &m_window)
+            paints.push_back({m_window.isEnabled(), m_window.result_list()->count(),
+                              watched == m_window.result_list()->viewport()});
+        return false;
+    }
+
+private:
+    CallsignWindow& m_window;
+};
+
+// The window is disabled while the search runs, but never painted so: the one paint after the
+// search shows it enabled with its answer, and the progress window is shown and hidden with
+// the same native window each time.
+TEST_F(CallsignWindowTest, ASearchPaintsTheWindowOnceWithItsAnswer) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(callsign));
+    search(u"JA1*"_s); // the progress window's first search creates it
+    QTest::qWait(100);
+    ASSERT_NE(session->progress(), nullptr);
+    const QWindow* native = session->progress()->windowHandle();
+    ASSERT_NE(native, nullptr);
+    const WId native_id = session->progress()->winId();
+
+    for (const QString& keyword : {u"JR3QHS"_s, u"*"_s, u"9ZZ9ZZ"_s}) {
+        SCOPED_TRACE(keyword.toStdString());
+        PaintRecorder recorder(*callsign);
+        search(keyword);
+        QTest::qWait(100); // the paint comes from the window system's next frame
+        EXPECT_TRUE(callsign->isEnabled());
+        EXPECT_TRUE(callsign->updatesEnabled());
+        ASSERT_FALSE(recorder.paints.empty()) << "the answer was never painted";
+        for (const PaintRecorder::Paint& p : recorder.paints) {
+            EXPECT_TRUE(p.enabled) << "painted while disabled";
+            EXPECT_EQ(p.lines, callsign->result_list()->count()) << "painted before the answer";
+        }
+        EXPECT_TRUE(std::any_of(recorder.paints.begin(), recorder.paints.end(),
+                                [](const PaintRecorder::Paint& p) { return p.list; }));
+        EXPECT_EQ(session->progress()->windowHandle(), native);
+        EXPECT_EQ(session->progress()->winId(), native_id);
+        EXPECT_FALSE(session->progress()->isVisible());
+    }
+}
+
 TEST_F(CallsignWindowTest, OneHitKeepsTheFocusInTheKeywordBoxAndFillsTheDetail) {
     data->log_visible = 1;
     search(u"jh2*"_s); // typed in lower case; the keyword is normalised
@@ -157,6 +216,26 @@ TEST_F(CallsignWindowTest, OneHitKeepsTheFocusInTheKeywordBoxAndFillsTheDetail) 
     EXPECT_EQ(data->detail.detail_qso, 2);
     EXPECT_EQ(detail()->table_label(1)->text(), u"JH2XYZ"_s);
     EXPECT_EQ(detail()->table_label(6)->text(), u"14.195"_s);
+}
+
+// A label too small for its text (a long remark) shows the whole text as its tooltip; a label
+// whose text fits has none, also after it showed a long one.
+TEST_F(CallsignWindowTest, ADetailLabelThatCutsItsTextShowsItWholeAsItsTooltip) {
+    const QString remark = u"TNX FB QSO ES HPE CUAGN 73 "_s.repeated(6).trimmed();
+    data->remarks.qso_remarks1[2] = remark;
+    data->log_visible = 1;
+    search(u"JH2XYZ"_s);
+    ASSERT_NE(detail(), nullptr);
+    QLabel* remark_label = nullptr;
+    for (int i = 1; i <= 16; ++i)
+        if (detail()->table_label(i)->text() == remark)
+            remark_label = detail()->table_label(i);
+    ASSERT_NE(remark_label, nullptr);
+    EXPECT_EQ(remark_label->toolTip(), remark);
+    EXPECT_TRUE(detail()->table_label(1)->toolTip().isEmpty()); // the call fits
+    search(u"JR3QHS"_s);                                        // no remark
+    EXPECT_TRUE(remark_label->text().isEmpty());
+    EXPECT_TRUE(remark_label->toolTip().isEmpty());
 }
 
 TEST_F(CallsignWindowTest, SeveralHitsPutTheFocusInTheList) {

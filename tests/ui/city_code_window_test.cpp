@@ -393,6 +393,24 @@ TEST_F(CityCodeWindowTest, ClosingTheLastWindowAsksAndNoKeepsItOpen) {
     EXPECT_EXIT(city->close(), ::testing::ExitedWithCode(0), "stage=99");
 }
 
+// The selected line keeps its text colour on a light highlight, so that ■ and ● stay apart from
+// □ and ○ (white on dark blue, they looked the same).
+TEST_F(CityCodeWindowTest, TheMarksOfTheSelectedLineStayReadable) {
+    open_city_window();
+    search(u"01*"_s);
+    ASSERT_GT(city->result_list()->count(), 1);
+    city->result_list()->setCurrentRow(0);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const QPalette& palette = city->result_list()->palette();
+        EXPECT_EQ(palette.color(group, QPalette::HighlightedText),
+                  palette.color(group, QPalette::Text));
+        EXPECT_GT(palette.color(group, QPalette::Highlight).lightness(), 170);
+        EXPECT_GT(palette.color(group, QPalette::Highlight).lightness() -
+                      palette.color(group, QPalette::Text).lightness(),
+                  120);
+    }
+}
+
 TEST_F(CityCodeWindowTest, EscapeInTheReadingBoxClearsIt) {
     open_city_window();
     retype(city, city->reading_box(), u"HA"_s);

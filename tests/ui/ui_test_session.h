@@ -84,7 +84,6 @@ inline std::unique_ptr<AppData> make_data(const std::vector<QsoRecord>& qsos) {
     data->qso_count = n;
     data->call_hits.call_hit_capacity = 100;
     data->call_hits.call_hit_index.allocate(100);
-    data->call_hits.call_hit_call.allocate(100);
     return data;
 }
 
