@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Runs one fuzz target with libFuzzer for a number of seconds: scripts/fuzz.sh TARGET SECONDS
-# TARGET is one of read_dbs, read_dbr, read_mas, read_cfg, read_ini, pattern, keyword (see
+# TARGET is one of read_dbs, read_dbr, read_mas, read_cfg, read_ini, pattern, keyword, query (see
 # fuzz/CMakeLists.txt).
 # Builds with clang into build-fuzz/ (AddressSanitizer and UBSan on), starts from the seed inputs
 # and the regression inputs, and keeps what it learns in build-fuzz/corpus/TARGET. An input that
