@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 dir=${1:-build}
 if [ $# -gt 0 ]; then shift; fi
 werror=OFF
-if [ -n "${CI:-}" ]; then werror=ON; fi
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUSKEL_WERROR="$werror" "$@" >/dev/null
+tidy=OFF
+if [ -n "${CI:-}" ]; then werror=ON; tidy=ON; fi
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUSKEL_WERROR="$werror" -DRUSKEL_TIDY="$tidy" "$@" >/dev/null
 cmake --build "$dir" --parallel "$(nproc)"

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh build-sanitize -DRUSKEL_SANITIZE=ON
+bash scripts/build.sh build-sanitize -DRUSKEL_SANITIZE=ON -DRUSKEL_TIDY=OFF
 export QT_QPA_PLATFORM=offscreen
 # allocator_may_return_null: the test of tables too large for the memory asks for about 300 GB
 # and expects the program's own message, not the sanitizer's report.

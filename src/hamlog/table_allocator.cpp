@@ -44,10 +44,12 @@ void* written(size_t bytes) {
         // instead of one fault per page; pages the block already has are left as they are.
         // An older system refuses the call, and the pages come with the writing.
         const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-        const auto first = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
-        const auto end = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(page - 1);
+        const auto start = reinterpret_cast<uintptr_t>(p);
+        const auto first = (start + page - 1) & ~(page - 1);
+        const auto end = (start + bytes) & ~(page - 1);
         if (end > first)
-            (void)madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+            (void)madvise(static_cast<char*>(p) + (first - start), end - first,
+                          MADV_POPULATE_WRITE);
     }
     return p;
 }

@@ -11,11 +11,18 @@ e2e_open_callsign_window # answers the notice: the first run shows it
 [ ! -e "$ini" ] || e2e_fail "RUSKEL.INI exists before the first run ended"
 xdotool windowmove "$e2e_callsign" 300 160
 xdotool windowsize "$e2e_callsign" 477 330
-sleep 1
-e2e_client_geometry "$e2e_callsign"
+callsign_window_at() {
+    e2e_client_geometry "$e2e_callsign"
+    [ "$g_X $g_Y $g_WIDTH $g_HEIGHT" = "$1" ]
+}
+# The width and the height come in one change of size.
+callsign_window_wide() {
+    e2e_client_geometry "$e2e_callsign"
+    [ "$g_WIDTH" = "$1" ]
+}
+e2e_wait_until "the callsign window did not become 477 pixels wide" callsign_window_wide 477
 first="$g_X $g_Y $g_WIDTH $g_HEIGHT"
 e2e_log "callsign window left at $first"
-[ "$g_WIDTH" = 477 ] || e2e_fail "the callsign window is $g_WIDTH pixels wide, not 477"
 e2e_screenshot "$e2e_callsign" callsign_window_moved
 e2e_click_close_box "$e2e_callsign"
 e2e_wait_focused_window "$E2E_BOX"
@@ -29,11 +36,9 @@ head -n 1 "$ini" | grep -q $'^Ruskel Browser / RUSKEL.EXE Ver.*\r$' ||
 # Without the notice the callsign window comes up by itself; with it, nothing would load.
 e2e_start_program
 e2e_wait_callsign_window
-sleep 1
-e2e_client_geometry "$e2e_callsign"
+e2e_wait_until "the second run does not show the callsign window at $first" \
+    callsign_window_at "$first"
 second="$g_X $g_Y $g_WIDTH $g_HEIGHT"
-[ "$second" = "$first" ] ||
-    e2e_fail "the second run shows the callsign window at $second, not at $first"
 e2e_log "the second run shows the callsign window at $second"
 e2e_screenshot "$e2e_callsign" callsign_window_second_run
 e2e_click_close_box "$e2e_callsign"

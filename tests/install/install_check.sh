@@ -44,7 +44,7 @@ into_destdir() {
     fresh_dir "$destdir"
     DESTDIR=$destdir "$CMAKE" --install "$BUILD_DIR" --prefix "$prefix" >/dev/null
     for f in bin/ruskel bin/ruskel-browser bin/ruskel-query bin/ruskel-demo-data \
-        share/ruskel-browser/jcc-jcg-ku.txt \
+        libexec/ruskel-browser/ruskel-first-start share/ruskel-browser/jcc-jcg-ku.txt \
         "share/applications/$APP_ID.desktop" "share/metainfo/$APP_ID.metainfo.xml" \
         "share/icons/hicolor/scalable/apps/$APP_ID.svg" \
         share/man/man1/ruskel.1.gz share/man/man1/ruskel-query.1.gz \
@@ -112,6 +112,30 @@ STANDIN
 
     out=$(cd / && XDG_CONFIG_HOME="$t/xdg" HOME="$home" "$t/bin/ruskel-browser")
     expect_equal "XDG_CONFIG_HOME" "$t/xdg/ruskel-browser|1|$t/xdg/ruskel-browser/RUSKEL.CFG" "$out"
+
+    # The first-start helper where the package installs it: run with the folder before the
+    # program when no configuration file is named; its Cancel (status 1) starts nothing.
+    mkdir -p "$t/libexec/ruskel-browser"
+    cat >"$t/libexec/ruskel-browser/ruskel-first-start" <<'HELPER'
+#!/bin/sh
+printf '%s\n' "$*" >"$HELPER_CALLS"
+exit "$HELPER_STATUS"
+HELPER
+    chmod +x "$t/libexec/ruskel-browser/ruskel-first-start"
+    local calls=$t/helper_calls
+    out=$(cd / && env -u XDG_CONFIG_HOME HOME="$home" HELPER_CALLS="$calls" HELPER_STATUS=1 \
+        "$t/bin/ruskel-browser")
+    expect_equal "Cancel in the first-start window starts nothing" "" "$out"
+    expect_equal "the first-start helper is given the folder" "$folder" "$(cat "$calls")"
+    out=$(cd / && env -u XDG_CONFIG_HOME HOME="$home" HELPER_CALLS="$calls" HELPER_STATUS=0 \
+        "$t/bin/ruskel-browser")
+    expect_equal "after the first-start helper" "$folder|1|$folder/RUSKEL.CFG" "$out"
+    rm -f "$calls"
+    out=$(cd / && env -u XDG_CONFIG_HOME HOME="$home" HELPER_CALLS="$calls" HELPER_STATUS=1 \
+        "$t/bin/ruskel-browser" "/my dir/my.cfg")
+    expect_equal "a named configuration file needs no first start" "$folder|1|/my dir/my.cfg" "$out"
+    [ ! -e "$calls" ] || fail "the first-start helper ran for a named configuration file"
+    rm -rf "$t/libexec"
 
     printf '#01:/somewhere/HAMLOG.DBS\r\n' >"$folder/RUSKEL.CFG"
     out=$(cd / && env -u XDG_CONFIG_HOME HOME="$home" "$t/bin/ruskel-browser" "/my dir/my.cfg")
