@@ -190,6 +190,32 @@ template <int N> uint64_t raw_key(const Cp932Field<N>& field) {
     return (high & 0x80u) != 0 ? 0 : key;
 }
 
+// The band slot of a contact's frequency, remembered by the field's bytes as stored (which
+// decide its text): a log has few distinct frequencies, met over and over, and decoding one
+// costs many times what finding it again here does. A memory slot holds the last frequency
+// that fell on it.
+class BandMemory {
+public:
+    int8_t slot_of(const FreqField& freq) {
+        const QByteArrayView bytes = freq.bytes();
+        uint64_t key = uint64_t{1} << 63; // no stored field is key 0, the empty slot
+        for (int i = 0; i < FreqField::width; ++i)
+            key |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+        const size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 58);
+        if (m_keys[i] != key) {
+            const FixedText<FreqField::width> text = freq.decoded();
+            m_keys[i] = key;
+            m_slots[i] = static_cast<int8_t>(band_slot_of(text.view()));
+        }
+        return m_slots[i];
+    }
+
+private:
+    static constexpr size_t slot_count = 64;
+    std::array<uint64_t, slot_count> m_keys{};
+    std::array<int8_t, slot_count> m_slots{};
+};
+
 char16_t folded(char16_t c) {
     return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
 }
@@ -240,6 +266,15 @@ public:
         const uint64_t key = raw_key(code);
         if (key == 0)
             return resolve(code);
+        if (key == m_last_key) // contacts in a row often share their code
+            return m_last_target;
+        m_last_key = key;
+        m_last_target = remembered(code, key);
+        return m_last_target;
+    }
+
+private:
+    CodeTarget remembered(const Cp932Field<6>& code, uint64_t key) {
         size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & (slot_count - 1);
         while (m_slots[i].key != 0) {
             if (m_slots[i].key == key)
@@ -254,7 +289,6 @@ public:
         return target;
     }
 
-private:
     static constexpr size_t slot_count = 16384;
     struct Slot {
         uint64_t key = 0;
@@ -286,6 +320,8 @@ private:
     const CodeFinder& m_finder;
     std::vector<Slot> m_slots;
     size_t m_used = 0;
+    uint64_t m_last_key = 0;
+    CodeTarget m_last_target;
 };
 
 // The spellings of the log's modes get numbers in the order first met (up to 64; a log rarely
@@ -675,14 +711,14 @@ void find_targets(const QsoTable& table, int32_t last, const MasterTable& master
     const CodeFinder finder(master);
     TargetMemory codes(finder);
     SpellingNumbers spellings(targets);
+    BandMemory bands;
     for (int32_t i = 1; i <= last; ++i) {
         const QsoRecord& qso = table[i];
         ContactTarget& t = targets.contacts[i];
         const CodeTarget code = codes.target_of(qso.code);
         t.own = code.own;
         t.parent = code.parent;
-        const FixedText<7> freq = qso.freq.decoded();
-        t.slot = static_cast<int8_t>(band_slot_of(freq.view()));
+        t.slot = bands.slot_of(qso.freq);
         t.confirmed = qso.qsl_rcvd.first_byte() != ' '; // one character: blank or a mark
         t.mode = spellings.number_of(qso.mode);
         t.date = contact_date(qso.date);

@@ -179,6 +179,8 @@ public:
         return packed_text(byte(1) | byte(2) << 8 | byte(3) << 16, byte(4));
     }
     char first_byte() const { return m_field.bytes()[0]; }
+    // The field as stored: equal bytes read as equal texts.
+    QByteArrayView bytes() const { return m_field.bytes(); }
 
 private:
     static constexpr char packed_mark = static_cast<char>(0xFF);

@@ -2,6 +2,7 @@
 #include "citycode/work_table.h"
 
 #include "city_test_master.h"
+#include "conditions/band_slot.h"
 #include "conditions/date_rules.h"
 #include "support/contact_builder.h"
 
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -330,6 +332,50 @@ TEST_F(WorkTableTest, CodesOutsideAsciiAreFoundByTheWalk) {
     EXPECT_EQ(rows[wide.index_of(u"010110"_s)].worked_marks.text(), marks_at({3, 16}, u'W'));
     EXPECT_EQ(rows[wide.index_of(u"01０5"_s)].worked_marks.text(), marks_at({5, 16}, u'W'));
     EXPECT_EQ(rows[wide.index_of(u"01001"_s)].worked_marks.text(), marks_at({7, 16}, u'W'));
+}
+
+// Many frequency spellings (more than the rebuild remembers at once, stored as text and packed)
+// met in a shuffled order, and codes repeated in a row with other codes between: every contact
+// gets the band its own frequency gives and the rows its own code leads to.
+TEST_F(WorkTableTest, EachContactTakesTheBandAndRowsOfItsOwnFields) {
+    std::vector<QsoRecord> rows;
+    const std::array<QString, 6> codes{u"0101"_s, u"0101"_s,   u"01０5"_s,
+                                       u"0101"_s, u"010110"_s, u"0102"_s};
+    uint32_t r = 12345;
+    for (int i = 0; i < 3000; ++i) {
+        r = r * 1103515245u + 12345u;
+        const uint32_t k = (r >> 8) % 300;
+        QsoRecord qso = Qso().code(codes[static_cast<size_t>(i) % codes.size()]);
+        if (k < 200)
+            qso.freq = QString::number(k % 40 * 11 + 1) + u"."_s + QString::number(k / 40);
+        else
+            qso.freq.set_packed(k * 4001, k % 7);
+        rows.push_back(qso);
+    }
+    table = test::make_table(rows);
+    ContactTargets targets;
+    find_contact_targets(table, table.size(), master.master, targets);
+    const int32_t ward = master.index_of(u"010110"_s);
+    const int32_t city = master.index_of(u"0101"_s);
+    for (int32_t i = 1; i <= table.size(); ++i) {
+        const FixedText<7> freq = table[i].freq.decoded();
+        ASSERT_EQ(targets.contacts[i].slot, band_slot_of(freq.view()))
+            << freq.view().toString().toStdString();
+        const QString code = codes[static_cast<size_t>(i - 1) % codes.size()];
+        const int32_t own = code == u"0101"_s     ? city
+                            : code == u"010110"_s ? ward
+                            : code == u"0102"_s   ? master.index_of(code)
+                                                  : 0;
+        ASSERT_EQ(targets.contacts[i].own, own) << i;
+        ASSERT_EQ(targets.contacts[i].parent, code == u"010110"_s ? city : 0) << i;
+    }
+    const std::set<int> slots = [&] {
+        std::set<int> seen;
+        for (int32_t i = 1; i <= table.size(); ++i)
+            seen.insert(targets.contacts[i].slot);
+        return seen;
+    }();
+    EXPECT_GT(slots.size(), 8u); // the shuffle spans many bands, not one
 }
 
 } // namespace
