@@ -56,7 +56,6 @@ struct AppData {
     QString version_text;
     QString title_long;
     QString title_short;
-    QString crlf;
 
     // What the configuration file may change (and the state file, for the window places).
     DataPaths paths;

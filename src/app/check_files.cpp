@@ -4,6 +4,7 @@
 #include "app/end_proc.h"
 #include "app/table_registry.h"
 #include "hamlog/loaders.h"
+#include "text/line_break.h"
 #include "text/text_fit.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ namespace {
 QString allocation_message(const AppData& data) {
     return u"メモリが不足しているため、最大処理個数[QSO "_s +
            decimal(data.capacities.qso_capacity) + u", 都市 "_s +
-           decimal(data.capacities.city_capacity) + u"]の"_s + data.crlf +
+           decimal(data.capacities.city_capacity) + u"]の"_s + crlf() +
            u"テーブルを確保できませんでした。RUSKEL.CFGの最大処理個数を見直して下さい。(007)"_s;
 }
 
@@ -58,9 +59,8 @@ qint64 memory_available_at_most() {
     return most;
 }
 
-QString not_found(const QString& head, const QString& path, const QString& crlf,
-                  const QString& code) {
-    return head + path + u"]"_s + crlf + u"が見つかりませんでした。"_s + code;
+QString not_found(const QString& head, const QString& path, const QString& code) {
+    return head + path + u"]"_s + crlf() + u"が見つかりませんでした。"_s + code;
 }
 
 } // namespace
@@ -80,15 +80,15 @@ bool allocate_tables(AppData& data) {
     return false;
 }
 
-QString missing_file_message(const DataPaths& paths, const QString& crlf) {
+QString missing_file_message(const DataPaths& paths) {
     if (!exists(paths.dbs_path))
-        return not_found(u"HAMLOG.DBSﾌｧｲﾙ ["_s, paths.dbs_path, crlf, u"(001)"_s);
+        return not_found(u"HAMLOG.DBSﾌｧｲﾙ ["_s, paths.dbs_path, u"(001)"_s);
     if (!exists(paths.dbr_path))
-        return not_found(u"HAMLOG.DBRﾌｧｲﾙ ["_s, paths.dbr_path, crlf, u"(002)"_s);
+        return not_found(u"HAMLOG.DBRﾌｧｲﾙ ["_s, paths.dbr_path, u"(002)"_s);
     if (!exists(paths.mas_path)) {
         const QString head =
             is_mst_path(paths.mas_path) ? u"HAMLOG.MSTﾌｧｲﾙ ["_s : u"HAMLOG.MASﾌｧｲﾙ ["_s;
-        return not_found(head, paths.mas_path, crlf, u"(003)"_s);
+        return not_found(head, paths.mas_path, u"(003)"_s);
     }
     return QString();
 }
@@ -96,13 +96,13 @@ QString missing_file_message(const DataPaths& paths, const QString& crlf) {
 QString check_files_report(AppData& data) {
     data.jump_pending = false;
     data.qso_count = 0;
-    const QString capacity_problem = settle_capacities(data.capacities, data.crlf);
+    const QString capacity_problem = settle_capacities(data.capacities);
     if (!capacity_problem.isEmpty())
         return capacity_problem;
     if (!allocate_tables(data))
         return allocation_message(data);
     find_data_files_in_any_letter_case(data.paths);
-    return missing_file_message(data.paths, data.crlf);
+    return missing_file_message(data.paths);
 }
 
 } // namespace ruskel

@@ -18,7 +18,7 @@ namespace ruskel {
 
 // The report of the first of the three data files that does not exist (DBS, DBR, master in
 // that order), empty when all three exist.
-[[nodiscard]] QString missing_file_message(const DataPaths& paths, const QString& crlf);
+[[nodiscard]] QString missing_file_message(const DataPaths& paths);
 
 // The whole check: jump_pending and qso_count reset, capacities, tables, files (each data path
 // first through find_data_files_in_any_letter_case, so the readers open the file found). Returns

@@ -4,6 +4,7 @@
 #include "app/progress.h"
 #include "app/settings_files.h"
 #include "app/table_registry.h"
+#include "text/line_break.h"
 
 #include <QStringList>
 #include <cstdlib>
@@ -33,7 +34,7 @@ void show_termination_window(AppData& data, Toolkit& toolkit) {
     if (data.windows.form_loaded(progress_window) != 1)
         toolkit.load_window(progress_window);
     toolkit.set_progress_caption(data.title_long);
-    toolkit.set_progress_label(1, data.crlf + u"終了処理中です。暫くお待ち下さい。(005)"_s);
+    toolkit.set_progress_label(1, crlf() + u"終了処理中です。暫くお待ち下さい。(005)"_s);
     toolkit.set_progress_label(2, QString());
     toolkit.set_progress_label(3, QString());
     toolkit.yield();
@@ -60,8 +61,8 @@ void show_termination_window(AppData& data, Toolkit& toolkit) {
     std::abort(); // end_process does not return
 }
 
-QString fatal_box_text(const AppData& data, const QString& message) {
-    return message + data.crlf + data.crlf + u"強制終了します。"_s;
+QString fatal_box_text(const QString& message) {
+    return message + crlf() + crlf() + u"強制終了します。"_s;
 }
 
 } // namespace
@@ -72,7 +73,7 @@ void release_instance_lock(AppData& data) {
 }
 
 void end_proc_fatal(AppData& data, Toolkit& toolkit, const QString& message, int16_t mode) {
-    toolkit.message_box(fatal_box_text(data, message), BoxButtons::Ok, false, data.title_short);
+    toolkit.message_box(fatal_box_text(message), BoxButtons::Ok, false, data.title_short);
     if (mode == end_mode::fatal)
         write_state(data, toolkit);
     run_termination(data, toolkit, exit_fatal);

@@ -26,7 +26,7 @@ StateFileTargets state_file_targets(AppData& data) {
 }
 
 QString read_configuration(AppData& data) {
-    return read_cfg(data.paths.cfg_path, config_targets(data), data.crlf);
+    return read_cfg(data.paths.cfg_path, config_targets(data));
 }
 
 StateFileRead read_state(AppData& data) {

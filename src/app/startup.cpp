@@ -85,7 +85,7 @@ void show_first_run_notice(AppData& data, Toolkit& toolkit) {
     if (data.first_run_done != 0)
         return;
     const BoxAnswer answer =
-        toolkit.message_box(first_run_notice(data), BoxButtons::OkCancel, false, data.title_long);
+        toolkit.message_box(first_run_notice(), BoxButtons::OkCancel, false, data.title_long);
     if (answer != BoxAnswer::Ok) {
         release_instance_lock(data);
         toolkit.end_process(exit_user_quit); // nothing is written
@@ -128,19 +128,18 @@ void set_titles(AppData& data) {
     data.version_text = QString::fromUtf16(program_version);
     data.title_long = u"Ruskel Browser / RUSKEL.EXE Ver."_s + data.version_text;
     data.title_short = u"RUSKEL Ver."_s + data.version_text;
-    data.crlf = crlf();
 }
 
 QString cfg_path_from_arguments(const QStringList& arguments) {
     return arguments.join(u' ');
 }
 
-QString first_run_notice(const AppData& data) {
+QString first_run_notice() {
     QString text;
     for (const NoticeLine& line : notice_lines()) {
         text += line.text;
         for (int i = 0; i < line.line_breaks; ++i)
-            text += data.crlf;
+            text += crlf();
     }
     return text;
 }

@@ -17,7 +17,7 @@ struct StartupEnvironment {
     QString lock_dir;      // folder of the single-instance lock
 };
 
-// version_text, title_long, title_short and crlf.
+// version_text, title_long and title_short.
 void set_titles(AppData& data);
 
 // The configuration path the command line gives, empty when it gives none. The shell has
@@ -26,7 +26,7 @@ void set_titles(AppData& data);
 QString cfg_path_from_arguments(const QStringList& arguments);
 
 // The text of the first-run notice.
-QString first_run_notice(const AppData& data);
+QString first_run_notice();
 
 // Runs start-up to its end: on return the callsign window is open. Every other outcome ends
 // the process through the toolkit (a second instance, Cancel on the notice, a fatal error).

@@ -2,6 +2,7 @@
 #include "hamlog/capacities.h"
 
 #include "hamlog/master_table.h"
+#include "text/line_break.h"
 #include "text/text_fit.h"
 
 #include <limits>
@@ -25,15 +26,15 @@ QString negative_capacity_message(const QString& what, int64_t value) {
            u"]が負の値です。(004)"_s;
 }
 
-QString city_sum_message(int64_t sum, const QString& crlf) {
+QString city_sum_message(int64_t sum) {
     return u"RUSKEL.CFGで設定された市・郡・区・町村の最大処理個数の合計["_s + decimal(sum) +
-           u"]が"_s + crlf + u"最大値["_s + decimal(std::numeric_limits<int16_t>::max()) +
+           u"]が"_s + crlf() + u"最大値["_s + decimal(std::numeric_limits<int16_t>::max()) +
            u"]を超えています。(006)"_s;
 }
 
 } // namespace
 
-QString settle_capacities(Capacities& capacities, const QString& crlf) {
+QString settle_capacities(Capacities& capacities) {
     if (capacities.qso_capacity < 0)
         return negative_capacity_message(u"QSO"_s, capacities.qso_capacity);
     if (capacities.qso_capacity == 0)
@@ -51,7 +52,7 @@ QString settle_capacities(Capacities& capacities, const QString& crlf) {
     for (int k = 1; k <= city_lists_in_master; ++k)
         sum += capacities.list_capacity(k);
     if (sum > std::numeric_limits<int16_t>::max())
-        return city_sum_message(sum, crlf);
+        return city_sum_message(sum);
     capacities.city_capacity = sum;
     // QSO indexes are 32-bit, so the callsign hit list can hold every contact.
     capacities.call_hit_capacity = capacities.qso_capacity;

@@ -33,6 +33,6 @@ inline constexpr std::array<int16_t, 6> default_list_capacity{750, 650, 250, 270
 // Replaces unset capacities by their defaults and derives city_capacity, call_hit_capacity and
 // city_hit_capacity. Returns the message for a capacity the program cannot hold (a negative
 // value, or lists 1..4 summing beyond 32767), empty when all are usable.
-[[nodiscard]] QString settle_capacities(Capacities& capacities, const QString& crlf);
+[[nodiscard]] QString settle_capacities(Capacities& capacities);
 
 } // namespace ruskel

@@ -54,18 +54,18 @@ std::optional<FontKey> font_key(int16_t key) {
     return std::nullopt;
 }
 
-QString font_number_report(int16_t font_count, const QString& value, const QString& crlf) {
+QString font_number_report(int16_t font_count, const QString& value) {
     return u"ﾌｫﾝﾄ番号最大 ["_s + decimal(font_count) + u"]に対してﾌｫﾝﾄ番号 ["_s + value + u"]"_s +
-           crlf + u"が設定されました。(030)"_s;
+           crlf() + u"が設定されました。(030)"_s;
 }
 
-QString font_size_report(const QString& value, const QString& crlf) {
-    return u"ﾌｫﾝﾄｻｲｽﾞ範囲 [1～50]に対してﾌｫﾝﾄｻｲｽﾞ ["_s + value + u"]"_s + crlf +
+QString font_size_report(const QString& value) {
+    return u"ﾌｫﾝﾄｻｲｽﾞ範囲 [1～50]に対してﾌｫﾝﾄｻｲｽﾞ ["_s + value + u"]"_s + crlf() +
            u"が設定されました。(031)"_s;
 }
 
-QString too_large_report(const QString& cfg_path, const QString& crlf) {
-    return u"環境設定ﾌｧｲﾙ ["_s + cfg_path + u"]"_s + crlf + u"が大きすぎます。"_s +
+QString too_large_report(const QString& cfg_path) {
+    return u"環境設定ﾌｧｲﾙ ["_s + cfg_path + u"]"_s + crlf() + u"が大きすぎます。"_s +
            decimal(largest_settings_file) + u"ﾊﾞｲﾄ以下にして下さい。(032)"_s;
 }
 
@@ -74,16 +74,16 @@ Applied fatal(QString report) {
 }
 
 Applied apply_font_key(const FontKey& k, int16_t n, const QString& value,
-                       const ConfigTargets& targets, const QString& crlf) {
+                       const ConfigTargets& targets) {
     FormLayoutRow& row = targets.form_layout.row(k.window);
     if (k.size) {
         if (n < smallest_font_size || n > largest_font_size)
-            return fatal(font_size_report(value, crlf));
+            return fatal(font_size_report(value));
         row.group_size(k.group) = n;
         return {};
     }
     if (n < 1 || n > targets.fonts.font_count)
-        return fatal(font_number_report(targets.fonts.font_count, value, crlf));
+        return fatal(font_number_report(targets.fonts.font_count, value));
     row.group_font(k.group) = targets.fonts[n];
     return {};
 }
@@ -101,17 +101,16 @@ void set_marks(QString& marks, const QString& value) {
 }
 
 // Keys whose value is a number held in 16 bits.
-Applied apply_small_number(int16_t key, const QString& value, const ConfigTargets& targets,
-                           const QString& crlf) {
+Applied apply_small_number(int16_t key, const QString& value, const ConfigTargets& targets) {
     const std::optional<double> held = numeric_value_held(value);
     const std::optional<int16_t> n = held ? round_to_int16(*held) : std::nullopt;
     if (!n)
         return Applied{Outcome::stop_silently, {}};
     if (const std::optional<FontKey> k = font_key(key))
-        return apply_font_key(*k, *n, value, targets, crlf);
+        return apply_font_key(*k, *n, value, targets);
     if (key == key_detail_label_offset) {
         if (*n < smallest_label_offset || *n > largest_label_offset)
-            return fatal(font_size_report(value, crlf));
+            return fatal(font_size_report(value));
         targets.detail_label_offset = *n;
         return {};
     }
@@ -124,7 +123,7 @@ bool is_small_number_key(int16_t key) {
            (key >= key_first_list_capacity && key <= key_last_list_capacity);
 }
 
-Applied apply_line(const CfgLine& line, const ConfigTargets& targets, const QString& crlf) {
+Applied apply_line(const CfgLine& line, const ConfigTargets& targets) {
     const QString& value = line.value;
     switch (line.key) {
     case 1:
@@ -157,7 +156,7 @@ Applied apply_line(const CfgLine& line, const ConfigTargets& targets, const QStr
         break;
     }
     if (is_small_number_key(line.key))
-        return apply_small_number(line.key, value, targets, crlf);
+        return apply_small_number(line.key, value, targets);
     return {}; // a key the program does not know
 }
 
@@ -204,7 +203,7 @@ CfgLine split_cfg_line(QStringView line) {
     return split;
 }
 
-QString read_cfg(const QString& cfg_path, const ConfigTargets& targets, const QString& crlf) {
+QString read_cfg(const QString& cfg_path, const ConfigTargets& targets) {
     // Only a plain file is read: a folder or a device at the path counts as no file.
     if (!QFileInfo(cfg_path).isFile())
         return QString();
@@ -217,12 +216,12 @@ QString read_cfg(const QString& cfg_path, const ConfigTargets& targets, const QS
     if (!read_whole)
         return QString();
     if (bytes.size() > largest_settings_file)
-        return too_large_report(cfg_path, crlf);
+        return too_large_report(cfg_path);
     for (const QString& text : text_file_lines(config_text_of(bytes))) {
         const CfgLine line = split_cfg_line(text);
         if (line.key <= 0)
             continue;
-        const Applied applied = apply_line(line, targets, crlf);
+        const Applied applied = apply_line(line, targets);
         if (applied.outcome == Outcome::fatal)
             return applied.report;
         if (applied.outcome == Outcome::stop_silently)

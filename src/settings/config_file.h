@@ -45,10 +45,9 @@ struct ConfigTargets {
 
 // Reads the file at cfg_path and applies its lines in order. A missing or unreadable file
 // changes nothing. Returns the fatal report of a bad font number (030), font size or detail
-// label offset (031), with crlf as its line break; the lines before it keep their effect. A
+// label offset (031); the lines before it keep their effect. A
 // number that does not fit stops the reading there without a report. Empty when the file was
 // read or absent.
-[[nodiscard]] QString read_cfg(const QString& cfg_path, const ConfigTargets& targets,
-                               const QString& crlf);
+[[nodiscard]] QString read_cfg(const QString& cfg_path, const ConfigTargets& targets);
 
 } // namespace ruskel

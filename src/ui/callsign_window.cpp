@@ -6,6 +6,7 @@
 #include "app/progress.h"
 #include "callsign/result_lines.h"
 #include "query/export_command.h"
+#include "text/line_break.h"
 #include "text/text_fit.h"
 #include "ui/detail_window.h"
 #include "ui/key_codes.h"
@@ -189,7 +190,7 @@ void CallsignWindow::search_keyword() {
         return;
     }
     disp_progress(d, m_session, progress_mode::open,
-                  u"コールサイン検索中です。"_s + d.crlf + u"暫くお待ち下さい。"_s, QString(),
+                  u"コールサイン検索中です。"_s + crlf() + u"暫くお待ち下さい。"_s, QString(),
                   QString());
     set_caption();
     search_contacts(d, keyword, [this](const QString& message) {
@@ -500,7 +501,7 @@ bool CallsignWindow::export_listed_contacts_to(const QString& path, const QStrin
     const bool with_progress = count >= export_progress_from;
     ProgressFeedback feedback(d, m_session);
     if (with_progress)
-        feedback.progress_open(u"書き出し中です。"_s + d.crlf + u"暫くお待ち下さい。"_s, u"0"_s,
+        feedback.progress_open(u"書き出し中です。"_s + crlf() + u"暫くお待ち下さい。"_s, u"0"_s,
                                u" /  "_s + decimal(count));
     const FileWriteResult written = export_listed_contacts(d, path, format, [&](int32_t contacts) {
         if (with_progress) {
@@ -511,7 +512,7 @@ bool CallsignWindow::export_listed_contacts_to(const QString& path, const QStrin
     if (with_progress)
         feedback.progress_close();
     const QString text =
-        written.ok() ? decimal(count) + u"件のデータを書き出しました。"_s + d.crlf + written.target
+        written.ok() ? decimal(count) + u"件のデータを書き出しました。"_s + crlf() + written.target
                      : written.message_ja();
     m_session.message_box(text, BoxButtons::Ok, !written.ok(), d.title_short);
     return written.ok();

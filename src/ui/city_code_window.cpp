@@ -7,6 +7,7 @@
 #include "citycode/city_result_lines.h"
 #include "citycode/city_search.h"
 #include "conditions/date_rules.h"
+#include "text/line_break.h"
 #include "ui/award_totals_window.h"
 #include "ui/key_codes.h"
 #include "ui/twips.h"
@@ -84,8 +85,9 @@ QString status_caption(StatusFilter status) {
 // A light blue on which the black marks of both kinds stay apart.
 const QColor selected_line_colour(0xC8, 0xDC, 0xF8);
 
-QString city_condition_hint(const QString& crlf) {
-    return u"検索条件を変更した場合は検索ﾎﾞﾀﾝを"_s + crlf + u"ｸﾘｯｸして検索結果を更新して下さい。"_s;
+QString city_condition_hint() {
+    return u"検索条件を変更した場合は検索ﾎﾞﾀﾝを"_s + crlf() +
+           u"ｸﾘｯｸして検索結果を更新して下さい。"_s;
 }
 
 } // namespace
@@ -434,7 +436,7 @@ void CityCodeWindow::activate() {
     d.jump_pending = false;
     show_search_method();
     if (d.dialog.conditions_changed == 1)
-        set_message(city_condition_hint(d.crlf));
+        set_message(city_condition_hint());
     set_list_tab_stop();
     place_focus();
 }

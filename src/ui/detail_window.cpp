@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/detail_window.h"
 
+#include "text/line_break.h"
 #include "ui/callsign_window.h"
 #include "ui/progress_window.h"
 #include "ui/twips.h"
@@ -195,7 +196,7 @@ void DetailWindow::load() {
     place_label_rows();
     setWindowTitle(u"ログデータ詳細表示  "_s + u"[ "_s + d.title_long + u"]"_s);
     m_close_hint_label->setText(
-        label_shown_text(u"右上×印"_s + d.crlf + u"クリック"_s + d.crlf + u"で閉じる"_s));
+        label_shown_text(u"右上×印"_s + crlf() + u"クリック"_s + crlf() + u"で閉じる"_s));
     show();
     set_loaded();
     // The window shows without taking the activation; its activation handling takes the

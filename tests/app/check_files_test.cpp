@@ -22,7 +22,7 @@ Capacities with_lists(int32_t qso, std::array<int16_t, 6> lists) {
 
 TEST(SettleCapacities, UnsetValuesTakeTheDefaults) {
     Capacities c;
-    EXPECT_TRUE(settle_capacities(c, crlf).isEmpty());
+    EXPECT_TRUE(settle_capacities(c).isEmpty());
     EXPECT_EQ(c.qso_capacity, 10000);
     EXPECT_EQ(c.city_list_capacity, (std::array<int16_t, 6>{750, 650, 250, 2700, 2200, 600}));
     EXPECT_EQ(c.city_capacity, 4350);
@@ -32,7 +32,7 @@ TEST(SettleCapacities, UnsetValuesTakeTheDefaults) {
 
 TEST(SettleCapacities, SetValuesAreKeptAndOnlyListsOneToFourMakeTheMaster) {
     Capacities c = with_lists(40000, {10, 0, 30, 40, 5000, 6000});
-    EXPECT_TRUE(settle_capacities(c, crlf).isEmpty());
+    EXPECT_TRUE(settle_capacities(c).isEmpty());
     EXPECT_EQ(c.qso_capacity, 40000);
     EXPECT_EQ(c.call_hit_capacity, 40000); // above 16 bits: QSO indexes are 32-bit
     EXPECT_EQ(c.city_capacity, 10 + 650 + 30 + 40);
@@ -62,7 +62,7 @@ TEST(SettleCapacities, RefusesWhatTheTablesCannotHold) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Capacities capacities = c.capacities;
-        EXPECT_EQ(settle_capacities(capacities, crlf), c.message);
+        EXPECT_EQ(settle_capacities(capacities), c.message);
     }
 }
 
@@ -71,10 +71,10 @@ TEST(MissingFileMessage, ReportsTheFirstMissingFileOnly) {
     DataPaths paths = default_paths(folder.path());
     const QString dbs = paths.dbs_path;
     const QString dbr = paths.dbr_path;
-    EXPECT_EQ(missing_file_message(paths, crlf),
+    EXPECT_EQ(missing_file_message(paths),
               u"HAMLOG.DBSﾌｧｲﾙ ["_s + dbs + u"]"_s + crlf + u"が見つかりませんでした。(001)"_s);
     folder.write(u"HAMLOG.DBS"_s, QByteArrayLiteral("x"));
-    EXPECT_EQ(missing_file_message(paths, crlf),
+    EXPECT_EQ(missing_file_message(paths),
               u"HAMLOG.DBRﾌｧｲﾙ ["_s + dbr + u"]"_s + crlf + u"が見つかりませんでした。(002)"_s);
     folder.write(u"HAMLOG.DBR"_s, QByteArrayLiteral("x"));
 
@@ -88,11 +88,11 @@ TEST(MissingFileMessage, ReportsTheFirstMissingFileOnly) {
                           Case{u"HAMLOG.MSTX"_s, u"HAMLOG.MASﾌｧｲﾙ ["_s}}) {
         SCOPED_TRACE(c.name.toStdString());
         paths.mas_path = folder.file(c.name);
-        EXPECT_EQ(missing_file_message(paths, crlf),
+        EXPECT_EQ(missing_file_message(paths),
                   c.head + paths.mas_path + u"]"_s + crlf + u"が見つかりませんでした。(003)"_s);
     }
     folder.write(u"HAMLOG.MSTX"_s, QByteArrayLiteral("x"));
-    EXPECT_EQ(missing_file_message(paths, crlf), QString());
+    EXPECT_EQ(missing_file_message(paths), QString());
 }
 
 class CheckFilesTest : public AppFixture {

@@ -42,7 +42,7 @@ TEST(CfgPathFromArguments, JoinsTheArgumentsWithOneBlankAndKeepsQuotes) {
 TEST(FirstRunNotice, HoldsTheLinesWithTheirBlanksAndBreaks) {
     AppData data;
     set_titles(data);
-    const QString text = first_run_notice(data);
+    const QString text = first_run_notice();
     EXPECT_TRUE(text.startsWith(
         u"【重要】HAMLOG.DBS,HAMLOG.DBR,HAMLOG.MAS(HAMLOG.MST)のバックアップをとって下さい。\r\n\r\n１. "_s));
     EXPECT_TRUE(text.contains(
@@ -89,7 +89,7 @@ TEST_F(StartupTest, LoadsTheThreeFilesAndOpensTheCallsignWindow) {
     run();
     ASSERT_EQ(toolkit.boxes().size(), 1u); // the first-run notice
     const RecordedBox& notice = toolkit.boxes()[0];
-    EXPECT_EQ(notice.text, first_run_notice(data));
+    EXPECT_EQ(notice.text, first_run_notice());
     EXPECT_EQ(notice.buttons, BoxButtons::OkCancel);
     EXPECT_FALSE(notice.exclamation);
     EXPECT_EQ(notice.caption, u"Ruskel Browser / RUSKEL.EXE Ver.1.4a"_s);

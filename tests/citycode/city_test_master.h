@@ -39,7 +39,7 @@ inline std::vector<fixture::CityFixture> test_cities() {
 // The master read from cities, with its status texts, at the default capacities.
 struct TestMaster {
     explicit TestMaster(const std::vector<fixture::CityFixture>& cities = test_cities()) {
-        EXPECT_TRUE(settle_capacities(capacities, QStringLiteral("\r\n")).isEmpty());
+        EXPECT_TRUE(settle_capacities(capacities).isEmpty());
         folder.write(QStringLiteral("HAMLOG.MAS"), fixture::build_master(cities));
         RecordingFeedback feedback;
         const LoadResult result = read_mas(folder.file(QStringLiteral("HAMLOG.MAS")), capacities,

@@ -77,7 +77,7 @@ Configured read_text(const QString& text) {
     TempFolder folder;
     folder.write(u"RUSKEL.CFG"_s, to_cp932(text));
     Configured c;
-    c.report = read_cfg(folder.file(u"RUSKEL.CFG"_s), c.targets(), u"\r\n"_s);
+    c.report = read_cfg(folder.file(u"RUSKEL.CFG"_s), c.targets());
     return c;
 }
 
@@ -256,7 +256,7 @@ TEST(ReadCfg, OverlongNumbersStopTheReadingAndAnOversizedFileIsReported) {
     big += QByteArray(largest_settings_file, '\n');
     folder.write(u"RUSKEL.CFG"_s, big);
     Configured c;
-    const QString report = read_cfg(folder.file(u"RUSKEL.CFG"_s), c.targets(), u"\r\n"_s);
+    const QString report = read_cfg(folder.file(u"RUSKEL.CFG"_s), c.targets());
     EXPECT_EQ(report, u"環境設定ﾌｧｲﾙ ["_s + folder.file(u"RUSKEL.CFG"_s) +
                           u"]\r\nが大きすぎます。1048576ﾊﾞｲﾄ以下にして下さい。(032)"_s);
     EXPECT_EQ(c.size(1, 2), Configured().size(1, 2)); // nothing of it applied
@@ -264,7 +264,7 @@ TEST(ReadCfg, OverlongNumbersStopTheReadingAndAnOversizedFileIsReported) {
     big.chop(big.size() - largest_settings_file);
     folder.write(u"RUSKEL.CFG"_s, big);
     Configured at_bound;
-    EXPECT_TRUE(read_cfg(folder.file(u"RUSKEL.CFG"_s), at_bound.targets(), u"\r\n"_s).isEmpty());
+    EXPECT_TRUE(read_cfg(folder.file(u"RUSKEL.CFG"_s), at_bound.targets()).isEmpty());
     EXPECT_EQ(at_bound.size(1, 2), 7);
 }
 
@@ -298,8 +298,7 @@ TEST(ReadCfg, UnicodeOrCodePage932ByTheBytes) {
         TempFolder folder;
         folder.write(u"RUSKEL.CFG"_s, c.bytes);
         Configured configured;
-        EXPECT_TRUE(
-            read_cfg(folder.file(u"RUSKEL.CFG"_s), configured.targets(), u"\r\n"_s).isEmpty());
+        EXPECT_TRUE(read_cfg(folder.file(u"RUSKEL.CFG"_s), configured.targets()).isEmpty());
         EXPECT_EQ(configured.paths.dbs_path, u"/home/局長/ログ/HAMLOG.DBS"_s);
         EXPECT_EQ(configured.marks.status_marks1,
                   u"ＡＢＣＤ"_s); // four characters, not twelve bytes
@@ -317,7 +316,7 @@ TEST(ReadCfg, MissingFileOrAFolderChangesNothing) {
     for (const QString& path : {folder.file(u"none.cfg"_s), folder.file(u"RUSKEL.CFG"_s)}) {
         SCOPED_TRACE(shown(path));
         Configured c;
-        EXPECT_TRUE(read_cfg(path, c.targets(), u"\r\n"_s).isEmpty());
+        EXPECT_TRUE(read_cfg(path, c.targets()).isEmpty());
         const Configured untouched;
         EXPECT_EQ(c.paths.dbs_path, untouched.paths.dbs_path);
         EXPECT_EQ(c.fonts.font_count, 5);

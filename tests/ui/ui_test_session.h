@@ -71,7 +71,6 @@ inline std::unique_ptr<AppData> make_data(const std::vector<QsoRecord>& qsos) {
     data->version_text = QStringLiteral("1.4a");
     data->title_long = QStringLiteral("Ruskel Browser / RUSKEL.EXE Ver.1.4a");
     data->title_short = QStringLiteral("RUSKEL Ver.1.4a");
-    data->crlf = QStringLiteral("\r\n");
     // The window places and conditions of a run without a state file.
     default_setting(state_file_targets(*data), u"2024-05-01", data->pref_index_default);
     const auto n = static_cast<int32_t>(qsos.size());
