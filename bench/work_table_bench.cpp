@@ -72,7 +72,6 @@ struct Master {
     OneBased<QString> status;
     Master() {
         capacities.city_capacity = 750 + 650 + 250 + 2700;
-        capacities.city_hit_capacity = static_cast<int16_t>(capacities.city_capacity);
         QTemporaryDir dir;
         const QString path = dir.filePath(u"HAMLOG.MAS"_s);
         QFile file(path);
@@ -185,7 +184,7 @@ void BM_CodeSearchAllOverFloor(benchmark::State& state) {
     ContactTargets targets;
     set_code_data(table, table.size(), m.master, conditions, work, status, targets, feedback);
     CityHitList hits;
-    hits.city_hit_capacity = m.capacities.city_hit_capacity;
+    hits.city_hit_capacity = m.capacities.city_hit_capacity();
     hits.city_hit_index.allocate(hits.city_hit_capacity);
     const CityFilter filter = city_filter_of(conditions, u"全読"_s);
     double floor = 0;
@@ -273,7 +272,7 @@ struct SearchedWork {
         const QsoTable& table = log_of(32767);
         ContactTargets targets;
         set_code_data(table, table.size(), m.master, conditions, work, status, targets, feedback);
-        hits.city_hit_capacity = m.capacities.city_hit_capacity;
+        hits.city_hit_capacity = m.capacities.city_hit_capacity();
         hits.city_hit_index.allocate(hits.city_hit_capacity);
     }
 };

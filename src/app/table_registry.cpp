@@ -98,7 +98,7 @@ std::vector<TableEntry> build_registry() {
         [](auto& d) -> auto& { return d.city_work_table; }));
     r.push_back(entry(
         u"call_hit_index"_s, C::frees, S::capacities,
-        [](const AppData& d) { return d.capacities.call_hit_capacity; },
+        [](const AppData& d) { return d.capacities.call_hit_capacity(); },
         [](auto& d) -> auto& { return d.call_hits.call_hit_index; }));
     TableEntry no_longer_kept;
     no_longer_kept.name = u"call_hit_call (not kept)"_s;
@@ -106,7 +106,7 @@ std::vector<TableEntry> build_registry() {
     r.push_back(no_longer_kept);
     r.push_back(entry(
         u"city_hit_index"_s, C::frees, S::capacities,
-        [](const AppData& d) { return int32_t{d.capacities.city_hit_capacity}; },
+        [](const AppData& d) { return int32_t{d.capacities.city_hit_capacity()}; },
         [](auto& d) -> auto& { return d.city_hits.city_hit_index; }));
     r.push_back(entry(
         u"qso_qth"_s, C::frees, S::reader, qso_rows,
@@ -154,8 +154,8 @@ void allocate_capacity_tables(AppData& data) {
                      [&](const TableEntry* a, const TableEntry* b) { return bytes(a) > bytes(b); });
     for (const TableEntry* table : tables)
         table->allocate(data, table->size(data));
-    data.call_hits.call_hit_capacity = data.capacities.call_hit_capacity;
-    data.city_hits.city_hit_capacity = data.capacities.city_hit_capacity;
+    data.call_hits.call_hit_capacity = data.capacities.call_hit_capacity();
+    data.city_hits.city_hit_capacity = data.capacities.city_hit_capacity();
 }
 
 void release_all_tables(AppData& data) {

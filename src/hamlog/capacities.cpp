@@ -54,9 +54,6 @@ QString settle_capacities(Capacities& capacities) {
     if (sum > std::numeric_limits<int16_t>::max())
         return city_sum_message(sum);
     capacities.city_capacity = sum;
-    // QSO indexes are 32-bit, so the callsign hit list can hold every contact.
-    capacities.call_hit_capacity = capacities.qso_capacity;
-    capacities.city_hit_capacity = static_cast<int16_t>(sum);
     return QString();
 }
 

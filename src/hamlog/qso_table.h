@@ -66,8 +66,8 @@ using QsoTable = OneBased<QsoRecord>;
 
 // The distinct modes of the log in order of first occurrence, at most 100.
 struct ModeList {
-    static constexpr int16_t capacity = 100; // mode_list_capacity
-    OneBased<QString> mode_list;             // 1..capacity, entries 1..mode_count used
+    static constexpr int16_t capacity = 100;
+    OneBased<QString> mode_list; // 1..capacity, entries 1..mode_count used
     int16_t mode_count = 0;
 };
 

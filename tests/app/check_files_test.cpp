@@ -26,17 +26,17 @@ TEST(SettleCapacities, UnsetValuesTakeTheDefaults) {
     EXPECT_EQ(c.qso_capacity, 10000);
     EXPECT_EQ(c.city_list_capacity, (std::array<int16_t, 6>{750, 650, 250, 2700, 2200, 600}));
     EXPECT_EQ(c.city_capacity, 4350);
-    EXPECT_EQ(c.call_hit_capacity, 10000);
-    EXPECT_EQ(c.city_hit_capacity, 4350);
+    EXPECT_EQ(c.call_hit_capacity(), 10000);
+    EXPECT_EQ(c.city_hit_capacity(), 4350);
 }
 
 TEST(SettleCapacities, SetValuesAreKeptAndOnlyListsOneToFourMakeTheMaster) {
     Capacities c = with_lists(40000, {10, 0, 30, 40, 5000, 6000});
     EXPECT_TRUE(settle_capacities(c).isEmpty());
     EXPECT_EQ(c.qso_capacity, 40000);
-    EXPECT_EQ(c.call_hit_capacity, 40000); // above 16 bits: QSO indexes are 32-bit
+    EXPECT_EQ(c.call_hit_capacity(), 40000); // above 16 bits: QSO indexes are 32-bit
     EXPECT_EQ(c.city_capacity, 10 + 650 + 30 + 40);
-    EXPECT_EQ(c.city_hit_capacity, 730);
+    EXPECT_EQ(c.city_hit_capacity(), 730);
 }
 
 TEST(SettleCapacities, RefusesWhatTheTablesCannotHold) {

@@ -22,8 +22,8 @@ protected:
         data.city_status_text = test_master.city_status_text;
         data.capacities = test_master.capacities;
         data.city_work_table.allocate(data.capacities.city_capacity);
-        data.city_hits.city_hit_capacity = data.capacities.city_hit_capacity;
-        data.city_hits.city_hit_index.allocate(data.capacities.city_hit_capacity);
+        data.city_hits.city_hit_capacity = data.capacities.city_hit_capacity();
+        data.city_hits.city_hit_index.allocate(data.capacities.city_hit_capacity());
         data.paths.cfg_path = u"/home/op/RUSKEL.CFG"_s;
     }
     static QStringList texts(const std::optional<CityResultDisplay>& display) {

@@ -11,7 +11,7 @@ namespace {
 class CitySearchTest : public ::testing::Test {
 protected:
     CitySearchTest() {
-        hits.city_hit_capacity = master.capacities.city_hit_capacity;
+        hits.city_hit_capacity = master.capacities.city_hit_capacity();
         hits.city_hit_index.allocate(hits.city_hit_capacity);
     }
     QStringList found() const { return master.codes_of(hits.city_hit_index, hits.city_hit_count); }
@@ -54,7 +54,7 @@ TEST(CityCodeSearch, CodeLettersInEitherCaseMatch) {
         {u"01001B"_s, u"北海道石狩郡新篠津村"_s, {}, '8', u"し"_s, '8'},
     });
     CityHitList hits;
-    hits.city_hit_capacity = master.capacities.city_hit_capacity;
+    hits.city_hit_capacity = master.capacities.city_hit_capacity();
     hits.city_hit_index.allocate(hits.city_hit_capacity);
     const std::vector<std::pair<QString, QStringList>> cases{
         {u"01001a"_s, {u"01001a"_s}},

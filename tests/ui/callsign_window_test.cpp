@@ -686,7 +686,7 @@ TEST(CallsignWindowExport, ALargeListIsWrittenWithTheProgressWindow) {
                                 u"CW"_s, u"100110"_s, u"PM95TQ"_s, u"J"_s, u"N"_s}));
     auto data = make_data(log);
     data->call_hits.call_hit_index.allocate(static_cast<int32_t>(log.size()));
-    data->capacities.call_hit_capacity = static_cast<int32_t>(log.size());
+    data->capacities.qso_capacity = static_cast<int32_t>(log.size());
     data->call_hits.call_hit_capacity = static_cast<int32_t>(log.size());
     TestSession session(*data);
     session.load_window(1);
