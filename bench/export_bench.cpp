@@ -39,7 +39,6 @@ AppData& loaded_log() {
                 d.remarks.qso_remarks2[k] = u"QSLはJARL経由"_s;
         }
         d.conditions.search_date = u"2024-05-07"_s;
-        d.call_hits.call_hit_capacity = contacts;
         d.call_hits.call_hit_index.allocate(contacts);
         return d;
     }();

@@ -32,7 +32,6 @@ void run_search(benchmark::State& state, const QString& typed, const SearchCondi
     const auto count = static_cast<int32_t>(state.range(0));
     const QsoTable& table = log_of(count);
     CallHitList hits;
-    hits.call_hit_capacity = count;
     hits.call_hit_index.allocate(count);
     for (auto _ : state) {
         search_call(typed, typed, table, count, conditions, hits, {}, u"RUSKEL.CFG");
@@ -110,7 +109,6 @@ void BM_PathologicalKeywordOverPlain(benchmark::State& state) {
     const QsoTable& table = log_of(count);
     const QString keyword = pathological_keyword(state.range(0));
     CallHitList hits;
-    hits.call_hit_capacity = count;
     hits.call_hit_index.allocate(count);
     double plain = 0;
     double pathological = 0;

@@ -150,7 +150,6 @@ struct SearchRun {
         d.remarks.qso_qth.allocate(contacts);
         d.remarks.qso_remarks1.allocate(contacts);
         d.remarks.qso_remarks2.allocate(contacts);
-        d.call_hits.call_hit_capacity = contacts;
         d.call_hits.call_hit_index.allocate(contacts);
         d.log_visible = 0;
         session = std::make_unique<AnsweringSession>(d);
@@ -163,7 +162,6 @@ struct SearchRun {
 
 double search_alone(const AppData& d, const QString& keyword) {
     CallHitList hits;
-    hits.call_hit_capacity = d.qso_count;
     hits.call_hit_index.allocate(d.qso_count);
     const auto start = Clock::now();
     search_call(keyword, keyword, d.qso_table, d.qso_count, d.conditions, hits, {},

@@ -184,8 +184,7 @@ void BM_CodeSearchAllOverFloor(benchmark::State& state) {
     ContactTargets targets;
     set_code_data(table, table.size(), m.master, conditions, work, status, targets, feedback);
     CityHitList hits;
-    hits.city_hit_capacity = m.capacities.city_hit_capacity();
-    hits.city_hit_index.allocate(hits.city_hit_capacity);
+    hits.city_hit_index.allocate(m.capacities.city_hit_capacity());
     const CityFilter filter = city_filter_of(conditions, u"全読"_s);
     double floor = 0;
     double search = 0;
@@ -272,8 +271,7 @@ struct SearchedWork {
         const QsoTable& table = log_of(32767);
         ContactTargets targets;
         set_code_data(table, table.size(), m.master, conditions, work, status, targets, feedback);
-        hits.city_hit_capacity = m.capacities.city_hit_capacity();
-        hits.city_hit_index.allocate(hits.city_hit_capacity);
+        hits.city_hit_index.allocate(m.capacities.city_hit_capacity());
     }
 };
 

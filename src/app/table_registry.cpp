@@ -154,8 +154,6 @@ void allocate_capacity_tables(AppData& data) {
                      [&](const TableEntry* a, const TableEntry* b) { return bytes(a) > bytes(b); });
     for (const TableEntry* table : tables)
         table->allocate(data, table->size(data));
-    data.call_hits.call_hit_capacity = data.capacities.call_hit_capacity();
-    data.city_hits.city_hit_capacity = data.capacities.city_hit_capacity();
 }
 
 void release_all_tables(AppData& data) {

@@ -12,9 +12,10 @@
 namespace ruskel {
 
 struct CallHitList {
-    OneBased<int32_t> call_hit_index; // 1..call_hit_capacity
+    OneBased<int32_t> call_hit_index; // 1..call_hit_capacity()
     int32_t call_hit_count = 0;
-    int32_t call_hit_capacity = 0;
+    // The list holds as many hits as its index has rows.
+    int32_t call_hit_capacity() const { return call_hit_index.size(); }
 };
 
 // The sixteen texts of the QSO detail window for the contact prepared last.

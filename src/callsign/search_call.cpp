@@ -210,8 +210,7 @@ void search_call(QStringView keyword, QStringView raw_keyword, const QsoTable& t
     if (!filter.names_a_field())
         return;
 
-    const int32_t capacity =
-        std::max(0, std::min(hits.call_hit_capacity, hits.call_hit_index.size()));
+    const int32_t capacity = hits.call_hit_capacity();
     const int32_t last = std::min(qso_count, table.size());
     int32_t count = 0;
     auto qso = table.begin();

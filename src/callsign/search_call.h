@@ -40,9 +40,8 @@ bool keyword_fits_field(QStringView keyword, int16_t call_search_item);
 // second pattern set_adrs_2nd derives from raw_keyword) and that pass the date, band and mode
 // tests. keyword is the normalised keyword, raw_keyword the keyword box as typed.
 //
-// When a hit would exceed the capacity (the smaller of call_hit_capacity and the size of
-// call_hit_index), show_capacity_message is called with the (101) text, the scan ends and the
-// list keeps the first hits; the search then completes normally.
+// When a hit would exceed the list's capacity, show_capacity_message is called with the (101) text,
+// the scan ends and the list keeps the first hits; the search then completes normally.
 void search_call(QStringView keyword, QStringView raw_keyword, const QsoTable& table,
                  int32_t qso_count, const SearchConditions& conditions, CallHitList& hits,
                  const std::function<void(const QString&)>& show_capacity_message,

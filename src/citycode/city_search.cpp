@@ -113,10 +113,9 @@ bool match_check1(int16_t k, QStringView number_text, const MasterTable& master,
                   QString& overflow_message_out) {
     if (!passes_place_filter(k, master, filter))
         return true;
-    const int16_t capacity = static_cast<int16_t>(
-        std::max(0, std::min<int32_t>(hits.city_hit_capacity, hits.city_hit_index.size())));
+    const int16_t capacity = hits.city_hit_capacity();
     if (hits.city_hit_count >= capacity) {
-        overflow_message_out = overflow_message(hits.city_hit_capacity, number_text, cfg_path);
+        overflow_message_out = overflow_message(capacity, number_text, cfg_path);
         hits.city_hit_count = capacity;
         return false;
     }

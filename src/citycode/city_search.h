@@ -25,9 +25,10 @@ namespace ruskel {
 
 // The city hit list: master indexes of the last search's hits in the order found.
 struct CityHitList {
-    OneBased<int16_t> city_hit_index; // 1..city_hit_capacity
+    OneBased<int16_t> city_hit_index; // 1..city_hit_capacity(), allocated at city_capacity
     int16_t city_hit_count = 0;
-    int16_t city_hit_capacity = 0; // equals city_capacity
+    // The list holds as many hits as its index has rows (at most 32767, as the master).
+    int16_t city_hit_capacity() const { return static_cast<int16_t>(city_hit_index.size()); }
 };
 
 // city_search_method values, and the search the number texts of the overflow message name.

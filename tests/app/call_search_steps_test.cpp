@@ -35,7 +35,6 @@ protected:
         data.remarks.qso_remarks2.allocate(3);
         data.remarks.qso_qth[2] = u"Nagoya"_s;
         data.remarks.qso_remarks1[2] = u"first QSO"_s;
-        data.call_hits.call_hit_capacity = 10;
         data.call_hits.call_hit_index.allocate(10);
     }
 

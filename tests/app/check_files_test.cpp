@@ -130,9 +130,9 @@ TEST_F(CheckFilesTest, AllocatesEveryTableAtTheSettledCapacities) {
           data.master.city_reading.size(), data.master.city_area.size(),
           data.city_work_table.size(), data.city_hits.city_hit_index.size()})
         EXPECT_EQ(size, 4350);
-    EXPECT_EQ(data.city_hits.city_hit_capacity, 4350);
+    EXPECT_EQ(data.city_hits.city_hit_capacity(), 4350);
     EXPECT_EQ(data.call_hits.call_hit_index.size(), 10000);
-    EXPECT_EQ(data.call_hits.call_hit_capacity, 10000);
+    EXPECT_EQ(data.call_hits.call_hit_capacity(), 10000);
 }
 
 TEST_F(CheckFilesTest, MissingFileEndsTheProgramWithoutWritingState) {

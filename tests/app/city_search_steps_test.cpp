@@ -22,7 +22,6 @@ protected:
         data.city_status_text = test_master.city_status_text;
         data.capacities = test_master.capacities;
         data.city_work_table.allocate(data.capacities.city_capacity);
-        data.city_hits.city_hit_capacity = data.capacities.city_hit_capacity();
         data.city_hits.city_hit_index.allocate(data.capacities.city_hit_capacity());
         data.paths.cfg_path = u"/home/op/RUSKEL.CFG"_s;
     }
@@ -95,7 +94,7 @@ TEST_F(CitySearchStepsTest, PrefectureSearchFallsBackToTheSavedAndTheDefaultPref
 }
 
 TEST_F(CitySearchStepsTest, OverflowIsShownWhileTheProgressWindowIsUpAndTheHitsStay) {
-    data.city_hits.city_hit_capacity = 3;
+    data.city_hits.city_hit_index.allocate(3);
     const auto display = search_disp_code(data, toolkit, u"01*"_s);
     EXPECT_EQ(texts(display), (QStringList{u"0101"_s, u"0102"_s, u"0103"_s}));
     ASSERT_EQ(boxes().size(), 1);

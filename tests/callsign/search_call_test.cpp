@@ -59,10 +59,7 @@ protected:
 
     void SetUp() override { allocate_hits(100); }
 
-    void allocate_hits(int32_t capacity) {
-        m_hits.call_hit_capacity = capacity;
-        m_hits.call_hit_index.allocate(capacity);
-    }
+    void allocate_hits(int32_t capacity) { m_hits.call_hit_index.allocate(capacity); }
 
     std::vector<int32_t> search(const std::vector<QsoRecord>& rows, const QString& typed) {
         const QsoTable table = make_table(rows);

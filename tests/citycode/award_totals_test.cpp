@@ -56,8 +56,7 @@ protected:
     // The hits of a search of every code under filter().
     CityHitList every_code() const {
         CityHitList hits;
-        hits.city_hit_capacity = master.capacities.city_capacity;
-        hits.city_hit_index.allocate(hits.city_hit_capacity);
+        hits.city_hit_index.allocate(master.capacities.city_capacity);
         EXPECT_FALSE(search_adrs_code(u"*", master.master, filter(), hits, u"").overflowed());
         return hits;
     }

@@ -20,8 +20,7 @@ class CityResultTest : public ::testing::Test {
 protected:
     CityResultTest() {
         work.allocate(master.capacities.city_capacity);
-        hits.city_hit_capacity = master.capacities.city_hit_capacity();
-        hits.city_hit_index.allocate(hits.city_hit_capacity);
+        hits.city_hit_index.allocate(master.capacities.city_hit_capacity());
     }
     void build(const std::vector<QsoRecord>& rows) {
         const QsoTable table = test::make_table(rows);

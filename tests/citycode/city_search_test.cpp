@@ -10,10 +10,7 @@ namespace {
 
 class CitySearchTest : public ::testing::Test {
 protected:
-    CitySearchTest() {
-        hits.city_hit_capacity = master.capacities.city_hit_capacity();
-        hits.city_hit_index.allocate(hits.city_hit_capacity);
-    }
+    CitySearchTest() { hits.city_hit_index.allocate(master.capacities.city_hit_capacity()); }
     QStringList found() const { return master.codes_of(hits.city_hit_index, hits.city_hit_count); }
     QStringList by_code(const QString& keyword) {
         const CityScanResult r = search_adrs_code(city_code_pattern(keyword), master.master, filter,
@@ -54,8 +51,7 @@ TEST(CityCodeSearch, CodeLettersInEitherCaseMatch) {
         {u"01001B"_s, u"北海道石狩郡新篠津村"_s, {}, '8', u"し"_s, '8'},
     });
     CityHitList hits;
-    hits.city_hit_capacity = master.capacities.city_hit_capacity();
-    hits.city_hit_index.allocate(hits.city_hit_capacity);
+    hits.city_hit_index.allocate(master.capacities.city_hit_capacity());
     const std::vector<std::pair<QString, QStringList>> cases{
         {u"01001a"_s, {u"01001a"_s}},
         {u"01001A"_s, {u"01001a"_s}},
@@ -132,7 +128,7 @@ TEST_F(CitySearchTest, PrefectureAndAreaSearchesSelectByTheirColumn) {
 }
 
 TEST_F(CitySearchTest, AFullHitListStopsTheSearchWithTheMessageOfItsList) {
-    hits.city_hit_capacity = 5;
+    hits.city_hit_index.allocate(5);
     const CityScanResult r =
         search_adrs_code(u"01*"_s, master.master, filter, hits, u"/home/op/RUSKEL.CFG"_s);
     EXPECT_EQ(

@@ -687,7 +687,6 @@ TEST(CallsignWindowExport, ALargeListIsWrittenWithTheProgressWindow) {
     auto data = make_data(log);
     data->call_hits.call_hit_index.allocate(static_cast<int32_t>(log.size()));
     data->capacities.qso_capacity = static_cast<int32_t>(log.size());
-    data->call_hits.call_hit_capacity = static_cast<int32_t>(log.size());
     TestSession session(*data);
     session.load_window(1);
     CallsignWindow* callsign = session.callsign();

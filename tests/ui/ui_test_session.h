@@ -81,7 +81,6 @@ inline std::unique_ptr<AppData> make_data(const std::vector<QsoRecord>& qsos) {
     for (int32_t k = 1; k <= n; ++k)
         data->qso_table[k] = qsos[static_cast<size_t>(k - 1)];
     data->qso_count = n;
-    data->call_hits.call_hit_capacity = 100;
     data->call_hits.call_hit_index.allocate(100);
     return data;
 }
