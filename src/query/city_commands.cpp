@@ -7,7 +7,7 @@
 #include "citycode/city_search.h"
 #include "citycode/confirmations.h"
 #include "citycode/status_filter.h"
-#include "query/export_csv.h"
+#include "export/export_csv.h"
 #include "query/query_run.h"
 #include "text/keyword.h"
 #include "text/line_break.h"

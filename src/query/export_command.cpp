@@ -3,17 +3,15 @@
 
 #include "callsign/result_lines.h"
 #include "callsign/search_call.h"
-#include "query/export_adif.h"
-#include "query/export_csv.h"
-#include "query/export_file.h"
+#include "export/export_contacts.h"
+#include "export/export_csv.h"
+#include "export/export_file.h"
 #include "query/query_commands.h"
 #include "query/query_run.h"
 #include "text/cp932.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
-#include <algorithm>
 #include <cerrno>
 
 using namespace Qt::StringLiterals;
@@ -25,13 +23,8 @@ ExportEncoding encoding_of(const QueryOptions& options) {
     return options.encoding == u"cp932"_s ? ExportEncoding::cp932 : ExportEncoding::utf8;
 }
 
-bool write_export(QIODevice& out, const QueryOptions& options, const ExportHeader& header,
-                  const ExportContacts& contacts) {
-    if (options.export_format == u"csv"_s)
-        return write_csv(out, contacts, encoding_of(options), options.byte_order_mark);
-    if (options.export_format == u"adx"_s)
-        return write_adx(out, header, contacts);
-    return write_adi(out, header, contacts, encoding_of(options));
+ExportForm form_of(const QueryOptions& options) {
+    return ExportForm{options.export_format, encoding_of(options), options.byte_order_mark};
 }
 
 bool cp932_holds(QStringView text) {
@@ -83,50 +76,6 @@ QString write_to_standard_output(FILE* stream, const std::function<bool(QIODevic
     if (write_body(out) && out.flush() && std::fflush(stream) == 0)
         return {};
     return system_error_text(errno);
-}
-
-// Passes everything written on to the device and counts the records gone by their end marks,
-// also when a mark is split between two writes.
-class RecordCounter : public QIODevice {
-public:
-    RecordCounter(QIODevice& out, QByteArray end_mark, std::function<void(int32_t)> counted)
-        : m_out(out), m_end_mark(std::move(end_mark)), m_counted(std::move(counted)) {
-        open(QIODevice::WriteOnly);
-    }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override {
-        const qint64 written = m_out.write(data, size);
-        if (written <= 0)
-            return written;
-        QByteArray seen = m_carry + QByteArray::fromRawData(data, static_cast<qsizetype>(written));
-        int32_t found = 0;
-        for (qsizetype at = seen.indexOf(m_end_mark); at >= 0;
-             at = seen.indexOf(m_end_mark, at + m_end_mark.size()))
-            ++found;
-        m_carry = seen.right(m_end_mark.size() - 1);
-        if (found > 0 && m_counted) {
-            m_records += found;
-            m_counted(m_records);
-        }
-        return written;
-    }
-
-private:
-    QIODevice& m_out;
-    QByteArray m_end_mark;
-    std::function<void(int32_t)> m_counted;
-    QByteArray m_carry;
-    int32_t m_records = 0;
-};
-
-QByteArray record_end_mark(const QString& format) {
-    if (format == u"csv"_s)
-        return QByteArrayLiteral("\r\n");
-    if (format == u"adx"_s)
-        return QByteArrayLiteral("</RECORD>");
-    return QByteArrayLiteral("<EOR>");
 }
 
 // No keyword and no condition: the whole log, as the README promises.
@@ -181,7 +130,7 @@ int run_export(AppData& data, const QueryOptions& options, const QueryOutput& ou
         }
     }
     const auto write_body = [&](QIODevice& out) {
-        return write_export(out, options, header, contacts);
+        return write_export(out, form_of(options), header, contacts);
     };
 
     if (options.output_path.isEmpty()) {
@@ -202,42 +151,6 @@ int run_export(AppData& data, const QueryOptions& options, const QueryOutput& ou
     output.error(u"ruskel-query: exported "_s + QString::number(contacts.count) + u" of "_s +
                  QString::number(data.log.qso_count) + u" contacts"_s);
     return contacts.count == 0 ? query_exit::nothing_found : query_exit::found;
-}
-
-FileWriteResult export_listed_contacts(const AppData& data, const QString& path,
-                                       const QString& format,
-                                       const std::function<void(int32_t written)>& written,
-                                       const std::function<int(WriteStep)>& fail_at) {
-    const QStringList data_files{data.settings.paths.dbs_path, data.settings.paths.dbr_path,
-                                 data.settings.paths.mas_path};
-    // The command's export with its defaults: UTF-8, no station or operator call.
-    QueryOptions options;
-    options.export_format = format;
-    ExportContacts contacts{data.log.qso_table, data.log.remarks,
-                            data.search.call_hits.call_hit_index,
-                            data.search.call_hits.call_hit_count};
-    contacts.master = &data.cities.master;
-    contacts.station = ExportStation{options.station_call, options.operator_call};
-    const ExportHeader header{data.settings.version_text,
-                              adif_timestamp(QDateTime::currentDateTimeUtc())};
-    // The CSV header line ends as a record does.
-    const int32_t header_lines = format == u"csv"_s ? 1 : 0;
-    const auto count_records = [&](int32_t ends) {
-        if (written)
-            written(std::clamp(ends - header_lines, 0, contacts.count));
-    };
-    const auto write_body = [&](QIODevice& out) {
-        RecordCounter counter(out, record_end_mark(format), count_records);
-        return write_export(counter, options, header, contacts);
-    };
-    return write_export_file(path, data_files, true, write_body, fail_at);
-}
-
-QString export_format_of_name(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == u"adi"_s || suffix == u"adx"_s || suffix == u"csv"_s)
-        return suffix;
-    return QString();
 }
 
 } // namespace ruskel

@@ -5,7 +5,7 @@
 #include "app/end_proc.h"
 #include "app/progress.h"
 #include "callsign/result_lines.h"
-#include "query/export_command.h"
+#include "export/export_contacts.h"
 #include "text/line_break.h"
 #include "text/text_fit.h"
 #include "ui/detail_window.h"

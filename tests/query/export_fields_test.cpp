@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The mappings of the export: UTC date and time, band, mode, QSL marks, subdivision, and the
 // fields one contact becomes.
+#include "export/export_fields.h"
 #include "fixture/hamlog_fixture.h"
-#include "query/export_fields.h"
 #include "query/query_load.h"
 #include "support/temp_folder.h"
 

@@ -6,9 +6,9 @@
 // against the ADI file; the CSV file by Python's csv module. Every contact's fields must come
 // back as the program meant to write them from the readers that count what the file holds.
 #include "callsign/result_lines.h"
+#include "export/export_csv.h"
+#include "export/export_fields.h"
 #include "fixture/hamlog_fixture.h"
-#include "query/export_csv.h"
-#include "query/export_fields.h"
 #include "query/query_load.h"
 #include "support/temp_folder.h"
 #include "text/cp932.h"

@@ -4,9 +4,9 @@
 #include "ui_test_session.h"
 
 #include "callsign/result_lines.h"
-#include "query/export_adif.h"
-#include "query/export_command.h"
-#include "query/export_csv.h"
+#include "export/export_adif.h"
+#include "export/export_contacts.h"
+#include "export/export_csv.h"
 #include "support/temp_folder.h"
 #include "ui/twips.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "query/export_file.h"
+#include "export/export_file.h"
 
 namespace ruskel {
 namespace {

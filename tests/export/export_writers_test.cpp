@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The three export writers on small tables, and the file that an export writes whole or not
 // at all.
-#include "query/export_adif.h"
-#include "query/export_csv.h"
-#include "query/export_file.h"
+#include "export/export_adif.h"
+#include "export/export_csv.h"
+#include "export/export_file.h"
 #include "support/temp_folder.h"
 
 #include <QBuffer>
