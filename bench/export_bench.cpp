@@ -28,7 +28,6 @@ AppData& loaded_log() {
         AppData d;
         d.settings.version_text = u"1.4a"_s;
         d.log.qso_table = bench::make_log(contacts);
-        d.log.qso_count = contacts;
         d.log.remarks.qso_qth.allocate(contacts);
         d.log.remarks.qso_remarks1.allocate(contacts);
         d.log.remarks.qso_remarks2.allocate(contacts);

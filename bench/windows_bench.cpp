@@ -146,7 +146,6 @@ struct SearchRun {
         d.log.qso_table = bench::make_log(contacts);
         for (int32_t j = 0; j < hits; ++j)
             d.log.qso_table[1 + static_cast<int32_t>(int64_t{j} * contacts / hits)].call = hit_call;
-        d.log.qso_count = contacts;
         d.log.remarks.qso_qth.allocate(contacts);
         d.log.remarks.qso_remarks1.allocate(contacts);
         d.log.remarks.qso_remarks2.allocate(contacts);
@@ -162,10 +161,10 @@ struct SearchRun {
 
 double search_alone(const AppData& d, const QString& keyword) {
     CallHitList hits;
-    hits.call_hit_index.allocate(d.log.qso_count);
+    hits.call_hit_index.allocate(d.log.contact_count());
     const auto start = Clock::now();
-    search_call(keyword, keyword, d.log.qso_table, d.log.qso_count, d.search.conditions, hits, {},
-                d.settings.paths.cfg_path);
+    search_call(keyword, keyword, d.log.qso_table, d.log.contact_count(), d.search.conditions, hits,
+                {}, d.settings.paths.cfg_path);
     const auto end = Clock::now();
     benchmark::DoNotOptimize(hits.call_hit_count);
     return seconds_between(start, end);

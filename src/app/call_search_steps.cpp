@@ -19,7 +19,7 @@ void search_contacts(AppData& data, const CallKeyword& keyword,
         data.search.call_hits.call_hit_count = 0;
         return;
     }
-    search_call(keyword.normalised, keyword.typed, data.log.qso_table, data.log.qso_count,
+    search_call(keyword.normalised, keyword.typed, data.log.qso_table, data.log.contact_count(),
                 data.search.conditions, data.search.call_hits, show_message,
                 data.settings.paths.cfg_path);
 }
@@ -27,7 +27,7 @@ void search_contacts(AppData& data, const CallKeyword& keyword,
 // A number column wide enough for every index of the log keeps the text order the QSO order.
 QString hit_column_header(const AppData& data) {
     return column_header(data.search.conditions.call_search_item,
-                         result_number_width_for(data.log.qso_count));
+                         result_number_width_for(data.log.contact_count()));
 }
 
 std::optional<int32_t> hit_contact(const AppData& data, int32_t row) {
@@ -43,7 +43,7 @@ std::optional<int32_t> hit_contact(const AppData& data, int32_t row) {
 
 QString hit_line(const AppData& data, int32_t k) {
     return result_line(k, data.log.qso_table[k], data.search.conditions.call_search_item,
-                       result_number_width_for(data.log.qso_count));
+                       result_number_width_for(data.log.contact_count()));
 }
 
 QString keyword_too_long_hit_line(const AppData& data) {
@@ -51,7 +51,7 @@ QString keyword_too_long_hit_line(const AppData& data) {
 }
 
 std::optional<std::array<QString, 16>> contact_detail_texts(const AppData& data, int32_t k) {
-    if (k < 1 || k > data.log.qso_count || k > data.log.qso_table.size())
+    if (k < 1 || k > data.log.contact_count() || k > data.log.qso_table.size())
         return std::nullopt;
     const auto remark = [k](const Cp932Column& column) {
         return k <= column.size() ? column[k] : QString();

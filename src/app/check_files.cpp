@@ -95,7 +95,6 @@ QString missing_file_message(const DataPaths& paths) {
 
 QString check_files_report(AppData& data) {
     data.search.jump_pending = false;
-    data.log.qso_count = 0;
     const QString capacity_problem = settle_capacities(data.log.capacities);
     if (!capacity_problem.isEmpty())
         return capacity_problem;

@@ -20,7 +20,7 @@ namespace ruskel {
 // that order), empty when all three exist.
 [[nodiscard]] QString missing_file_message(const DataPaths& paths);
 
-// The whole check: jump_pending and qso_count reset, capacities, tables, files (each data path
+// The whole check: jump_pending reset, capacities, tables, files (each data path
 // first through find_data_files_in_any_letter_case, so the readers open the file found). Returns
 // the report of the first condition the program cannot go on with, empty when everything is in
 // place.

@@ -42,8 +42,6 @@ bool load_qso_file(AppData& data, LoadSteps& steps) {
     const LoadResult result =
         read_dbs(data.settings.paths.dbs_path, data.log.capacities.qso_capacity, data.log.qso_table,
                  data.log.modes, steps.feedback());
-    if (result.ok())
-        data.log.qso_count = data.log.qso_table.size();
     return finish_load(data, steps, result, stage::dbs_loaded);
 }
 

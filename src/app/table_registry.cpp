@@ -42,7 +42,7 @@ TableEntry entry(QString name, Countdown countdown, SizedBy sized_by,
 }
 
 int32_t qso_rows(const AppData& d) {
-    return d.log.qso_count;
+    return d.log.contact_count();
 }
 
 // The status texts take one row per master entry, as the master reader sizes them.

@@ -13,9 +13,13 @@ namespace ruskel {
 struct LogTables {
     Capacities capacities;
     QsoTable qso_table;
-    int32_t qso_count = 0;
     QsoRemarks remarks;
     ModeList modes;
+
+    // The contacts loaded. The DBS reader gives the table its rows only once every record is
+    // read (and leaves it empty when the file fails), so the rows are the contacts at every
+    // step of the load.
+    int32_t contact_count() const { return qso_table.size(); }
 };
 
 } // namespace ruskel

@@ -108,9 +108,10 @@ int run_totals(const AppData& data, const QueryOptions& options, const QueryOutp
 }
 
 int run_confirmations(AppData& data, const QueryOptions& options, const QueryOutput& output) {
-    const std::vector<Confirmation> list = first_confirmations(
-        data.log.qso_table, data.log.qso_count, data.cities.master, data.cities.city_code_targets,
-        filter_of(data), data.search.conditions, options.band.value_or(all_bands_position));
+    const std::vector<Confirmation> list =
+        first_confirmations(data.log.qso_table, data.log.contact_count(), data.cities.master,
+                            data.cities.city_code_targets, filter_of(data), data.search.conditions,
+                            options.band.value_or(all_bands_position));
     const std::vector<int> widths{6, 28, 11, 10, 6, 4, 0};
     print_row(options,
               {u"code"_s, u"name"_s, u"call"_s, u"date"_s, u"time"_s, u"band"_s, u"mode"_s}, widths,

@@ -101,8 +101,8 @@ int run_export(AppData& data, const QueryOptions& options, const QueryOutput& ou
     const bool whole_log = takes_every_contact(options);
     if (whole_log) {
         // Every contact, also beyond the hit list's capacity and whatever its fields hold.
-        every_contact.allocate(data.log.qso_count);
-        for (int32_t k = 1; k <= data.log.qso_count; ++k)
+        every_contact.allocate(data.log.contact_count());
+        for (int32_t k = 1; k <= data.log.contact_count(); ++k)
             every_contact[k] = k;
     } else if (!run_contact_search(
                    data, options.arguments.isEmpty() ? u"*"_s : options.arguments.at(0), output)) {
@@ -111,7 +111,8 @@ int run_export(AppData& data, const QueryOptions& options, const QueryOutput& ou
     }
     ExportContacts contacts{data.log.qso_table, data.log.remarks,
                             whole_log ? every_contact : data.search.call_hits.call_hit_index,
-                            whole_log ? data.log.qso_count : data.search.call_hits.call_hit_count};
+                            whole_log ? data.log.contact_count()
+                                      : data.search.call_hits.call_hit_count};
     contacts.master = &data.cities.master;
     contacts.station = ExportStation{options.station_call, options.operator_call};
     contacts.call_not_ascii = [&output](int32_t k, QStringView call) {
@@ -149,7 +150,7 @@ int run_export(AppData& data, const QueryOptions& options, const QueryOutput& ou
         }
     }
     output.error(u"ruskel-query: exported "_s + QString::number(contacts.count) + u" of "_s +
-                 QString::number(data.log.qso_count) + u" contacts"_s);
+                 QString::number(data.log.contact_count()) + u" contacts"_s);
     return contacts.count == 0 ? query_exit::nothing_found : query_exit::found;
 }
 

@@ -18,7 +18,7 @@ void print_count(const QueryOutput& output, const QString& name, int64_t value) 
 }
 
 int run_load(const AppData& data, const QueryOutput& output) {
-    print_count(output, u"qso_count"_s, data.log.qso_count);
+    print_count(output, u"qso_count"_s, data.log.contact_count());
     print_count(output, u"mode_count"_s, data.log.modes.mode_count);
     print_count(output, u"city_raw_count"_s, data.cities.master.city_raw_count);
     print_count(output, u"city_count"_s, data.cities.master.city_count);
@@ -58,7 +58,7 @@ int run_qso(const AppData& data, const QString& number, const QueryOutput& outpu
         ok ? contact_detail_texts(data, k) : std::nullopt;
     if (!texts) {
         output.error(u"ruskel-query: no contact "_s + number + u" (the log holds "_s +
-                     decimal(data.log.qso_count) + u" contacts)"_s);
+                     decimal(data.log.contact_count()) + u" contacts)"_s);
         return query_exit::nothing_found;
     }
     for (const QString& text : *texts)

@@ -29,7 +29,6 @@ protected:
             r.freq = u"7.050"_s;
             r.mode = u"CW"_s;
         }
-        data.log.qso_count = 3;
         data.log.remarks.qso_qth.allocate(3);
         data.log.remarks.qso_remarks1.allocate(3);
         data.log.remarks.qso_remarks2.allocate(3);

@@ -109,11 +109,10 @@ protected:
 TEST_F(CheckFilesTest, AllocatesEveryTableAtTheSettledCapacities) {
     ASSERT_TRUE(fixture::write_folder(folder.path(), two_contacts(), one_city()));
     data.search.jump_pending = 1;
-    data.log.qso_count = 7;
     check_files();
     EXPECT_TRUE(toolkit.boxes().empty());
     EXPECT_EQ(data.search.jump_pending, 0);
-    EXPECT_EQ(data.log.qso_count, 0);
+    EXPECT_EQ(data.log.contact_count(), 0);
     // The contact rows, the remarks columns, the mode list and the status texts take the size
     // their file gives: their readers allocate them, once.
     for (bool allocated :

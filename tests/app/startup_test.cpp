@@ -94,7 +94,7 @@ TEST_F(StartupTest, LoadsTheThreeFilesAndOpensTheCallsignWindow) {
     EXPECT_EQ(notice.buttons, BoxButtons::OkCancel);
     EXPECT_FALSE(notice.exclamation);
     EXPECT_EQ(notice.caption, u"Ruskel Browser / RUSKEL.EXE Ver.1.4a"_s);
-    EXPECT_EQ(data.log.qso_count, 2);
+    EXPECT_EQ(data.log.contact_count(), 2);
     EXPECT_EQ(data.log.remarks.qso_qth[1], u"Tokyo"_s);
     EXPECT_EQ(data.cities.master.city_count, 1);
     EXPECT_EQ(data.app_stage, stage::work_table_built);
@@ -153,7 +153,7 @@ TEST_F(StartupTest, DataFilesNamedInAnyLetterCase) {
             continue;
         }
         run_startup(run_data, run_toolkit, run_environment);
-        EXPECT_EQ(run_data.log.qso_count, 2);
+        EXPECT_EQ(run_data.log.contact_count(), 2);
         EXPECT_EQ(run_data.log.remarks.qso_qth[1], u"Tokyo"_s);
         EXPECT_EQ(run_data.cities.master.city_count, 1);
         EXPECT_EQ(run_data.settings.paths.dbs_path, here.file(c.dbs_read));
@@ -173,7 +173,7 @@ TEST_F(StartupTest, ConfiguredPathsInAnyLetterCase) {
                   logs + u"/HAMLOG.MAS\r\n"_s)
                      .toUtf8());
     run();
-    EXPECT_EQ(data.log.qso_count, 2);
+    EXPECT_EQ(data.log.contact_count(), 2);
     EXPECT_EQ(data.cities.master.city_count, 1);
     EXPECT_EQ(data.settings.paths.dbs_path, logs + u"/Hamlog.dbs"_s);
     EXPECT_EQ(data.settings.paths.dbr_path, logs + u"/HAMLOG.DBR"_s);
@@ -331,7 +331,7 @@ TEST_F(StartupTest, CapacitiesFromTheConfiguration) {
         if (c.refusal.isEmpty()) {
             EXPECT_FALSE(ended);
             EXPECT_EQ(run_data.search.call_hits.call_hit_index.size(), c.qso_capacity);
-            EXPECT_EQ(run_data.log.qso_count, 2);
+            EXPECT_EQ(run_data.log.contact_count(), 2);
         } else {
             EXPECT_TRUE(ended);
             ASSERT_EQ(tk.boxes().size(), 1u);

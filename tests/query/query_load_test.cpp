@@ -53,9 +53,9 @@ TEST(QueryLoad, LeavingOutTheWorkTableLoadsEveryOtherTableAlike) {
     EXPECT_EQ(without.app_stage, ruskel::stage::master_loaded);
     EXPECT_FALSE(any_marks(without));
 
-    ASSERT_EQ(without.log.qso_count, 3);
-    EXPECT_EQ(without.log.qso_count, built.log.qso_count);
-    for (int32_t k = 1; k <= built.log.qso_count; ++k) {
+    ASSERT_EQ(without.log.contact_count(), 3);
+    EXPECT_EQ(without.log.contact_count(), built.log.contact_count());
+    for (int32_t k = 1; k <= built.log.contact_count(); ++k) {
         EXPECT_EQ(without.log.qso_table[k].call, built.log.qso_table[k].call) << k;
         EXPECT_EQ(without.log.qso_table[k].code, built.log.qso_table[k].code) << k;
         EXPECT_EQ(without.log.qso_table[k].name, built.log.qso_table[k].name) << k;
@@ -117,7 +117,7 @@ TEST(QueryLoad, OnlyTheCityCodeCommandsBuildTheWorkTable) {
                   c.builds ? ruskel::stage::work_table_built : ruskel::stage::master_loaded)
             << c.arguments.join(u' ').toStdString();
         EXPECT_EQ(any_marks(data), c.builds) << c.arguments.join(u' ').toStdString();
-        EXPECT_EQ(data.log.qso_count, 2) << c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(data.log.contact_count(), 2) << c.arguments.join(u' ').toStdString();
     }
     std::fclose(null);
 }

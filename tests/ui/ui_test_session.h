@@ -80,7 +80,6 @@ inline std::unique_ptr<AppData> make_data(const std::vector<QsoRecord>& qsos) {
     data->log.remarks.qso_remarks2.allocate(n);
     for (int32_t k = 1; k <= n; ++k)
         data->log.qso_table[k] = qsos[static_cast<size_t>(k - 1)];
-    data->log.qso_count = n;
     data->search.call_hits.call_hit_index.allocate(100);
     return data;
 }
