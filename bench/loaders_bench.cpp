@@ -178,7 +178,7 @@ double heap_in_use() {
 double load_run(AppData& data, const Folder& folder, int n, LoadFeedback& feedback) {
     const auto start = std::chrono::steady_clock::now();
     data.capacities.qso_capacity = n;
-    bool ok = settle_capacities(data.capacities).isEmpty() && allocate_tables(data);
+    bool ok = settle_capacities(data.capacities).ok() && allocate_tables(data);
     ok = ok && read_dbs(folder.dbs(), n, data.qso_table, data.modes, feedback).ok() &&
          read_dbr(folder.dbr(), data.qso_table, data.remarks, feedback).ok() &&
          read_mas(folder.mas(), data.capacities, data.master, data.city_status_text, feedback).ok();

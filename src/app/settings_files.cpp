@@ -25,7 +25,7 @@ StateFileTargets state_file_targets(AppData& data) {
                             data.pref_index,  data.reading_initial, data.log_visible};
 }
 
-QString read_configuration(AppData& data) {
+Result<> read_configuration(AppData& data) {
     return read_cfg(data.paths.cfg_path, config_targets(data));
 }
 

@@ -45,7 +45,7 @@ TEST(TableRegistry, SizesTheStatusTextsAsTheMasterReaderDoes) {
     AppData data;
     data.capacities.qso_capacity = 10;
     data.capacities.city_list_capacity = {2, 1, 1, 1, 1, 1};
-    ASSERT_TRUE(settle_capacities(data.capacities).isEmpty());
+    ASSERT_TRUE(settle_capacities(data.capacities).ok());
     ASSERT_EQ(data.capacities.city_capacity, 5);
     allocate_capacity_tables(data);
     RecordingFeedback feedback;
