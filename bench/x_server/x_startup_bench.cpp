@@ -416,12 +416,14 @@ std::string prepare_folder(const Options& o, int contacts) {
     ruskel::init_data(data, dir);
     ruskel::set_titles(data);
     const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
-    ruskel::default_setting(ruskel::state_file_targets(data), today, data.pref_index_default);
-    data.conditions = ruskel::default_search_conditions(today);
-    const ruskel::StateFileSource source{data.form_layout, data.conditions, data.pref_index,
-                                         data.reading_initial, data.log_visible};
-    if (!ruskel::write_state_file(data.paths.ini_path,
-                                  ruskel::state_file_bytes(data.title_long, source)))
+    ruskel::default_setting(ruskel::state_file_targets(data), today,
+                            data.search.pref_index_default);
+    data.search.conditions = ruskel::default_search_conditions(today);
+    const ruskel::StateFileSource source{data.settings.form_layout, data.search.conditions,
+                                         data.search.pref_index, data.search.reading_initial,
+                                         data.windows.log_visible};
+    if (!ruskel::write_state_file(data.settings.paths.ini_path,
+                                  ruskel::state_file_bytes(data.settings.title_long, source)))
         fail("RUSKEL.INI was not written");
     return folder;
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The callsign search as the callsign window and ruskel-query run it: the keyword as the search
-// takes it, the search into data.call_hits, the lines of the result list and the detail texts
-// of one contact. The window builds its lines when they come on screen and puts a progress
+// takes it, the search into data.search.call_hits, the lines of the result list and the detail
+// texts of one contact. The window builds its lines when they come on screen and puts a progress
 // window around the search; ruskel-query prints every line; both take them from here.
 
 #include "app/app_data.h"
@@ -24,8 +24,8 @@ struct CallKeyword {
 
 [[nodiscard]] CallKeyword call_keyword(const SearchConditions& conditions, const QString& typed);
 
-// Fills data.call_hits with the contacts the keyword finds under the search conditions; no hits
-// for a keyword that does not fit. show_message gets the message of a full hit list.
+// Fills data.search.call_hits with the contacts the keyword finds under the search conditions; no
+// hits for a keyword that does not fit. show_message gets the message of a full hit list.
 void search_contacts(AppData& data, const CallKeyword& keyword,
                      const std::function<void(const QString&)>& show_message);
 

@@ -24,8 +24,9 @@ namespace {
 Failure allocation_message(const AppData& data) {
     return {
         7,
-        u"メモリが不足しているため、最大処理個数[QSO "_s + decimal(data.capacities.qso_capacity) +
-            u", 都市 "_s + decimal(data.capacities.city_capacity) + u"]の"_s + crlf() +
+        u"メモリが不足しているため、最大処理個数[QSO "_s +
+            decimal(data.log.capacities.qso_capacity) + u", 都市 "_s +
+            decimal(data.log.capacities.city_capacity) + u"]の"_s + crlf() +
             u"テーブルを確保できませんでした。RUSKEL.CFGの最大処理個数を見直して下さい。(007)"_s};
 }
 
@@ -70,7 +71,7 @@ Failure not_found(const QString& head, const QString& path, int16_t number) {
 bool allocate_tables(AppData& data) {
     // Tables larger than all the memory there is are refused before they are tried: on a
     // system that promises any amount, they would be granted and then filled page by page.
-    if (least_table_bytes(data.capacities) > memory_available_at_most())
+    if (least_table_bytes(data.log.capacities) > memory_available_at_most())
         return false;
     try {
         allocate_capacity_tables(data);
@@ -96,14 +97,13 @@ Result<> missing_file_message(const DataPaths& paths) {
 }
 
 Result<> check_files_report(AppData& data) {
-    data.jump_pending = false;
-    data.qso_count = 0;
-    if (Result<> settled = settle_capacities(data.capacities); !settled.ok())
+    data.search.jump_pending = false;
+    if (Result<> settled = settle_capacities(data.log.capacities); !settled.ok())
         return settled;
     if (!allocate_tables(data))
         return allocation_message(data);
-    find_data_files_in_any_letter_case(data.paths);
-    return missing_file_message(data.paths);
+    find_data_files_in_any_letter_case(data.settings.paths);
+    return missing_file_message(data.settings.paths);
 }
 
 } // namespace ruskel

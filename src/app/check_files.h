@@ -21,7 +21,7 @@ namespace ruskel {
 // master in that order: 001, 002, 003).
 Result<> missing_file_message(const DataPaths& paths);
 
-// The whole check: jump_pending and qso_count reset, capacities, tables, files (each data path
+// The whole check: jump_pending reset, capacities, tables, files (each data path
 // first through find_data_files_in_any_letter_case, so the readers open the file found). Fails
 // with the report of the first condition the program cannot go on with.
 Result<> check_files_report(AppData& data);

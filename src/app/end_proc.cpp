@@ -29,11 +29,11 @@ void close_main_windows(AppData& data, Toolkit& toolkit) {
 void show_termination_window(AppData& data, Toolkit& toolkit) {
     // Texts remembered by a loader's progress window that was closed directly would otherwise
     // come back on the next activation and hide the termination texts.
-    data.progress.progress_text1.clear();
-    data.progress.progress_text3.clear();
+    data.windows.progress.progress_text1.clear();
+    data.windows.progress.progress_text3.clear();
     if (data.windows.form_loaded(progress_window) != 1)
         toolkit.load_window(progress_window);
-    toolkit.set_progress_caption(data.title_long);
+    toolkit.set_progress_caption(data.settings.title_long);
     toolkit.set_progress_label(1, crlf() + u"終了処理中です。暫くお待ち下さい。(005)"_s);
     toolkit.set_progress_label(2, QString());
     toolkit.set_progress_label(3, QString());
@@ -73,7 +73,7 @@ void release_instance_lock(AppData& data) {
 }
 
 void end_proc_fatal(AppData& data, Toolkit& toolkit, const QString& message, int16_t mode) {
-    toolkit.message_box(fatal_box_text(message), BoxButtons::Ok, false, data.title_short);
+    toolkit.message_box(fatal_box_text(message), BoxButtons::Ok, false, data.settings.title_short);
     if (mode == end_mode::fatal)
         write_state(data, toolkit);
     run_termination(data, toolkit, exit_fatal);
@@ -82,7 +82,8 @@ void end_proc_fatal(AppData& data, Toolkit& toolkit, const QString& message, int
 void end_proc(AppData& data, Toolkit& toolkit, const QString& message, int16_t mode) {
     if (mode != end_mode::ask_quit)
         end_proc_fatal(data, toolkit, message, mode);
-    if (toolkit.message_box(message, BoxButtons::YesNo, false, data.title_short) != BoxAnswer::Yes)
+    if (toolkit.message_box(message, BoxButtons::YesNo, false, data.settings.title_short) !=
+        BoxAnswer::Yes)
         return;
     write_state(data, toolkit);
     run_termination(data, toolkit, exit_user_quit);

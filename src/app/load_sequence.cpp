@@ -21,10 +21,10 @@ QString out_of_memory_message() {
 void reset_counters(AppData& data) {
     data.first_run_done = 0;
     data.state_file_read = false;
-    data.call_hits.call_hit_count = 0;
-    data.city_hits.city_hit_count = 0;
+    data.search.call_hits.call_hit_count = 0;
+    data.search.city_hits.city_hit_count = 0;
     data.app_stage = stage::starting;
-    data.dialog.conditions_changed = 0;
+    data.search.dialog.conditions_changed = 0;
 }
 
 // False when the reader failed; steps has been told.
@@ -39,25 +39,24 @@ bool finish_load(AppData& data, LoadSteps& steps, const Result<>& result, int16_
 
 bool load_qso_file(AppData& data, LoadSteps& steps) {
     steps.yield();
-    const Result<> result = read_dbs(data.paths.dbs_path, data.capacities.qso_capacity,
-                                     data.qso_table, data.modes, steps.feedback());
-    if (result.ok())
-        data.qso_count = data.qso_table.size();
+    const Result<> result = read_dbs(data.settings.paths.dbs_path, data.log.capacities.qso_capacity,
+                                     data.log.qso_table, data.log.modes, steps.feedback());
     return finish_load(data, steps, result, stage::dbs_loaded);
 }
 
 bool load_remarks_file(AppData& data, LoadSteps& steps) {
     steps.yield();
-    return finish_load(
-        data, steps, read_dbr(data.paths.dbr_path, data.qso_table, data.remarks, steps.feedback()),
-        stage::dbr_loaded);
+    return finish_load(data, steps,
+                       read_dbr(data.settings.paths.dbr_path, data.log.qso_table, data.log.remarks,
+                                steps.feedback()),
+                       stage::dbr_loaded);
 }
 
 bool load_master_file(AppData& data, LoadSteps& steps) {
     steps.yield();
     return finish_load(data, steps,
-                       read_mas(data.paths.mas_path, data.capacities, data.master,
-                                data.city_status_text, steps.feedback()),
+                       read_mas(data.settings.paths.mas_path, data.log.capacities,
+                                data.cities.master, data.cities.city_status_text, steps.feedback()),
                        stage::master_loaded);
 }
 
@@ -73,7 +72,7 @@ bool run_load_sequence(AppData& data, const QString& working_dir, const QString&
     reset_counters(data);
     init_data(data, working_dir);
     if (!cfg_path.isEmpty())
-        data.paths.cfg_path = cfg_path;
+        data.settings.paths.cfg_path = cfg_path;
     // An ending here comes before the state file is read, so end_proc leaves that file alone.
     if (const Result<> read = read_configuration(data); !read.ok()) {
         steps.fail(read.message(), end_mode::fatal);

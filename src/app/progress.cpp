@@ -8,11 +8,11 @@ namespace {
 constexpr int last_other_window = 4;
 
 void disable_other_windows(AppData& data, Toolkit& toolkit) {
-    data.progress.saved_enabled.fill(true);
+    data.windows.progress.saved_enabled.fill(true);
     for (int w = 1; w <= last_other_window; ++w) {
         if (data.windows.form_loaded(w) != 1)
             continue;
-        data.progress.saved_enabled[static_cast<size_t>(w - 1)] = toolkit.window_enabled(w);
+        data.windows.progress.saved_enabled[static_cast<size_t>(w - 1)] = toolkit.window_enabled(w);
         toolkit.hold_window_input(w);
     }
 }
@@ -20,8 +20,8 @@ void disable_other_windows(AppData& data, Toolkit& toolkit) {
 void restore_other_windows(AppData& data, Toolkit& toolkit) {
     for (int w = 1; w <= last_other_window; ++w) {
         if (data.windows.form_loaded(w) == 1)
-            toolkit.release_window_input(w,
-                                         data.progress.saved_enabled[static_cast<size_t>(w - 1)]);
+            toolkit.release_window_input(
+                w, data.windows.progress.saved_enabled[static_cast<size_t>(w - 1)]);
     }
 }
 
@@ -31,7 +31,7 @@ void open_progress(AppData& data, Toolkit& toolkit, const QString& text1, const 
     if (data.windows.form_loaded(progress_window) != 1)
         toolkit.load_window(progress_window);
     toolkit.set_window_enabled(progress_window, true);
-    toolkit.set_progress_caption(data.title_long);
+    toolkit.set_progress_caption(data.settings.title_long);
     toolkit.set_progress_label(1, text1);
     toolkit.set_progress_label(2, text2);
     toolkit.set_progress_label(3, text3);
@@ -41,8 +41,8 @@ void open_progress(AppData& data, Toolkit& toolkit, const QString& text1, const 
 void close_progress(AppData& data, Toolkit& toolkit) {
     restore_other_windows(data, toolkit);
     toolkit.close_window(progress_window);
-    data.progress.progress_text1.clear();
-    data.progress.progress_text3.clear();
+    data.windows.progress.progress_text1.clear();
+    data.windows.progress.progress_text3.clear();
     toolkit.yield();
 }
 
@@ -86,7 +86,7 @@ void ProgressFeedback::yield() {
 }
 
 void ProgressFeedback::notice(const QString& message) {
-    m_toolkit.message_box(message, BoxButtons::Ok, false, m_data.title_short);
+    m_toolkit.message_box(message, BoxButtons::Ok, false, m_data.settings.title_short);
 }
 
 } // namespace ruskel

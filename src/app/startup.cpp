@@ -51,7 +51,7 @@ const std::vector<NoticeLine>& notice_lines() {
 
 [[noreturn]] void refuse_second_instance(AppData& data, Toolkit& toolkit) {
     toolkit.message_box(u" Ruskel Browser はすでに開かれています。"_s, BoxButtons::Ok, true,
-                        data.title_long);
+                        data.settings.title_long);
     toolkit.end_process(exit_fatal);
     std::abort(); // end_process does not return
 }
@@ -84,8 +84,8 @@ void take_instance_lock(AppData& data, Toolkit& toolkit, const QString& lock_dir
 void show_first_run_notice(AppData& data, Toolkit& toolkit) {
     if (data.first_run_done != 0)
         return;
-    const BoxAnswer answer =
-        toolkit.message_box(first_run_notice(), BoxButtons::OkCancel, false, data.title_long);
+    const BoxAnswer answer = toolkit.message_box(first_run_notice(), BoxButtons::OkCancel, false,
+                                                 data.settings.title_long);
     if (answer != BoxAnswer::Ok) {
         release_instance_lock(data);
         toolkit.end_process(exit_user_quit); // nothing is written
@@ -125,9 +125,9 @@ void open_callsign_window(Toolkit& toolkit) {
 } // namespace
 
 void set_titles(AppData& data) {
-    data.version_text = QString::fromUtf16(program_version);
-    data.title_long = u"Ruskel Browser / RUSKEL.EXE Ver."_s + data.version_text;
-    data.title_short = u"RUSKEL Ver."_s + data.version_text;
+    data.settings.version_text = QString::fromUtf16(program_version);
+    data.settings.title_long = u"Ruskel Browser / RUSKEL.EXE Ver."_s + data.settings.version_text;
+    data.settings.title_short = u"RUSKEL Ver."_s + data.settings.version_text;
 }
 
 QString cfg_path_from_arguments(const QStringList& arguments) {

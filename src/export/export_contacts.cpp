@@ -72,15 +72,18 @@ FileWriteResult export_listed_contacts(const AppData& data, const QString& path,
                                        const QString& format,
                                        const std::function<void(int32_t written)>& written,
                                        const std::function<int(WriteStep)>& fail_at) {
-    const QStringList data_files{data.paths.dbs_path, data.paths.dbr_path, data.paths.mas_path};
+    const QStringList data_files{data.settings.paths.dbs_path, data.settings.paths.dbr_path,
+                                 data.settings.paths.mas_path};
     // ruskel-query's export with its defaults: UTF-8, no station or operator call.
     ExportForm form;
     form.format = format;
-    ExportContacts contacts{data.qso_table, data.remarks, data.call_hits.call_hit_index,
-                            data.call_hits.call_hit_count};
-    contacts.master = &data.master;
+    ExportContacts contacts{data.log.qso_table, data.log.remarks,
+                            data.search.call_hits.call_hit_index,
+                            data.search.call_hits.call_hit_count};
+    contacts.master = &data.cities.master;
     contacts.station = ExportStation{};
-    const ExportHeader header{data.version_text, adif_timestamp(QDateTime::currentDateTimeUtc())};
+    const ExportHeader header{data.settings.version_text,
+                              adif_timestamp(QDateTime::currentDateTimeUtc())};
     // The CSV header line ends as a record does.
     const int32_t header_lines = format == u"csv"_s ? 1 : 0;
     const auto count_records = [&](int32_t ends) {

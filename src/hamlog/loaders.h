@@ -14,7 +14,8 @@
 
 namespace ruskel {
 
-// HAMLOG.DBS into table (reallocated to exactly qso_count rows) and modes.
+// HAMLOG.DBS into table (one row per contact, given once every record is read; empty when the
+// read fails) and modes.
 Result<> read_dbs(const QString& dbs_path, int32_t qso_capacity, QsoTable& table, ModeList& modes,
                   LoadFeedback& feedback);
 

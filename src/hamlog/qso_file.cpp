@@ -212,8 +212,10 @@ Result<> read_qso_file(const QString& dbs_path, int32_t qso_capacity, QsoTable& 
         feedback.yield();
         return true;
     });
-    if (!all_read)
+    if (!all_read) {
+        table.release(); // a part of the log is no log: nothing counts as loaded
         return read_failure_message(dbs_path);
+    }
     feedback.progress_count(decimal(count));
     feedback.yield();
 

@@ -88,7 +88,8 @@ bool takes_every_contact(const QueryOptions& options) {
 } // namespace
 
 int run_export(AppData& data, const QueryOptions& options, const QueryOutput& output) {
-    const QStringList data_files{data.paths.dbs_path, data.paths.dbr_path, data.paths.mas_path};
+    const QStringList data_files{data.settings.paths.dbs_path, data.settings.paths.dbr_path,
+                                 data.settings.paths.mas_path};
     if (!options.output_path.isEmpty()) {
         const Result<> writable =
             check_export_target(options.output_path, data_files, options.force);
@@ -102,17 +103,19 @@ int run_export(AppData& data, const QueryOptions& options, const QueryOutput& ou
     const bool whole_log = takes_every_contact(options);
     if (whole_log) {
         // Every contact, also beyond the hit list's capacity and whatever its fields hold.
-        every_contact.allocate(data.qso_count);
-        for (int32_t k = 1; k <= data.qso_count; ++k)
+        every_contact.allocate(data.log.contact_count());
+        for (int32_t k = 1; k <= data.log.contact_count(); ++k)
             every_contact[k] = k;
     } else if (!run_contact_search(
                    data, options.arguments.isEmpty() ? u"*"_s : options.arguments.at(0), output)) {
-        output.error(keyword_too_long_line(searched_field_width(data.conditions.call_search_item)));
+        output.error(
+            keyword_too_long_line(searched_field_width(data.search.conditions.call_search_item)));
     }
-    ExportContacts contacts{data.qso_table, data.remarks,
-                            whole_log ? every_contact : data.call_hits.call_hit_index,
-                            whole_log ? data.qso_count : data.call_hits.call_hit_count};
-    contacts.master = &data.master;
+    ExportContacts contacts{data.log.qso_table, data.log.remarks,
+                            whole_log ? every_contact : data.search.call_hits.call_hit_index,
+                            whole_log ? data.log.contact_count()
+                                      : data.search.call_hits.call_hit_count};
+    contacts.master = &data.cities.master;
     contacts.station = ExportStation{options.station_call, options.operator_call};
     contacts.call_not_ascii = [&output](int32_t k, QStringView call) {
         output.error(u"ruskel-query: contact "_s + QString::number(k) + u": the call \""_s +
@@ -120,7 +123,8 @@ int run_export(AppData& data, const QueryOptions& options, const QueryOutput& ou
                      u"\" is not ASCII even narrowed; it is written to APP_RUSKEL_CALL, the "
                      u"record has no CALL"_s);
     };
-    const ExportHeader header{data.version_text, adif_timestamp(QDateTime::currentDateTimeUtc())};
+    const ExportHeader header{data.settings.version_text,
+                              adif_timestamp(QDateTime::currentDateTimeUtc())};
     if (encoding_of(options) == ExportEncoding::cp932) {
         const Result<> fits = cp932_check(options, header, contacts);
         if (!fits.ok()) {
@@ -148,7 +152,7 @@ int run_export(AppData& data, const QueryOptions& options, const QueryOutput& ou
         }
     }
     output.error(u"ruskel-query: exported "_s + QString::number(contacts.count) + u" of "_s +
-                 QString::number(data.qso_count) + u" contacts"_s);
+                 QString::number(data.log.contact_count()) + u" contacts"_s);
     return contacts.count == 0 ? query_exit::nothing_found : query_exit::found;
 }
 

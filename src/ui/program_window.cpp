@@ -37,7 +37,7 @@ bool ProgramWindow::numbered() const {
 
 void ProgramWindow::store_layout() {
     if (numbered())
-        store_window_place(*this, data().form_layout.row(m_number));
+        store_window_place(*this, data().settings.form_layout.row(m_number));
 }
 
 void ProgramWindow::set_loaded_flag(bool loaded) {
@@ -96,7 +96,7 @@ void ProgramWindow::fit_list_and_buttons(QWidget* list, const ResizeRule& rule) 
     ResizableControls controls{list, {}};
     for (QPushButton* button : m_buttons)
         controls.buttons.append(button);
-    apply_resize_rule(*this, rule, data().form_layout.row(m_number), controls);
+    apply_resize_rule(*this, rule, data().settings.form_layout.row(m_number), controls);
 }
 
 void ProgramWindow::resizeEvent(QResizeEvent* event) {

@@ -104,7 +104,7 @@ TEST(MissingFileMessage, ReportsTheFirstMissingFileOnly) {
 
 class CheckFilesTest : public AppFixture {
 protected:
-    CheckFilesTest() { data.paths = default_paths(folder.path()); }
+    CheckFilesTest() { data.settings.paths = default_paths(folder.path()); }
     // What start-up does with the report: a fatal ending that leaves the state file alone.
     void check_files() {
         if (const Result<> checked = check_files_report(data); !checked.ok())
@@ -115,31 +115,31 @@ protected:
 
 TEST_F(CheckFilesTest, AllocatesEveryTableAtTheSettledCapacities) {
     ASSERT_TRUE(fixture::write_folder(folder.path(), two_contacts(), one_city()));
-    data.jump_pending = 1;
-    data.qso_count = 7;
+    data.search.jump_pending = 1;
     check_files();
     EXPECT_TRUE(toolkit.boxes().empty());
-    EXPECT_EQ(data.jump_pending, 0);
-    EXPECT_EQ(data.qso_count, 0);
+    EXPECT_EQ(data.search.jump_pending, 0);
+    EXPECT_EQ(data.log.contact_count(), 0);
     // The contact rows, the remarks columns, the mode list and the status texts take the size
     // their file gives: their readers allocate them, once.
     for (bool allocated :
-         {data.qso_table.allocated(), data.remarks.qso_qth.allocated(),
-          data.remarks.qso_remarks1.allocated(), data.remarks.qso_remarks2.allocated(),
-          data.modes.mode_list.allocated(), data.city_status_text.allocated()})
+         {data.log.qso_table.allocated(), data.log.remarks.qso_qth.allocated(),
+          data.log.remarks.qso_remarks1.allocated(), data.log.remarks.qso_remarks2.allocated(),
+          data.log.modes.mode_list.allocated(), data.cities.city_status_text.allocated()})
         EXPECT_FALSE(allocated);
     const std::array<int32_t, 6> lists{750, 650, 250, 2700, 2200, 600};
     for (int k = 1; k <= 6; ++k)
-        EXPECT_EQ(data.master.kind_list(k).size(), lists[static_cast<size_t>(k - 1)]) << k;
+        EXPECT_EQ(data.cities.master.kind_list(k).size(), lists[static_cast<size_t>(k - 1)]) << k;
     for (int32_t size :
-         {data.master.city_code.size(), data.master.city_pref.size(), data.master.city_name.size(),
-          data.master.city_deleted.size(), data.master.city_kind.size(),
-          data.master.city_reading.size(), data.master.city_area.size(),
-          data.city_work_table.size(), data.city_hits.city_hit_index.size()})
+         {data.cities.master.city_code.size(), data.cities.master.city_pref.size(),
+          data.cities.master.city_name.size(), data.cities.master.city_deleted.size(),
+          data.cities.master.city_kind.size(), data.cities.master.city_reading.size(),
+          data.cities.master.city_area.size(), data.cities.city_work_table.size(),
+          data.search.city_hits.city_hit_index.size()})
         EXPECT_EQ(size, 4350);
-    EXPECT_EQ(data.city_hits.city_hit_capacity(), 4350);
-    EXPECT_EQ(data.call_hits.call_hit_index.size(), 10000);
-    EXPECT_EQ(data.call_hits.call_hit_capacity(), 10000);
+    EXPECT_EQ(data.search.city_hits.city_hit_capacity(), 4350);
+    EXPECT_EQ(data.search.call_hits.call_hit_index.size(), 10000);
+    EXPECT_EQ(data.search.call_hits.call_hit_capacity(), 10000);
 }
 
 TEST_F(CheckFilesTest, MissingFileEndsTheProgramWithoutWritingState) {
@@ -149,9 +149,9 @@ TEST_F(CheckFilesTest, MissingFileEndsTheProgramWithoutWritingState) {
     const int code = expect_process_end([&] { check_files(); });
     EXPECT_EQ(code, 1);
     ASSERT_EQ(toolkit.boxes().size(), 1u);
-    EXPECT_EQ(toolkit.boxes()[0].text, u"HAMLOG.DBSﾌｧｲﾙ ["_s + data.paths.dbs_path + u"]"_s + crlf +
-                                           u"が見つかりませんでした。(001)"_s + crlf + crlf +
-                                           u"強制終了します。"_s);
+    EXPECT_EQ(toolkit.boxes()[0].text, u"HAMLOG.DBSﾌｧｲﾙ ["_s + data.settings.paths.dbs_path +
+                                           u"]"_s + crlf + u"が見つかりませんでした。(001)"_s +
+                                           crlf + crlf + u"強制終了します。"_s);
     EXPECT_EQ(toolkit.boxes()[0].caption, u"RUSKEL Ver.1.4a"_s);
     EXPECT_EQ(toolkit.label2_history().mid(1), countdown_texts());
     EXPECT_EQ(state_file_writes(), 0);
@@ -159,27 +159,27 @@ TEST_F(CheckFilesTest, MissingFileEndsTheProgramWithoutWritingState) {
 }
 
 TEST_F(CheckFilesTest, RefusedCapacityIsReportedBeforeAnythingIsAllocated) {
-    data.capacities.list_capacity(2) = -5;
+    data.log.capacities.list_capacity(2) = -5;
     const int code = expect_process_end([&] { check_files(); });
     EXPECT_EQ(code, 1);
     ASSERT_EQ(toolkit.boxes().size(), 1u);
     EXPECT_EQ(toolkit.boxes()[0].text,
               u"RUSKEL.CFGで設定された郡の最大処理個数[-5]が負の値です。(004)"_s + crlf + crlf +
                   u"強制終了します。"_s);
-    EXPECT_FALSE(data.qso_table.allocated());
+    EXPECT_FALSE(data.log.qso_table.allocated());
     EXPECT_EQ(state_file_writes(), 0);
 }
 
 TEST_F(CheckFilesTest, TablesTooLargeForTheMemoryAreReportedNotCrashed) {
     // About 300 GB of contact rows: more than this machine has, so the tables are refused
     // before they are tried, also where the system would promise any amount of memory.
-    data.capacities.qso_capacity = std::numeric_limits<int32_t>::max();
+    data.log.capacities.qso_capacity = std::numeric_limits<int32_t>::max();
     const int code = expect_process_end([&] { check_files(); });
     EXPECT_EQ(code, 1);
     ASSERT_EQ(toolkit.boxes().size(), 1u);
     EXPECT_TRUE(toolkit.boxes()[0].text.contains(u"(007)"_s))
         << toolkit.boxes()[0].text.toStdString();
-    EXPECT_FALSE(data.qso_table.allocated());
+    EXPECT_FALSE(data.log.qso_table.allocated());
     EXPECT_EQ(toolkit.label2_history().last(), u"step 0"_s);
 }
 

@@ -55,7 +55,7 @@ TEST_F(ProgressTest, RestoresEachWindowToTheStateItHadWhenTheWindowOpened) {
 TEST_F(ProgressTest, OpeningAtStartUpTouchesNoOtherWindow) {
     open(u"HAMLOG.DBS"_s + crlf + u"を読込中です。 暫くお待ち下さい。"_s);
     EXPECT_EQ(toolkit.events(), (QStringList{u"load 5"_s, u"enable 5 1"_s}));
-    EXPECT_EQ(toolkit.progress_caption(), data.title_long);
+    EXPECT_EQ(toolkit.progress_caption(), data.settings.title_long);
     EXPECT_EQ(toolkit.progress_label(1),
               u"HAMLOG.DBS"_s + crlf + u"を読込中です。 暫くお待ち下さい。"_s);
     EXPECT_EQ(toolkit.progress_label(2), u"0"_s);
@@ -77,11 +77,11 @@ TEST_F(ProgressTest, SecondOpeningRetitlesTheSameWindow) {
 
 TEST_F(ProgressTest, ClosingForgetsTheRememberedTexts) {
     open();
-    data.progress.progress_text1 = u"a"_s;
-    data.progress.progress_text3 = u" /  5"_s;
+    data.windows.progress.progress_text1 = u"a"_s;
+    data.windows.progress.progress_text3 = u" /  5"_s;
     close();
-    EXPECT_TRUE(data.progress.progress_text1.isEmpty());
-    EXPECT_TRUE(data.progress.progress_text3.isEmpty());
+    EXPECT_TRUE(data.windows.progress.progress_text1.isEmpty());
+    EXPECT_TRUE(data.windows.progress.progress_text3.isEmpty());
 }
 
 TEST_F(ProgressTest, OtherModesDoNothing) {
@@ -103,7 +103,7 @@ TEST_F(ProgressTest, LoaderFeedbackDrivesTheProgressWindow) {
     EXPECT_EQ(toolkit.label2_history(), (QStringList{u"0"_s, u"100"_s, u"200"_s}));
     ASSERT_EQ(toolkit.boxes().size(), 1u);
     EXPECT_EQ(toolkit.boxes()[0].buttons, BoxButtons::Ok);
-    EXPECT_EQ(toolkit.boxes()[0].caption, data.title_short);
+    EXPECT_EQ(toolkit.boxes()[0].caption, data.settings.title_short);
     EXPECT_FALSE(toolkit.loaded(5));
 }
 
@@ -199,11 +199,11 @@ TEST_F(PacedProgressTest, TheLastCountIsShownBeforeTheWindowCloses) {
 TEST_F(ProgressTest, AbortClosesTheWindowWithoutRestoringOrForgetting) {
     ProgressFeedback feedback(data, toolkit);
     feedback.progress_open(u"a"_s, u"0"_s, u"b"_s);
-    data.progress.progress_text1 = u"a"_s;
+    data.windows.progress.progress_text1 = u"a"_s;
     feedback.progress_abort();
     EXPECT_FALSE(toolkit.loaded(5));
     EXPECT_EQ(data.windows.form_loaded(5), 0);
-    EXPECT_EQ(data.progress.progress_text1, u"a"_s);
+    EXPECT_EQ(data.windows.progress.progress_text1, u"a"_s);
 }
 
 } // namespace

@@ -115,6 +115,8 @@ TEST(ReadDbs, ValuesThatCannotBeConvertedFail) {
         Loaded loaded;
         load(loaded, qsos);
         EXPECT_EQ(loaded.result.message(), expected::message_013(loaded.path));
+        // The first contact was read: it must not count as loaded beside the failure.
+        EXPECT_EQ(loaded.table.size(), 0);
     }
 }
 

@@ -390,7 +390,7 @@ TEST_F(ExportPlace, CntyIsTheJccJcgOrKuNumberWithStateAndDxcc) {
         {u"K1ABC "_s, QString(), QString(), QString()},
         {u"      "_s, QString(), QString(), QString()}, // no code
     };
-    const MasterCodes codes(m_data.master);
+    const MasterCodes codes(m_data.cities.master);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code.toStdString());
         const AdifPlace place = adif_place(c.code, &codes);

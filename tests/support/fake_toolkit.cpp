@@ -72,7 +72,7 @@ void FakeToolkit::store_window_layout(int window) {
         return;
     const std::optional<WindowPlace>& place = m_places[index(window)];
     if (m_data && place) {
-        FormLayoutRow& row = m_data->form_layout.row(window);
+        FormLayoutRow& row = m_data->settings.form_layout.row(window);
         row.top = place->top;
         row.left = place->left;
         row.height = place->height;

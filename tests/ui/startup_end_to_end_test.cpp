@@ -130,7 +130,7 @@ TEST(StartupEndToEnd, SecondRunStartsWithoutTheNoticeWithTheWindowWhereItWasLeft
     ASSERT_NE(callsign, nullptr);
     EXPECT_EQ(callsign->pos(), QPoint(240, 120));
     EXPECT_EQ(callsign->height(), 300);
-    EXPECT_EQ(second.data.form_layout.row(1).top, 120 * 15);
+    EXPECT_EQ(second.data.settings.form_layout.row(1).top, 120 * 15);
 }
 
 } // namespace

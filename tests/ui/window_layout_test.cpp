@@ -39,7 +39,7 @@ protected:
         window->resize(width, height);
         settle();
     }
-    FormLayoutRow& row(int w) { return data->form_layout.row(w); }
+    FormLayoutRow& row(int w) { return data->settings.form_layout.row(w); }
 
     std::unique_ptr<AppData> data;
     std::unique_ptr<TestSession> session;
