@@ -178,7 +178,7 @@ double heap_in_use() {
 double load_run(AppData& data, const Folder& folder, int n, LoadFeedback& feedback) {
     const auto start = std::chrono::steady_clock::now();
     data.log.capacities.qso_capacity = n;
-    bool ok = settle_capacities(data.log.capacities).isEmpty() && allocate_tables(data);
+    bool ok = settle_capacities(data.log.capacities).ok() && allocate_tables(data);
     ok = ok && read_dbs(folder.dbs(), n, data.log.qso_table, data.log.modes, feedback).ok() &&
          read_dbr(folder.dbr(), data.log.qso_table, data.log.remarks, feedback).ok() &&
          read_mas(folder.mas(), data.log.capacities, data.cities.master,

@@ -28,9 +28,9 @@ void reset_counters(AppData& data) {
 }
 
 // False when the reader failed; steps has been told.
-bool finish_load(AppData& data, LoadSteps& steps, const LoadResult& result, int16_t stage_done) {
+bool finish_load(AppData& data, LoadSteps& steps, const Result<>& result, int16_t stage_done) {
     if (!result.ok()) {
-        steps.fail(result.failure, end_mode::fatal);
+        steps.fail(result.message(), end_mode::fatal);
         return false;
     }
     data.app_stage = stage_done;
@@ -39,9 +39,8 @@ bool finish_load(AppData& data, LoadSteps& steps, const LoadResult& result, int1
 
 bool load_qso_file(AppData& data, LoadSteps& steps) {
     steps.yield();
-    const LoadResult result =
-        read_dbs(data.settings.paths.dbs_path, data.log.capacities.qso_capacity, data.log.qso_table,
-                 data.log.modes, steps.feedback());
+    const Result<> result = read_dbs(data.settings.paths.dbs_path, data.log.capacities.qso_capacity,
+                                     data.log.qso_table, data.log.modes, steps.feedback());
     return finish_load(data, steps, result, stage::dbs_loaded);
 }
 
@@ -75,13 +74,13 @@ bool run_load_sequence(AppData& data, const QString& working_dir, const QString&
     if (!cfg_path.isEmpty())
         data.settings.paths.cfg_path = cfg_path;
     // An ending here comes before the state file is read, so end_proc leaves that file alone.
-    if (const QString failure = read_configuration(data); !failure.isEmpty()) {
-        steps.fail(failure, end_mode::fatal);
+    if (const Result<> read = read_configuration(data); !read.ok()) {
+        steps.fail(read.message(), end_mode::fatal);
         return false;
     }
     read_state(data);
-    if (const QString report = check_files_report(data); !report.isEmpty()) {
-        steps.fail(report, end_mode::fatal_no_save);
+    if (const Result<> checked = check_files_report(data); !checked.ok()) {
+        steps.fail(checked.message(), end_mode::fatal_no_save);
         return false;
     }
     if (!steps.may_load(data))

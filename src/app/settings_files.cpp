@@ -26,7 +26,7 @@ StateFileTargets state_file_targets(AppData& data) {
                             data.search.reading_initial, data.windows.log_visible};
 }
 
-QString read_configuration(AppData& data) {
+Result<> read_configuration(AppData& data) {
     return read_cfg(data.settings.paths.cfg_path, config_targets(data));
 }
 

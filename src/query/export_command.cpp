@@ -31,19 +31,20 @@ bool cp932_holds(QStringView text) {
     return is_ascii(text) || from_cp932(to_cp932(text)) == text;
 }
 
-// Why the export cannot be written in code page 932: the first contact, in export order, with
-// a text that code page 932 cannot hold, named by its number in the log and its call; empty
-// when every text fits.
-QString cp932_refusal(const QueryOptions& options, const ExportHeader& header,
-                      const ExportContacts& contacts) {
+// Whether the export can be written in code page 932; when it cannot, the first contact, in
+// export order, with a text that code page 932 cannot hold, named by its number in the log and
+// its call.
+Result<> cp932_check(const QueryOptions& options, const ExportHeader& header,
+                     const ExportContacts& contacts) {
     const auto refusal = [](int32_t k, QStringView call, QStringView field, QStringView text) {
-        return u"contact "_s + QString::number(k) + u" ("_s + call.toString() + u"): its "_s +
-               field.toString() + u" text \""_s + text.toString() +
-               u"\" cannot be written in code page 932; nothing was written (--encoding "
-               u"utf-8 writes it)"_s;
+        return Failure{
+            0, u"contact "_s + QString::number(k) + u" ("_s + call.toString() + u"): its "_s +
+                   field.toString() + u" text \""_s + text.toString() +
+                   u"\" cannot be written in code page 932; nothing was written (--encoding "
+                   u"utf-8 writes it)"_s};
     };
     if (!cp932_holds(header.program_version))
-        return u"the program version cannot be written in code page 932"_s;
+        return Failure{0, u"the program version cannot be written in code page 932"_s};
     const bool csv = options.export_format == u"csv"_s;
     const QStringList columns = csv_columns();
     ExportRecord record(contacts.master, contacts.station);
@@ -67,15 +68,15 @@ QString cp932_refusal(const QueryOptions& options, const ExportHeader& header,
     return {};
 }
 
-// Empty when the whole export went out, else the system's cause.
-QString write_to_standard_output(FILE* stream, const std::function<bool(QIODevice&)>& write_body) {
+// Whether the whole export went out; the system's cause when it did not.
+Result<> write_to_standard_output(FILE* stream, const std::function<bool(QIODevice&)>& write_body) {
     QFile out;
     if (!out.open(stream, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-        return out.errorString();
+        return Failure{0, out.errorString()};
     errno = 0;
     if (write_body(out) && out.flush() && std::fflush(stream) == 0)
         return {};
-    return system_error_text(errno);
+    return Failure{0, system_error_text(errno)};
 }
 
 // No keyword and no condition: the whole log, as the README promises.
@@ -90,9 +91,10 @@ int run_export(AppData& data, const QueryOptions& options, const QueryOutput& ou
     const QStringList data_files{data.settings.paths.dbs_path, data.settings.paths.dbr_path,
                                  data.settings.paths.mas_path};
     if (!options.output_path.isEmpty()) {
-        const QString refused = export_file_refusal(options.output_path, data_files, options.force);
-        if (!refused.isEmpty()) {
-            output.error(u"ruskel-query: "_s + refused);
+        const Result<> writable =
+            check_export_target(options.output_path, data_files, options.force);
+        if (!writable.ok()) {
+            output.error(u"ruskel-query: "_s + writable.message());
             return query_exit::write_failed;
         }
     }
@@ -124,9 +126,9 @@ int run_export(AppData& data, const QueryOptions& options, const QueryOutput& ou
     const ExportHeader header{data.settings.version_text,
                               adif_timestamp(QDateTime::currentDateTimeUtc())};
     if (encoding_of(options) == ExportEncoding::cp932) {
-        const QString refused = cp932_refusal(options, header, contacts);
-        if (!refused.isEmpty()) {
-            output.error(u"ruskel-query: "_s + refused);
+        const Result<> fits = cp932_check(options, header, contacts);
+        if (!fits.ok()) {
+            output.error(u"ruskel-query: "_s + fits.message());
             return query_exit::write_failed;
         }
     }
@@ -135,10 +137,10 @@ int run_export(AppData& data, const QueryOptions& options, const QueryOutput& ou
     };
 
     if (options.output_path.isEmpty()) {
-        const QString failure = write_to_standard_output(output.out, write_body);
-        if (!failure.isEmpty()) {
+        const Result<> written = write_to_standard_output(output.out, write_body);
+        if (!written.ok()) {
             output.error(u"ruskel-query: the export could not be written to standard output ("_s +
-                         failure + u')');
+                         written.message() + u')');
             return query_exit::write_failed;
         }
     } else {

@@ -4,6 +4,7 @@
 
 #include "app/reference_tables.h"
 #include "app_test_support.h"
+#include "support/message_number.h"
 
 #include <QFile>
 #include <limits>
@@ -22,7 +23,7 @@ Capacities with_lists(int32_t qso, std::array<int16_t, 6> lists) {
 
 TEST(SettleCapacities, UnsetValuesTakeTheDefaults) {
     Capacities c;
-    EXPECT_TRUE(settle_capacities(c).isEmpty());
+    EXPECT_TRUE(settle_capacities(c).ok());
     EXPECT_EQ(c.qso_capacity, 10000);
     EXPECT_EQ(c.city_list_capacity, (std::array<int16_t, 6>{750, 650, 250, 2700, 2200, 600}));
     EXPECT_EQ(c.city_capacity, 4350);
@@ -32,7 +33,7 @@ TEST(SettleCapacities, UnsetValuesTakeTheDefaults) {
 
 TEST(SettleCapacities, SetValuesAreKeptAndOnlyListsOneToFourMakeTheMaster) {
     Capacities c = with_lists(40000, {10, 0, 30, 40, 5000, 6000});
-    EXPECT_TRUE(settle_capacities(c).isEmpty());
+    EXPECT_TRUE(settle_capacities(c).ok());
     EXPECT_EQ(c.qso_capacity, 40000);
     EXPECT_EQ(c.call_hit_capacity(), 40000); // above 16 bits: QSO indexes are 32-bit
     EXPECT_EQ(c.city_capacity, 10 + 650 + 30 + 40);
@@ -62,7 +63,9 @@ TEST(SettleCapacities, RefusesWhatTheTablesCannotHold) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Capacities capacities = c.capacities;
-        EXPECT_EQ(settle_capacities(capacities), c.message);
+        const Result<> settled = settle_capacities(capacities);
+        EXPECT_EQ(settled.message(), c.message);
+        EXPECT_EQ(settled.message_number(), ruskel::testing::message_number_in(c.message));
     }
 }
 
@@ -71,11 +74,13 @@ TEST(MissingFileMessage, ReportsTheFirstMissingFileOnly) {
     DataPaths paths = default_paths(folder.path());
     const QString dbs = paths.dbs_path;
     const QString dbr = paths.dbr_path;
-    EXPECT_EQ(missing_file_message(paths),
+    EXPECT_EQ(missing_file_message(paths).message(),
               u"HAMLOG.DBSﾌｧｲﾙ ["_s + dbs + u"]"_s + crlf + u"が見つかりませんでした。(001)"_s);
+    EXPECT_EQ(missing_file_message(paths).message_number(), 1);
     folder.write(u"HAMLOG.DBS"_s, QByteArrayLiteral("x"));
-    EXPECT_EQ(missing_file_message(paths),
+    EXPECT_EQ(missing_file_message(paths).message(),
               u"HAMLOG.DBRﾌｧｲﾙ ["_s + dbr + u"]"_s + crlf + u"が見つかりませんでした。(002)"_s);
+    EXPECT_EQ(missing_file_message(paths).message_number(), 2);
     folder.write(u"HAMLOG.DBR"_s, QByteArrayLiteral("x"));
 
     struct Case {
@@ -88,11 +93,13 @@ TEST(MissingFileMessage, ReportsTheFirstMissingFileOnly) {
                           Case{u"HAMLOG.MSTX"_s, u"HAMLOG.MASﾌｧｲﾙ ["_s}}) {
         SCOPED_TRACE(c.name.toStdString());
         paths.mas_path = folder.file(c.name);
-        EXPECT_EQ(missing_file_message(paths),
+        EXPECT_EQ(missing_file_message(paths).message(),
                   c.head + paths.mas_path + u"]"_s + crlf + u"が見つかりませんでした。(003)"_s);
+        EXPECT_EQ(missing_file_message(paths).message_number(), 3);
     }
     folder.write(u"HAMLOG.MSTX"_s, QByteArrayLiteral("x"));
-    EXPECT_EQ(missing_file_message(paths), QString());
+    EXPECT_EQ(missing_file_message(paths).message(), QString());
+    EXPECT_TRUE(missing_file_message(paths).ok());
 }
 
 class CheckFilesTest : public AppFixture {
@@ -100,8 +107,8 @@ protected:
     CheckFilesTest() { data.settings.paths = default_paths(folder.path()); }
     // What start-up does with the report: a fatal ending that leaves the state file alone.
     void check_files() {
-        if (const QString report = check_files_report(data); !report.isEmpty())
-            end_proc_fatal(data, toolkit, report, end_mode::fatal_no_save);
+        if (const Result<> checked = check_files_report(data); !checked.ok())
+            end_proc_fatal(data, toolkit, checked.message(), end_mode::fatal_no_save);
     }
     TempFolder folder;
 };

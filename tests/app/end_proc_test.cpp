@@ -17,7 +17,7 @@ namespace {
 class EndProcTest : public AppFixture {
 protected:
     EndProcTest() {
-        EXPECT_TRUE(settle_capacities(data.log.capacities).isEmpty());
+        EXPECT_TRUE(settle_capacities(data.log.capacities).ok());
         EXPECT_TRUE(allocate_tables(data));
         // The tables the readers size from their files.
         data.cities.city_status_text.allocate(10);

@@ -45,7 +45,7 @@ TEST(TableRegistry, SizesTheStatusTextsAsTheMasterReaderDoes) {
     AppData data;
     data.log.capacities.qso_capacity = 10;
     data.log.capacities.city_list_capacity = {2, 1, 1, 1, 1, 1};
-    ASSERT_TRUE(settle_capacities(data.log.capacities).isEmpty());
+    ASSERT_TRUE(settle_capacities(data.log.capacities).ok());
     ASSERT_EQ(data.log.capacities.city_capacity, 5);
     allocate_capacity_tables(data);
     RecordingFeedback feedback;
