@@ -54,7 +54,7 @@ TEST_F(EndProcTest, FatalModesShowTheMessageThenCountDownAndEnd) {
     for (const Case c : {Case{end_mode::fatal, 1}, Case{end_mode::fatal_no_save, 0}}) {
         SCOPED_TRACE(c.mode);
         AppData fresh;
-        set_titles(fresh);
+        set_titles(fresh.settings);
         TempFolder ini_folder;
         fresh.settings.paths.ini_path = ini_folder.file(u"RUSKEL.INI"_s);
         fresh.state_file_read = true;
