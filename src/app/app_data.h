@@ -38,16 +38,17 @@ struct ProgressState {
     QString progress_text3;
 };
 
-// app_stage values.
-namespace stage {
-inline constexpr int16_t starting = 0;
-inline constexpr int16_t callsign_window = 1;
-inline constexpr int16_t dbs_loaded = 2;
-inline constexpr int16_t dbr_loaded = 3;
-inline constexpr int16_t master_loaded = 4;
-inline constexpr int16_t work_table_built = 5;
-inline constexpr int16_t terminating = 99;
-} // namespace stage
+// How far the run has come: the last start-up step done, or the ending. The numbers are those
+// of the program's design notes.
+enum class AppStage : int16_t {
+    starting = 0,
+    callsign_window_open = 1, // the callsign window has opened
+    dbs_loaded = 2,           // HAMLOG.DBS is read
+    dbr_loaded = 3,           // HAMLOG.DBR is read
+    master_loaded = 4,        // the master file is read
+    work_table_built = 5,     // the city-code work table is built
+    terminating = 99,         // end_proc has passed its message: windows close without a question
+};
 
 // What the configuration file and start-up set: titles, data paths, fonts, marks, the window
 // layout (which the state file also keeps) and the fixed reference tables.
@@ -103,7 +104,7 @@ struct AppData {
     // Set once start-up has read the state file (or taken its defaults): an ending before that
     // would write unset values over a good file from the last run, so it writes nothing.
     bool state_file_read = false;
-    int16_t app_stage = stage::starting;
+    AppStage app_stage = AppStage::starting;
 
     // Held from the single-instance check until the process ends.
     std::shared_ptr<InstanceLock> instance_lock;

@@ -23,14 +23,14 @@ void reset_counters(AppData& data) {
     data.state_file_read = false;
     data.search.call_hits.call_hit_count = 0;
     data.search.city_hits.city_hit_count = 0;
-    data.app_stage = stage::starting;
+    data.app_stage = AppStage::starting;
     data.search.dialog.conditions_changed = 0;
 }
 
 // False when the reader failed; steps has been told.
-bool finish_load(AppData& data, LoadSteps& steps, const Result<>& result, int16_t stage_done) {
+bool finish_load(AppData& data, LoadSteps& steps, const Result<>& result, AppStage stage_done) {
     if (!result.ok()) {
-        steps.fail(result.message(), end_mode::fatal);
+        steps.fail(result.message(), EndMode::fatal);
         return false;
     }
     data.app_stage = stage_done;
@@ -41,7 +41,7 @@ bool load_qso_file(AppData& data, LoadSteps& steps) {
     steps.yield();
     const Result<> result = read_dbs(data.settings.paths.dbs_path, data.log.capacities.qso_capacity,
                                      data.log.qso_table, data.log.modes, steps.feedback());
-    return finish_load(data, steps, result, stage::dbs_loaded);
+    return finish_load(data, steps, result, AppStage::dbs_loaded);
 }
 
 bool load_remarks_file(AppData& data, LoadSteps& steps) {
@@ -49,7 +49,7 @@ bool load_remarks_file(AppData& data, LoadSteps& steps) {
     return finish_load(data, steps,
                        read_dbr(data.settings.paths.dbr_path, data.log.qso_table, data.log.remarks,
                                 steps.feedback()),
-                       stage::dbr_loaded);
+                       AppStage::dbr_loaded);
 }
 
 bool load_master_file(AppData& data, LoadSteps& steps) {
@@ -57,14 +57,14 @@ bool load_master_file(AppData& data, LoadSteps& steps) {
     return finish_load(data, steps,
                        read_mas(data.settings.paths.mas_path, data.log.capacities,
                                 data.cities.master, data.cities.city_status_text, steps.feedback()),
-                       stage::master_loaded);
+                       AppStage::master_loaded);
 }
 
 } // namespace
 
 void build_city_work_table(AppData& data, LoadSteps& steps) {
     steps.yield();
-    set_code_data(data, steps.feedback()); // sets app_stage to stage::work_table_built
+    set_code_data(data, steps.feedback()); // sets app_stage to AppStage::work_table_built
 }
 
 bool run_load_sequence(AppData& data, const QString& working_dir, const QString& cfg_path,
@@ -75,12 +75,12 @@ bool run_load_sequence(AppData& data, const QString& working_dir, const QString&
         data.settings.paths.cfg_path = cfg_path;
     // An ending here comes before the state file is read, so end_proc leaves that file alone.
     if (const Result<> read = read_configuration(data); !read.ok()) {
-        steps.fail(read.message(), end_mode::fatal);
+        steps.fail(read.message(), EndMode::fatal);
         return false;
     }
     read_state(data);
     if (const Result<> checked = check_files_report(data); !checked.ok()) {
-        steps.fail(checked.message(), end_mode::fatal_no_save);
+        steps.fail(checked.message(), EndMode::fatal_no_save);
         return false;
     }
     if (!steps.may_load(data))
@@ -95,7 +95,7 @@ bool run_load_sequence(AppData& data, const QString& working_dir, const QString&
         if (loaded && steps.builds_work_table())
             build_city_work_table(data, steps);
     } catch (const std::bad_alloc&) {
-        steps.fail(out_of_memory_message(), end_mode::fatal);
+        steps.fail(out_of_memory_message(), EndMode::fatal);
         return false;
     }
     return loaded;

@@ -69,9 +69,9 @@ bool ProgramWindow::unload() {
     // closing after No would end the process without the termination sequence, so the state
     // file would not be written.
     if (!question.isEmpty() && !m_session.is_loaded(other_main) &&
-        data().app_stage != stage::terminating) {
+        data().app_stage != AppStage::terminating) {
         // Yes ends the program inside this call; it returns only on No.
-        end_proc(data(), m_session, question, end_mode::ask_quit);
+        end_proc(data(), m_session, question, EndMode::ask_quit);
         return false;
     }
     if (!on_unload())
