@@ -28,16 +28,16 @@ struct ProgressState {
     QString progress_text3;
 };
 
-// How far the run has come: the last start-up step done, or the ending. The numbers are those
-// of the program's design notes.
-enum class AppStage : int16_t {
+// How far the run has come: start-up's steps in order, then the end. The numbers are the
+// stages' numbers in the design notes.
+enum class RunStage {
     starting = 0,
-    callsign_window_open = 1, // the callsign window has opened
-    dbs_loaded = 2,           // HAMLOG.DBS is read
-    dbr_loaded = 3,           // HAMLOG.DBR is read
-    master_loaded = 4,        // the master file is read
-    work_table_built = 5,     // the city-code work table is built
-    terminating = 99,         // end_proc has passed its message: windows close without a question
+    callsign_window_loaded = 1,
+    dbs_loaded = 2,
+    dbr_loaded = 3,
+    master_loaded = 4,
+    work_table_built = 5,
+    terminating = 99,
 };
 
 // What the configuration file and start-up set: titles, data paths, fonts, marks, the window
@@ -95,7 +95,7 @@ struct AppData {
     // Set once start-up has read the state file (or taken its defaults): an ending before that
     // would write unset values over a good file from the last run, so it writes nothing.
     bool state_file_read = false;
-    AppStage app_stage = AppStage::starting;
+    RunStage app_stage = RunStage::starting;
 
     // Held from the single-instance check until the process ends.
     std::shared_ptr<InstanceLock> instance_lock;
