@@ -99,7 +99,7 @@ public:
     StartupSteps(AppData& data, Toolkit& toolkit)
         : m_data(data), m_toolkit(toolkit), m_feedback(data, toolkit) {}
 
-    void fail(const QString& message, int16_t mode) override {
+    void fail(const QString& message, EndMode mode) override {
         end_proc_fatal(m_data, m_toolkit, message, mode);
     }
     bool may_load(AppData& data) override {

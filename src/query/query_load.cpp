@@ -30,7 +30,7 @@ public:
     QuerySteps(const QueryOutput& output, WorkTable work_table)
         : m_feedback(output), m_work_table(work_table) {}
 
-    void fail(const QString& message, int16_t) override { m_failure = message; }
+    void fail(const QString& message, EndMode) override { m_failure = message; }
     bool may_load(AppData&) override { return true; }
     void yield() override {}
     LoadFeedback& feedback() override { return m_feedback; }

@@ -193,7 +193,7 @@ void CallsignWindow::search_keyword() {
         show_keyword_too_long();
         return;
     }
-    disp_progress(d, m_session, progress_mode::open,
+    disp_progress(d, m_session, ProgressMode::open,
                   u"コールサイン検索中です。"_s + crlf() + u"暫くお待ち下さい。"_s, QString(),
                   QString());
     set_caption();
@@ -216,7 +216,7 @@ void CallsignWindow::search_keyword() {
         m_result_list->setCurrentRow(0);
         show_selected_contact();
     }
-    disp_progress(d, m_session, progress_mode::close, QString(), QString(), QString());
+    disp_progress(d, m_session, ProgressMode::close, QString(), QString(), QString());
 }
 
 void CallsignWindow::give_focus(QWidget* widget) {
@@ -346,7 +346,7 @@ bool CallsignWindow::on_unload() {
 }
 
 void CallsignWindow::on_quit_click() {
-    end_proc(data(), m_session, u"終了しますか？(102)"_s, end_mode::ask_quit);
+    end_proc(data(), m_session, u"終了しますか？(102)"_s, EndMode::ask_quit);
 }
 
 void CallsignWindow::on_condition_click() {

@@ -267,7 +267,7 @@ TEST_F(StartupTest, QuittingWritesTheOpenWindowsPlacesAndKeepsThoseOfWindowsNeve
     EXPECT_EQ(data.settings.form_layout.row(3).top, 111);
     toolkit.move_window(1, {1500, 3000, 4005, 7275}); // where the user left the callsign window
     const int code = expect_process_end(
-        [&] { end_proc(data, toolkit, u"終了しますか？(102)"_s, end_mode::ask_quit); });
+        [&] { end_proc(data, toolkit, u"終了しますか？(102)"_s, EndMode::ask_quit); });
     EXPECT_EQ(code, exit_user_quit);
 
     const QStringList lines = from_cp932(state_file_bytes_on_disk()).split(u"\r\n"_s);
