@@ -21,16 +21,6 @@
 
 namespace ruskel {
 
-// Window flags, one entry per window number 1..5.
-struct WindowFlags {
-    std::array<int16_t, window_count> loaded{};
-    std::array<int16_t, window_count> activating{};
-    int16_t& form_loaded(int w) { return loaded[static_cast<size_t>(w - 1)]; }
-    int16_t form_loaded(int w) const { return loaded[static_cast<size_t>(w - 1)]; }
-    int16_t& form_activating(int w) { return activating[static_cast<size_t>(w - 1)]; }
-    int16_t form_activating(int w) const { return activating[static_cast<size_t>(w - 1)]; }
-};
-
 // The progress window's memory between calls.
 struct ProgressState {
     std::array<bool, 4> saved_enabled{true, true, true, true}; // windows 1..4
@@ -82,9 +72,10 @@ struct SearchState {
     DetailTexts detail;
 };
 
-// What the core keeps of the windows: which are loaded, the progress window's memory, and
-// whether the detail window is shown beside the callsign window.
-struct WindowState : WindowFlags {
+// What the core keeps of the windows: the progress window's memory and whether the detail
+// window is shown beside the callsign window. Which windows are loaded the toolkit answers
+// (Toolkit::window_loaded), from the windows themselves.
+struct WindowState {
     ProgressState progress;
     int16_t log_visible = 0;
 };

@@ -17,9 +17,9 @@ namespace {
 
 constexpr int last_other_window = 4;
 
-void close_main_windows(AppData& data, Toolkit& toolkit) {
+void close_main_windows(Toolkit& toolkit) {
     for (int w = 1; w <= last_other_window; ++w) {
-        if (data.windows.form_loaded(w) != 1)
+        if (!toolkit.window_loaded(w))
             continue;
         toolkit.close_window(w);
         toolkit.yield();
@@ -31,7 +31,7 @@ void show_termination_window(AppData& data, Toolkit& toolkit) {
     // come back on the next activation and hide the termination texts.
     data.windows.progress.progress_text1.clear();
     data.windows.progress.progress_text3.clear();
-    if (data.windows.form_loaded(progress_window) != 1)
+    if (!toolkit.window_loaded(progress_window))
         toolkit.load_window(progress_window);
     toolkit.set_progress_caption(data.settings.title_long);
     toolkit.set_progress_label(1, crlf() + u"終了処理中です。暫くお待ち下さい。(005)"_s);
@@ -43,7 +43,7 @@ void show_termination_window(AppData& data, Toolkit& toolkit) {
 [[noreturn]] void run_termination(AppData& data, Toolkit& toolkit, int exit_code) {
     // Files are opened and closed within each reader, so none is open here.
     data.app_stage = stage::terminating;
-    close_main_windows(data, toolkit);
+    close_main_windows(toolkit);
     show_termination_window(data, toolkit);
 
     for (const TableEntry& table : table_registry()) {

@@ -5,13 +5,6 @@ namespace ruskel {
 
 namespace {
 
-void reset_window_flags(AppData& data) {
-    for (int w = 1; w <= window_count; ++w) {
-        data.windows.form_loaded(w) = 0;
-        data.windows.form_activating(w) = 0;
-    }
-}
-
 void reset_other_values(AppData& data) {
     data.search.conditions.band_digit1 = band_digit1_default;
     data.search.conditions.band_digit2 = band_digit2_default;
@@ -29,7 +22,6 @@ void reset_other_values(AppData& data) {
 
 void init_data(AppData& data, const QString& working_dir) {
     data.settings.paths = default_paths(working_dir);
-    reset_window_flags(data);
     reset_other_values(data);
     fill_reference_tables(data.settings.refs);
     data.settings.font_list = built_in_fonts();

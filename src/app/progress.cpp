@@ -10,7 +10,7 @@ constexpr int last_other_window = 4;
 void disable_other_windows(AppData& data, Toolkit& toolkit) {
     data.windows.progress.saved_enabled.fill(true);
     for (int w = 1; w <= last_other_window; ++w) {
-        if (data.windows.form_loaded(w) != 1)
+        if (!toolkit.window_loaded(w))
             continue;
         data.windows.progress.saved_enabled[static_cast<size_t>(w - 1)] = toolkit.window_enabled(w);
         toolkit.hold_window_input(w);
@@ -19,7 +19,7 @@ void disable_other_windows(AppData& data, Toolkit& toolkit) {
 
 void restore_other_windows(AppData& data, Toolkit& toolkit) {
     for (int w = 1; w <= last_other_window; ++w) {
-        if (data.windows.form_loaded(w) == 1)
+        if (toolkit.window_loaded(w))
             toolkit.release_window_input(
                 w, data.windows.progress.saved_enabled[static_cast<size_t>(w - 1)]);
     }
@@ -28,7 +28,7 @@ void restore_other_windows(AppData& data, Toolkit& toolkit) {
 void open_progress(AppData& data, Toolkit& toolkit, const QString& text1, const QString& text2,
                    const QString& text3) {
     disable_other_windows(data, toolkit);
-    if (data.windows.form_loaded(progress_window) != 1)
+    if (!toolkit.window_loaded(progress_window))
         toolkit.load_window(progress_window);
     toolkit.set_window_enabled(progress_window, true);
     toolkit.set_progress_caption(data.settings.title_long);

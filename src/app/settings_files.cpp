@@ -48,7 +48,7 @@ StateFileRead read_state(AppData& data) {
 
 void write_state(AppData& data, Toolkit& toolkit) {
     for (int w = 1; w <= window_count; ++w)
-        if (data.windows.form_loaded(w) == 1)
+        if (toolkit.window_loaded(w))
             toolkit.store_window_layout(w);
     if (!data.state_file_read)
         return;

@@ -228,7 +228,7 @@ void CallsignWindow::give_focus(QWidget* widget) {
 void CallsignWindow::move_focus(FocusMove move) {
     AppData& d = data();
     const int32_t hits = d.search.call_hits.call_hit_count;
-    const bool city_loaded = m_session.is_loaded(city_window);
+    const bool city_loaded = m_session.window_loaded(city_window);
     switch (move) {
     case FocusMove::to_city_code_window:
         if (city_loaded) {
@@ -281,7 +281,7 @@ void CallsignWindow::show_selected_contact() {
         return;
     d.search.detail.detail_qso = *selected;
     d.search.detail.detail_text = *texts;
-    if (m_session.is_loaded(detail_window))
+    if (m_session.window_loaded(detail_window))
         move_focus(FocusMove::to_detail_window);
     else
         m_session.load_window(detail_window);
@@ -325,7 +325,7 @@ void CallsignWindow::show_log_switch() {
 // The city-code button opens the city-code window, which has one copy only; the caption of the
 // log switch follows the detail window, which turns the log display off when it closes.
 void CallsignWindow::on_windows_changed() {
-    m_city_code_button->setEnabled(!m_session.is_loaded(city_window));
+    m_city_code_button->setEnabled(!m_session.window_loaded(city_window));
     show_log_switch();
 }
 
@@ -353,14 +353,14 @@ void CallsignWindow::on_condition_click() {
     m_session.load_window(condition_window);
     // The dialog enables this window again when it closes. Where no dialog opened, nothing
     // would, so the window is enabled here rather than left dead.
-    if (!m_session.is_loaded(condition_window)) {
+    if (!m_session.window_loaded(condition_window)) {
         d.search.dialog.condition_caller = 0;
         m_session.set_window_enabled(this_window, true);
     }
 }
 
 void CallsignWindow::on_city_code_click() {
-    if (!m_session.is_loaded(city_window))
+    if (!m_session.window_loaded(city_window))
         m_session.load_window(city_window);
 }
 
@@ -397,7 +397,7 @@ void CallsignWindow::on_log_click() {
         show_log_switch();
         // Closed without letting pending events run here: the detail window goes from the
         // event loop, after this handler.
-        if (m_session.is_loaded(detail_window))
+        if (m_session.window_loaded(detail_window))
             m_session.close_window(detail_window);
         refresh_count_message();
     }

@@ -444,7 +444,7 @@ void CityCodeWindow::activate() {
 
 // The callsign button opens the callsign search window, which has one copy only.
 void CityCodeWindow::on_windows_changed() {
-    m_callsign_button->setEnabled(!m_session.is_loaded(callsign_window));
+    m_callsign_button->setEnabled(!m_session.window_loaded(callsign_window));
 }
 
 void CityCodeWindow::fit_to_size() {
@@ -508,7 +508,7 @@ void CityCodeWindow::on_prefecture_double_click() {
 
 void CityCodeWindow::on_keyword_key_down(int key_code) {
     if ((key_code == vk_page_up || key_code == vk_page_down) &&
-        m_session.is_loaded(callsign_window))
+        m_session.window_loaded(callsign_window))
         m_session.window(callsign_window)->activateWindow();
 }
 

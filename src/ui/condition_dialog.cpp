@@ -316,7 +316,7 @@ void ConditionDialog::set_caption() {
 
 void ConditionDialog::set_main_windows_enabled(bool enabled) {
     for (const int window : {callsign_window, city_window}) {
-        if (m_session.is_loaded(window))
+        if (m_session.window_loaded(window))
             m_session.set_window_enabled(window, enabled);
     }
 }

@@ -208,7 +208,7 @@ void DetailWindow::activate() {
     AppData& d = data();
     for (int i = 1; i <= 16; ++i)
         set_label_text_with_tooltip_when_cut(*table_label(i), d.search.detail.text(i));
-    if (m_session.is_loaded(callsign_window) && !m_session.is_loaded(condition_window)) {
+    if (m_session.window_loaded(callsign_window) && !m_session.window_loaded(condition_window)) {
         m_session.set_window_enabled(callsign_window, true);
         m_session.window(callsign_window)->activateWindow();
     }

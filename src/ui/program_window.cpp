@@ -43,11 +43,6 @@ void ProgramWindow::store_layout() {
 void ProgramWindow::set_loaded_flag(bool loaded) {
     m_loaded = loaded;
     m_activating = false;
-    if (!numbered())
-        return;
-    // The core (progress driver, termination, state file) reads which windows are loaded.
-    data().windows.form_activating(m_number) = 0;
-    data().windows.form_loaded(m_number) = loaded ? 1 : 0;
 }
 
 void ProgramWindow::set_loaded() {
@@ -68,7 +63,7 @@ bool ProgramWindow::unload() {
     // The quit question comes first: a No leaves the window open with nothing changed. Going on
     // closing after No would end the process without the termination sequence, so the state
     // file would not be written.
-    if (!question.isEmpty() && !m_session.is_loaded(other_main) &&
+    if (!question.isEmpty() && !m_session.window_loaded(other_main) &&
         data().app_stage != stage::terminating) {
         // Yes ends the program inside this call; it returns only on No.
         end_proc(data(), m_session, question, end_mode::ask_quit);

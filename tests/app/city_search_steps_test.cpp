@@ -51,7 +51,7 @@ TEST_F(CitySearchStepsTest, CodeSearchRunsInsideTheProgressWindow) {
     EXPECT_EQ(data.search.city_hits.city_hit_count, 4);
     EXPECT_TRUE(boxes().isEmpty());
     EXPECT_EQ(toolkit.load_count(5), 1);
-    EXPECT_FALSE(toolkit.loaded(5));
+    EXPECT_FALSE(toolkit.window_loaded(5));
     EXPECT_EQ(toolkit.label2_history().first(), QString());
     EXPECT_EQ(toolkit.events().first(), u"load 5"_s);
     EXPECT_EQ(toolkit.events().last(), u"close 5"_s);

@@ -185,9 +185,9 @@ TEST_F(EndProcTest, QuitQuestionAnsweredNoChangesNothing) {
     EXPECT_EQ(toolkit.boxes()[0].text, u"終了しますか？(102)"_s);
     EXPECT_EQ(toolkit.boxes()[0].buttons, BoxButtons::YesNo);
     EXPECT_EQ(toolkit.boxes()[0].caption, data.settings.title_short);
-    EXPECT_TRUE(toolkit.loaded(1));
-    EXPECT_TRUE(toolkit.loaded(2));
-    EXPECT_FALSE(toolkit.loaded(5));
+    EXPECT_TRUE(toolkit.window_loaded(1));
+    EXPECT_TRUE(toolkit.window_loaded(2));
+    EXPECT_FALSE(toolkit.window_loaded(5));
     EXPECT_EQ(state_file_writes(), 0);
     EXPECT_EQ(data.app_stage, stage::callsign_window);
     EXPECT_TRUE(data.log.qso_table.allocated());
@@ -208,8 +208,8 @@ TEST_F(EndProcTest, QuitQuestionAnsweredYesWritesClosesInOrderAndEndsWithZero) {
     // The loaded windows give their places to the state file before any of them closes.
     EXPECT_EQ(order,
               (QStringList{u"store 1"_s, u"store 2"_s, u"close 1"_s, u"close 2"_s, u"load 5"_s}));
-    EXPECT_EQ(data.windows.form_loaded(1), 0);
-    EXPECT_EQ(data.windows.form_loaded(2), 0);
+    EXPECT_FALSE(toolkit.window_loaded(1));
+    EXPECT_FALSE(toolkit.window_loaded(2));
 }
 
 TEST_F(EndProcTest, ProgressWindowAlreadyUpIsReusedForTheCountdown) {
@@ -220,7 +220,7 @@ TEST_F(EndProcTest, ProgressWindowAlreadyUpIsReusedForTheCountdown) {
     data.windows.progress.progress_text3 = toolkit.progress_label(3);
     expect_process_end([&] { end_proc(data, toolkit, u"x"_s, end_mode::fatal); });
     EXPECT_EQ(toolkit.load_count(5), 1);
-    EXPECT_TRUE(toolkit.loaded(5));
+    EXPECT_TRUE(toolkit.window_loaded(5));
     EXPECT_EQ(toolkit.progress_label(1), crlf + u"終了処理中です。暫くお待ち下さい。(005)"_s);
     EXPECT_EQ(toolkit.progress_label(3), QString());
     // An activation of the window during the countdown must not bring the load texts back.

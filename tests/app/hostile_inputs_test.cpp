@@ -171,7 +171,7 @@ TEST_F(HostileStartup, ALockThatNoLiveInstanceHoldsDoesNotKeepTheUserOut) {
         lock_file.write(c.contents);
         lock_file.close();
         run_startup(data, toolkit, environment);
-        EXPECT_TRUE(toolkit.loaded(callsign_window));
+        EXPECT_TRUE(toolkit.window_loaded(callsign_window));
         ASSERT_EQ(toolkit.boxes().size(), 1u); // only the first-run notice
         EXPECT_EQ(toolkit.boxes()[0].buttons, BoxButtons::OkCancel);
         EXPECT_FALSE(lock_is_free()); // this run holds it now
@@ -243,7 +243,7 @@ TEST_F(HostileStartup, ALockThatCannotBeCreatedStartsTheProgramUnguarded) {
         InstanceLock shape(environment.lock_dir);
         ASSERT_TRUE(c.prepare(shape.file_name()));
         run_startup(data, toolkit, environment);
-        EXPECT_TRUE(toolkit.loaded(callsign_window));
+        EXPECT_TRUE(toolkit.window_loaded(callsign_window));
         ASSERT_EQ(toolkit.boxes().size(), 1u);
         EXPECT_FALSE(toolkit.boxes()[0].text.contains(u"すでに開かれています"_s));
         EXPECT_EQ(data.instance_lock, nullptr);

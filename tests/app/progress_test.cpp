@@ -41,14 +41,14 @@ TEST_F(ProgressTest, RestoresEachWindowToTheStateItHadWhenTheWindowOpened) {
         disp_progress(fresh, tk, progress_mode::open, u"a"_s, u"0"_s, u"b"_s);
         for (int w = 1; w <= 4; ++w)
             EXPECT_FALSE(tk.enabled(w)) << "window " << w << " while the progress window is up";
-        EXPECT_TRUE(tk.loaded(5));
+        EXPECT_TRUE(tk.window_loaded(5));
         EXPECT_TRUE(tk.enabled(5));
         disp_progress(fresh, tk, progress_mode::close, {}, {}, {});
         for (int w : c.loaded_enabled)
             EXPECT_TRUE(tk.enabled(w)) << "window " << w;
         for (int w : c.loaded_disabled)
             EXPECT_FALSE(tk.enabled(w)) << "window " << w;
-        EXPECT_FALSE(tk.loaded(5));
+        EXPECT_FALSE(tk.window_loaded(5));
     }
 }
 
@@ -104,7 +104,7 @@ TEST_F(ProgressTest, LoaderFeedbackDrivesTheProgressWindow) {
     ASSERT_EQ(toolkit.boxes().size(), 1u);
     EXPECT_EQ(toolkit.boxes()[0].buttons, BoxButtons::Ok);
     EXPECT_EQ(toolkit.boxes()[0].caption, data.settings.title_short);
-    EXPECT_FALSE(toolkit.loaded(5));
+    EXPECT_FALSE(toolkit.window_loaded(5));
 }
 
 // A loader's run through the feedback on a clock the test moves: the window is opened, every
@@ -186,7 +186,7 @@ TEST_F(PacedProgressTest, TheLastCountIsShownBeforeTheWindowCloses) {
         QStringList seen;
         toolkit.on_yield = [&] {
             seen.append(toolkit.progress_label(2) +
-                        (toolkit.loaded(5) ? u" open"_s : u" closed"_s));
+                        (toolkit.window_loaded(5) ? u" open"_s : u" closed"_s));
         };
         feedback.progress_close();
         toolkit.on_yield = nullptr;
@@ -201,8 +201,8 @@ TEST_F(ProgressTest, AbortClosesTheWindowWithoutRestoringOrForgetting) {
     feedback.progress_open(u"a"_s, u"0"_s, u"b"_s);
     data.windows.progress.progress_text1 = u"a"_s;
     feedback.progress_abort();
-    EXPECT_FALSE(toolkit.loaded(5));
-    EXPECT_EQ(data.windows.form_loaded(5), 0);
+    EXPECT_FALSE(toolkit.window_loaded(5));
+    EXPECT_FALSE(toolkit.window_loaded(5));
     EXPECT_EQ(data.windows.progress.progress_text1, u"a"_s);
 }
 

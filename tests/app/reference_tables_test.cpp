@@ -64,8 +64,6 @@ class InitDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int w = 1; w <= window_count; ++w) {
-            m_data.windows.form_loaded(w) = 1;
-            m_data.windows.form_activating(w) = 1;
             FormLayoutRow& row = m_data.settings.form_layout.row(w);
             row.top = row.left = row.height = row.width = 1234;
             for (int g = 1; g <= font_group_count; ++g) {
@@ -110,8 +108,6 @@ TEST_F(InitDataTest, DefaultSizesPerWindowAndGroupInTheFourthFont) {
 TEST_F(InitDataTest, ResetsFlagsPositionsAndCounters) {
     for (int w = 1; w <= window_count; ++w) {
         SCOPED_TRACE(w);
-        EXPECT_EQ(m_data.windows.form_loaded(w), 0);
-        EXPECT_EQ(m_data.windows.form_activating(w), 0);
         const FormLayoutRow& row = m_data.settings.form_layout.row(w);
         EXPECT_EQ(row.top, 0);
         EXPECT_EQ(row.left, 0);

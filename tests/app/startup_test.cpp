@@ -98,8 +98,8 @@ TEST_F(StartupTest, LoadsTheThreeFilesAndOpensTheCallsignWindow) {
     EXPECT_EQ(data.log.remarks.qso_qth[1], u"Tokyo"_s);
     EXPECT_EQ(data.cities.master.city_count, 1);
     EXPECT_EQ(data.app_stage, stage::work_table_built);
-    EXPECT_TRUE(toolkit.loaded(1));
-    EXPECT_FALSE(toolkit.loaded(5));
+    EXPECT_TRUE(toolkit.window_loaded(1));
+    EXPECT_FALSE(toolkit.window_loaded(5));
     EXPECT_EQ(toolkit.focus_requests(), 1);
     EXPECT_EQ(toolkit.events().last(), u"load 1"_s);
     EXPECT_EQ(toolkit.load_count(5), 4); // one progress window per file and the work table
@@ -231,7 +231,7 @@ TEST_F(StartupTest, ReadsTheConfigurationTheCommandLineNamesThenTheStateFile) {
     EXPECT_EQ(data.settings.font_list.font_count, 6);
     EXPECT_EQ(data.search.conditions.mode_filter, u"CW"_s);
     EXPECT_TRUE(toolkit.boxes().empty()); // a state file was read: no notice
-    EXPECT_TRUE(toolkit.loaded(1));
+    EXPECT_TRUE(toolkit.window_loaded(1));
 }
 
 TEST_F(StartupTest, ConfigurationErrorEndsWithoutOverwritingTheStateFile) {
@@ -404,7 +404,7 @@ TEST_F(StartupTest, LockLeftByAKilledProgramDoesNotBlock) {
     stale.close();
 
     run();
-    EXPECT_TRUE(toolkit.loaded(1));
+    EXPECT_TRUE(toolkit.window_loaded(1));
     EXPECT_EQ(toolkit.boxes().size(), 1u); // only the notice
 }
 

@@ -76,7 +76,7 @@ protected:
 TEST_F(CallsignWindowTest, LoadShowsTheStartState) {
     EXPECT_TRUE(callsign->isVisible());
     EXPECT_EQ(data->app_stage, stage::callsign_window);
-    EXPECT_EQ(data->windows.form_loaded(1), 1);
+    EXPECT_TRUE(session->window_loaded(1));
     EXPECT_EQ(callsign->windowTitle(),
               u"コールサイン検索　[ Ruskel Browser / RUSKEL.EXE Ver.1.4a] 【全ﾓｰﾄﾞ】"_s);
     EXPECT_EQ(callsign->message(), start_hint());
@@ -139,7 +139,7 @@ TEST_F(CallsignWindowTest, SearchRunsUnderTheProgressWindow) {
     ASSERT_EQ(session->progress_snapshots.size(), 1u);
     EXPECT_TRUE(session->progress_snapshots[0].progress_loaded);
     EXPECT_FALSE(session->progress_snapshots[0].callsign_enabled);
-    EXPECT_EQ(data->windows.form_loaded(5), 0);
+    EXPECT_FALSE(session->window_loaded(5));
     EXPECT_TRUE(callsign->isEnabled());
 }
 
@@ -354,7 +354,7 @@ TEST_F(CallsignWindowTest, LogSwitchClosesAndReopensTheDetailWindow) {
     QCoreApplication::processEvents();
     EXPECT_EQ(data->windows.log_visible, 0);
     EXPECT_EQ(callsign->log_button()->text(), u"LOG表示"_s);
-    EXPECT_EQ(data->windows.form_loaded(2), 0);
+    EXPECT_FALSE(session->window_loaded(2));
     EXPECT_EQ(detail(), nullptr);
     EXPECT_EQ(callsign->message(), count_message(2, false));
 
@@ -387,7 +387,7 @@ TEST_F(CallsignWindowTest, ClosingTheDetailWindowTurnsTheLogDisplayOff) {
     detail()->close();
     QCoreApplication::processEvents();
     EXPECT_EQ(data->windows.log_visible, 0);
-    EXPECT_EQ(data->windows.form_loaded(2), 0);
+    EXPECT_FALSE(session->window_loaded(2));
     EXPECT_EQ(callsign->log_button()->text(), u"LOG表示"_s);
     EXPECT_EQ(callsign->message(), count_message(2, true)); // left as it was
     click_row(1);
@@ -403,7 +403,7 @@ TEST_F(CallsignWindowTest, ClosingAsksWhetherToQuit) {
     EXPECT_EQ(session->boxes[0].buttons, BoxButtons::YesNo);
     // No keeps the window open, with nothing changed.
     EXPECT_TRUE(callsign->isVisible());
-    EXPECT_EQ(data->windows.form_loaded(1), 1);
+    EXPECT_TRUE(session->window_loaded(1));
 
     // Yes ends the process from inside the close handling.
     session->answers.push_back(BoxAnswer::Yes);
@@ -431,14 +431,14 @@ TEST_F(CallsignWindowTest, ClosingWithinTheTerminationAsksNothing) {
     session->close_window(1);
     QCoreApplication::processEvents();
     EXPECT_TRUE(session->boxes.empty());
-    EXPECT_EQ(data->windows.form_loaded(1), 0);
-    EXPECT_EQ(data->windows.form_loaded(2), 0);
+    EXPECT_FALSE(session->window_loaded(1));
+    EXPECT_FALSE(session->window_loaded(2));
     EXPECT_EQ(callsign, nullptr);
 }
 
 TEST_F(CallsignWindowTest, ConditionButtonOpensTheDialogOverADisabledWindow) {
     QTest::mouseClick(callsign->condition_button(), Qt::LeftButton);
-    ASSERT_EQ(data->windows.form_loaded(3), 1);
+    ASSERT_TRUE(session->window_loaded(3));
     EXPECT_EQ(data->search.dialog.condition_caller, 1);
     EXPECT_FALSE(callsign->isEnabled());
     session->close_window(3);
@@ -698,7 +698,7 @@ TEST(CallsignWindowExport, ALargeListIsWrittenWithTheProgressWindow) {
     session.progress_snapshots.clear();
     ASSERT_TRUE(callsign->export_listed_contacts_to(folder.file(u"big.csv"_s), u"csv"_s));
     EXPECT_FALSE(session.progress_snapshots.empty());
-    EXPECT_EQ(data->windows.form_loaded(5), 0); // closed again
+    EXPECT_FALSE(session.window_loaded(5)); // closed again
     QFile written(folder.file(u"big.csv"_s));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll().count("\r\n"), static_cast<qsizetype>(log.size()) + 1);

@@ -84,7 +84,7 @@ protected:
         open_city_window();
         callsign->close();
         settle();
-        ASSERT_EQ(data.windows.form_loaded(callsign_window), 0);
+        ASSERT_FALSE(session.window_loaded(callsign_window));
     }
     // Lets activations and deferred deletions run.
     static void settle() {
@@ -171,7 +171,7 @@ TEST_F(CityCodeWindowTest, BothMainWindowsDisableTheirButtonForEachOther) {
     EXPECT_FALSE(city->callsign_button()->isEnabled());
     QTest::mouseClick(city->close_button(), Qt::LeftButton); // 閉じる
     EXPECT_TRUE(session.boxes.empty());
-    EXPECT_EQ(data.windows.form_loaded(city_window), 0);
+    EXPECT_FALSE(session.window_loaded(city_window));
     EXPECT_TRUE(callsign->city_code_button()->isEnabled());
 
     open_city_window();
@@ -334,7 +334,7 @@ TEST_F(CityCodeWindowTest, DoubleClickingTheNoMatchLineDoesNothing) {
     EXPECT_EQ(lines(), QStringList{u"一致する都市Codeは見つかりませんでした。"_s});
     const int16_t item_before = data.search.conditions.call_search_item;
     double_click_row(0);
-    EXPECT_EQ(data.windows.form_loaded(callsign_window), 0);
+    EXPECT_FALSE(session.window_loaded(callsign_window));
     EXPECT_EQ(data.search.conditions.call_search_item, item_before);
     EXPECT_EQ(data.search.jump_pending, 0);
 }
@@ -385,7 +385,7 @@ TEST_F(CityCodeWindowTest, ClosingTheLastWindowAsksAndNoKeepsItOpen) {
     EXPECT_EQ(session.boxes[0].text, u"終了しますか？(461)"_s);
     EXPECT_EQ(session.boxes[0].buttons, BoxButtons::YesNo);
     EXPECT_TRUE(city->isVisible());
-    EXPECT_EQ(data.windows.form_loaded(city_window), 1);
+    EXPECT_TRUE(session.window_loaded(city_window));
 
     // Yes ends the process from inside the close handling.
     session.answers.push_back(BoxAnswer::Yes);

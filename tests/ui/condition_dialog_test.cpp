@@ -51,7 +51,7 @@ public:
     void take_dialog() {
         dialog = session->dialog();
         ASSERT_NE(dialog, nullptr);
-        ASSERT_EQ(data->windows.form_loaded(condition_window), 1);
+        ASSERT_TRUE(session->window_loaded(condition_window));
     }
     void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     void apply() { click(dialog->apply_button()); }
@@ -246,7 +246,7 @@ TEST_F(ConditionDialogTest, ApplyComposesTheDateFromTheTypedBoxes) {
     EXPECT_EQ(data->search.conditions.search_date, u"2020-06-01"_s);
     EXPECT_EQ(data->search.conditions.date_relation, date_relation::on_or_after);
     EXPECT_EQ(data->search.dialog.conditions_changed, 1);
-    EXPECT_EQ(data->windows.form_loaded(condition_window), 0);
+    EXPECT_FALSE(session->window_loaded(condition_window));
     EXPECT_TRUE(callsign->isEnabled());
 }
 
@@ -318,7 +318,7 @@ TEST_F(ConditionDialogTest, CancelAndTheCloseBoxStoreNothing) {
             dialog->close();
         else
             click(dialog->cancel_button());
-        EXPECT_EQ(data->windows.form_loaded(condition_window), 0);
+        EXPECT_FALSE(session->window_loaded(condition_window));
         EXPECT_EQ(data->search.dialog.condition_caller, 0);
         EXPECT_EQ(data->search.dialog.conditions_changed, c.changed_after);
         EXPECT_EQ(data->search.conditions.city_class, before.city_class);
@@ -358,7 +358,7 @@ TEST_F(ConditionDialogTest, TheMainWindowsStayDisabledWhileTheDialogIsOpen) {
     }
     EXPECT_FALSE(callsign->isEnabled());
     EXPECT_FALSE(city->isEnabled());
-    EXPECT_EQ(data->windows.form_loaded(condition_window), 1);
+    EXPECT_TRUE(session->window_loaded(condition_window));
 
     click(dialog->cancel_button()); // Cancel
     EXPECT_TRUE(callsign->isEnabled());

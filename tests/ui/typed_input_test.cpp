@@ -76,7 +76,7 @@ TEST_F(DialogTypingTest, ATypedModeIsStoredAsTypedAndATypedBandNamesNone) {
     retype(dialog, dialog->mode_box(), u"FT"_s);
     retype(dialog, dialog->first_band_box(), u"14"_s);
     press_key(dialog, Qt::Key_Return);
-    EXPECT_EQ(data->windows.form_loaded(condition_window), 0);
+    EXPECT_FALSE(session->window_loaded(condition_window));
     EXPECT_EQ(data->search.conditions.mode_filter, u"FT"_s);
     EXPECT_EQ(data->search.conditions.band_digit1, 3); // 14 names no entry: the band stays 7MHz
 }
@@ -84,7 +84,7 @@ TEST_F(DialogTypingTest, ATypedModeIsStoredAsTypedAndATypedBandNamesNone) {
 TEST_F(DialogTypingTest, EscapeIsCancelWhereverTheFocusIs) {
     retype(dialog, dialog->mode_box(), u"SSB"_s);
     press_key(dialog, Qt::Key_Escape);
-    EXPECT_EQ(data->windows.form_loaded(condition_window), 0);
+    EXPECT_FALSE(session->window_loaded(condition_window));
     EXPECT_EQ(data->search.dialog.conditions_changed, 0);
     EXPECT_EQ(data->search.conditions.mode_filter, u"全ﾓｰﾄﾞ"_s);
     EXPECT_TRUE(callsign->isEnabled());
@@ -95,7 +95,7 @@ TEST_F(DialogTypingTest, EnterIsTheDefaultButtonFromAnOptionButtonToo) {
     dialog->date_relation_option(1)->click();
     dialog->date_relation_option(1)->setFocus(Qt::TabFocusReason);
     press_key(dialog, Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(data->windows.form_loaded(condition_window), 0);
+    EXPECT_FALSE(session->window_loaded(condition_window));
     EXPECT_EQ(data->search.dialog.conditions_changed, 1);
     EXPECT_EQ(data->search.conditions.date_relation, date_relation::on_or_before);
 }
@@ -104,7 +104,7 @@ TEST_F(DialogTypingTest, AFocusedCancelButtonTakesEnter) {
     retype(dialog, dialog->mode_box(), u"SSB"_s);
     dialog->cancel_button()->setFocus(Qt::TabFocusReason);
     press_key(dialog, Qt::Key_Return);
-    EXPECT_EQ(data->windows.form_loaded(condition_window), 0);
+    EXPECT_FALSE(session->window_loaded(condition_window));
     EXPECT_EQ(data->search.conditions.mode_filter, u"全ﾓｰﾄﾞ"_s);
 }
 
@@ -118,7 +118,7 @@ TEST_F(DialogTypingTest, AnOpenListTakesEscapeAndEnter) {
         ASSERT_NE(list, nullptr);
         QTest::keyClick(QApplication::focusWidget(), key);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-        EXPECT_EQ(data->windows.form_loaded(condition_window), 1) << key;
+        EXPECT_TRUE(session->window_loaded(condition_window)) << key;
     }
 }
 

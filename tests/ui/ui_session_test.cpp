@@ -124,7 +124,7 @@ TEST_F(UiSessionTest, ProgressWindowOpensWhereItsLayoutRowSaysAndRemembersItsTex
     const QPointer<ProgressWindow> form = session.progress();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(data.windows.form_loaded(5), 1);
+    EXPECT_TRUE(session.window_loaded(5));
     EXPECT_EQ(form->windowTitle(), data.settings.title_long);
     EXPECT_EQ(form->task_label()->text(), u"HAMLOG.DBS\nを読込中です。"_s);
     EXPECT_TRUE(form->task_label()->alignment() & Qt::AlignHCenter);
@@ -147,7 +147,7 @@ TEST_F(UiSessionTest, ProgressWindowOpensWhereItsLayoutRowSaysAndRemembersItsTex
     EXPECT_EQ(form->task_label()->text(), u"HAMLOG.DBS\nを読込中です。"_s);
 
     disp_progress(data, session, progress_mode::close, {}, {}, {});
-    EXPECT_EQ(data.windows.form_loaded(5), 0);
+    EXPECT_FALSE(session.window_loaded(5));
     EXPECT_TRUE(data.windows.progress.progress_text1.isEmpty());
     // Closed, and deleted once pending events have run.
     EXPECT_TRUE(form.isNull() || !form->isVisible());
@@ -161,17 +161,17 @@ TEST_F(UiSessionTest, TheProgressWindowIsHiddenWhenClosedAndShownAgainForTheNext
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(first.isNull()) << "kept for the next operation";
     EXPECT_FALSE(first->isVisible());
-    EXPECT_EQ(data.windows.form_loaded(5), 0);
+    EXPECT_FALSE(session.window_loaded(5));
 
     disp_progress(data, session, progress_mode::open, u"second"_s, QString(), QString());
     EXPECT_EQ(session.progress(), first.data());
     EXPECT_TRUE(first->isVisible());
-    EXPECT_EQ(data.windows.form_loaded(5), 1);
+    EXPECT_TRUE(session.window_loaded(5));
     EXPECT_EQ(first->task_label()->text(), u"second"_s);
     EXPECT_EQ(first->count_label()->text(), QString());
     EXPECT_EQ(first->windowTitle(), data.settings.title_long);
     disp_progress(data, session, progress_mode::close, {}, {}, {});
-    EXPECT_EQ(data.windows.form_loaded(5), 0);
+    EXPECT_FALSE(session.window_loaded(5));
 }
 
 TEST_F(UiSessionTest, ProgressWindowTakesTheFontsOfItsLayoutRow) {
@@ -189,7 +189,7 @@ TEST_F(UiSessionTest, ProgressWindowTakesTheFontsOfItsLayoutRow) {
     EXPECT_EQ(form->total_label()->font().pointSize(), 14);
     EXPECT_EQ(form->font().family(), u"ＭＳ 明朝"_s); // the window takes group 1's name
     session.close_window(5);
-    EXPECT_EQ(data.windows.form_loaded(5), 0);
+    EXPECT_FALSE(session.window_loaded(5));
 }
 
 TEST_F(UiSessionTest, WindowsAreLoadedAndFoundByTheirNumber) {
@@ -197,7 +197,7 @@ TEST_F(UiSessionTest, WindowsAreLoadedAndFoundByTheirNumber) {
     for (int w : {1, 4, 3}) {
         session.load_window(w);
         ASSERT_NE(session.window(w), nullptr) << w;
-        EXPECT_EQ(data.windows.form_loaded(w), 1) << w;
+        EXPECT_TRUE(session.window_loaded(w)) << w;
         EXPECT_TRUE(session.window(w)->isVisible()) << w;
     }
     EXPECT_EQ(session.window(1), session.callsign());
@@ -214,7 +214,7 @@ TEST_F(UiSessionTest, WindowsAreLoadedAndFoundByTheirNumber) {
         EXPECT_FALSE(session.window_enabled(w)) << w;
     }
     session.close_window(3);
-    EXPECT_EQ(data.windows.form_loaded(3), 0);
+    EXPECT_FALSE(session.window_loaded(3));
 }
 
 } // namespace

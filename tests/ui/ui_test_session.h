@@ -114,7 +114,7 @@ public:
     std::function<void(int exit_code)> end_in_place;
     void set_progress_label(int label, const QString& text) override {
         if (label == 1 && !text.isEmpty())
-            progress_snapshots.push_back({m_app.windows.form_loaded(5) == 1,
+            progress_snapshots.push_back({window_loaded(5),
                                           callsign() == nullptr || callsign()->isEnabled(),
                                           detail() == nullptr || detail()->isEnabled()});
         UiSession::set_progress_label(label, text);

@@ -142,7 +142,7 @@ TEST_F(WindowLifecycle, ClosingTheCallsignWindowActivatesTheCityCodeWindow) {
         city->search_button()->setFocus(); // where the user left the city-code window
         Q_EMIT qGuiApp->focusWindowChanged(callsign->windowHandle());
         QTest::mouseClick(callsign->close_button(), Qt::LeftButton); // 閉じる
-        ASSERT_EQ(data->windows.form_loaded(callsign_window), 0);
+        ASSERT_FALSE(session->window_loaded(callsign_window));
 
         focus_moves_on_after_a_close(city, move);
         ASSERT_TRUE(callsign.isNull());
@@ -168,7 +168,7 @@ TEST_F(WindowLifecycle, ClosingTheCityCodeWindowActivatesTheCallsignWindow) {
         callsign->keyword_box()->setFocus();
         Q_EMIT qGuiApp->focusWindowChanged(city->windowHandle());
         QTest::mouseClick(city->close_button(), Qt::LeftButton); // 閉じる
-        ASSERT_EQ(data->windows.form_loaded(city_window), 0);
+        ASSERT_FALSE(session->window_loaded(city_window));
 
         focus_moves_on_after_a_close(callsign, move);
         ASSERT_TRUE(city.isNull());
@@ -187,7 +187,7 @@ TEST_F(WindowLifecycle, AWindowClosedWithoutTheFocusMakesNoActivation) {
     Q_EMIT qGuiApp->focusWindowChanged(city->windowHandle());
     Q_EMIT qGuiApp->focusWindowChanged(nullptr); // another program
     callsign->close();
-    ASSERT_EQ(data->windows.form_loaded(callsign_window), 0);
+    ASSERT_FALSE(session->window_loaded(callsign_window));
 
     focus_moves_on_after_a_close(city, FocusMove::through_no_window);
     EXPECT_EQ(city->focusWidget(), city->search_button());
@@ -205,7 +205,7 @@ TEST_F(WindowLifecycle, CloseBoxClosesTheDetailWindowAndItIsDeletedFromTheEventL
         QApplication::sendEvent(detail->windowHandle(), &close);
         EXPECT_FALSE(detail.isNull()); // not freed inside the close handling
         EXPECT_FALSE(detail->isVisible());
-        EXPECT_EQ(data->windows.form_loaded(2), 0);
+        EXPECT_FALSE(session->window_loaded(2));
         EXPECT_EQ(data->windows.log_visible, 0);
         EXPECT_EQ(callsign->log_button()->text(), u"LOG表示"_s);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -222,9 +222,9 @@ TEST_F(WindowLifecycle, TheProgressWindowRefusesTheCloseBox) {
     QCloseEvent close;
     QApplication::sendEvent(progress->windowHandle(), &close);
     EXPECT_TRUE(progress->isVisible());
-    EXPECT_EQ(data->windows.form_loaded(5), 1);
+    EXPECT_TRUE(session->window_loaded(5));
     session->close_window(5); // the program itself closes it
-    EXPECT_EQ(data->windows.form_loaded(5), 0);
+    EXPECT_FALSE(session->window_loaded(5));
 }
 
 TEST_F(WindowLifecycle, EnterOnAFocusedButtonPressesItAsSpaceDoes) {
