@@ -28,16 +28,17 @@ struct ProgressState {
     QString progress_text3;
 };
 
-// app_stage values.
-namespace stage {
-inline constexpr int16_t starting = 0;
-inline constexpr int16_t callsign_window = 1;
-inline constexpr int16_t dbs_loaded = 2;
-inline constexpr int16_t dbr_loaded = 3;
-inline constexpr int16_t master_loaded = 4;
-inline constexpr int16_t work_table_built = 5;
-inline constexpr int16_t terminating = 99;
-} // namespace stage
+// How far the run has come: start-up's steps in order, then the end. The numbers are the
+// stages' numbers in the design notes.
+enum class RunStage {
+    starting = 0,
+    callsign_window_loaded = 1,
+    dbs_loaded = 2,
+    dbr_loaded = 3,
+    master_loaded = 4,
+    work_table_built = 5,
+    terminating = 99,
+};
 
 // What the configuration file and start-up set: titles, data paths, fonts, marks, the window
 // layout (which the state file also keeps) and the fixed reference tables.
@@ -94,7 +95,7 @@ struct AppData {
     // Set once start-up has read the state file (or taken its defaults): an ending before that
     // would write unset values over a good file from the last run, so it writes nothing.
     bool state_file_read = false;
-    int16_t app_stage = stage::starting;
+    RunStage app_stage = RunStage::starting;
 
     // Held from the single-instance check until the process ends.
     std::shared_ptr<InstanceLock> instance_lock;

@@ -42,7 +42,7 @@ void show_termination_window(AppData& data, Toolkit& toolkit) {
 
 [[noreturn]] void run_termination(AppData& data, Toolkit& toolkit, int exit_code) {
     // Files are opened and closed within each reader, so none is open here.
-    data.app_stage = stage::terminating;
+    data.app_stage = RunStage::terminating;
     close_main_windows(toolkit);
     show_termination_window(data, toolkit);
 

@@ -23,12 +23,12 @@ void reset_counters(AppData& data) {
     data.state_file_read = false;
     data.search.call_hits.call_hit_count = 0;
     data.search.city_hits.city_hit_count = 0;
-    data.app_stage = stage::starting;
+    data.app_stage = RunStage::starting;
     data.search.dialog.conditions_changed = 0;
 }
 
 // False when the reader failed; steps has been told.
-bool finish_load(AppData& data, LoadSteps& steps, const Result<>& result, int16_t stage_done) {
+bool finish_load(AppData& data, LoadSteps& steps, const Result<>& result, RunStage stage_done) {
     if (!result.ok()) {
         steps.fail(result.message(), end_mode::fatal);
         return false;
@@ -41,7 +41,7 @@ bool load_qso_file(AppData& data, LoadSteps& steps) {
     steps.yield();
     const Result<> result = read_dbs(data.settings.paths.dbs_path, data.log.capacities.qso_capacity,
                                      data.log.qso_table, data.log.modes, steps.feedback());
-    return finish_load(data, steps, result, stage::dbs_loaded);
+    return finish_load(data, steps, result, RunStage::dbs_loaded);
 }
 
 bool load_remarks_file(AppData& data, LoadSteps& steps) {
@@ -49,7 +49,7 @@ bool load_remarks_file(AppData& data, LoadSteps& steps) {
     return finish_load(data, steps,
                        read_dbr(data.settings.paths.dbr_path, data.log.qso_table, data.log.remarks,
                                 steps.feedback()),
-                       stage::dbr_loaded);
+                       RunStage::dbr_loaded);
 }
 
 bool load_master_file(AppData& data, LoadSteps& steps) {
@@ -57,14 +57,14 @@ bool load_master_file(AppData& data, LoadSteps& steps) {
     return finish_load(data, steps,
                        read_mas(data.settings.paths.mas_path, data.log.capacities,
                                 data.cities.master, data.cities.city_status_text, steps.feedback()),
-                       stage::master_loaded);
+                       RunStage::master_loaded);
 }
 
 } // namespace
 
 void build_city_work_table(AppData& data, LoadSteps& steps) {
     steps.yield();
-    set_code_data(data, steps.feedback()); // sets app_stage to stage::work_table_built
+    set_code_data(data, steps.feedback()); // sets app_stage to RunStage::work_table_built
 }
 
 bool run_load_sequence(AppData& data, const QString& working_dir, const QString& cfg_path,

@@ -123,7 +123,7 @@ void CallsignWindow::load() {
     set_message(start_hint());
     set_list_tab_stop();
     show();
-    data().app_stage = stage::callsign_window;
+    data().app_stage = RunStage::callsign_window_loaded;
     set_loaded();
     // Showing a window activates it; run the activation now so that the first focus is placed
     // before any input arrives.

@@ -64,7 +64,7 @@ bool ProgramWindow::unload() {
     // closing after No would end the process without the termination sequence, so the state
     // file would not be written.
     if (!question.isEmpty() && !m_session.window_loaded(other_main) &&
-        data().app_stage != stage::terminating) {
+        data().app_stage != RunStage::terminating) {
         // Yes ends the program inside this call; it returns only on No.
         end_proc(data(), m_session, question, end_mode::ask_quit);
         return false;

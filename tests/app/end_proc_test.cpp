@@ -69,7 +69,7 @@ TEST_F(EndProcTest, FatalModesShowTheMessageThenCountDownAndEnd) {
         EXPECT_FALSE(tk.boxes()[0].exclamation);
         EXPECT_EQ(tk.boxes()[0].caption, u"RUSKEL Ver.1.4a"_s);
         EXPECT_EQ(ini_folder.exists(u"RUSKEL.INI"_s) ? 1 : 0, c.writes);
-        EXPECT_EQ(fresh.app_stage, stage::terminating);
+        EXPECT_EQ(fresh.app_stage, RunStage::terminating);
         EXPECT_EQ(tk.progress_caption(), fresh.settings.title_long);
         EXPECT_EQ(tk.progress_label(1), crlf + u"終了処理中です。暫くお待ち下さい。(005)"_s);
         EXPECT_EQ(tk.progress_label(3), QString());
@@ -178,7 +178,7 @@ TEST_F(EndProcTest, CountdownFreesTheTablesOneStepAtATimeInOrder) {
 TEST_F(EndProcTest, QuitQuestionAnsweredNoChangesNothing) {
     toolkit.load_window(1);
     toolkit.load_window(2);
-    data.app_stage = stage::callsign_window;
+    data.app_stage = RunStage::callsign_window_loaded;
     toolkit.answer_next(BoxAnswer::No);
     end_proc(data, toolkit, u"終了しますか？(102)"_s, end_mode::ask_quit);
     ASSERT_EQ(toolkit.boxes().size(), 1u);
@@ -189,7 +189,7 @@ TEST_F(EndProcTest, QuitQuestionAnsweredNoChangesNothing) {
     EXPECT_TRUE(toolkit.window_loaded(2));
     EXPECT_FALSE(toolkit.window_loaded(5));
     EXPECT_EQ(state_file_writes(), 0);
-    EXPECT_EQ(data.app_stage, stage::callsign_window);
+    EXPECT_EQ(data.app_stage, RunStage::callsign_window_loaded);
     EXPECT_TRUE(data.log.qso_table.allocated());
     EXPECT_FALSE(toolkit.exit_code().has_value());
 }

@@ -105,7 +105,7 @@ TEST_F(HostileStartup, MemoryThatRunsOutWhileLoadingIsANumberedMessageNotAnAbort
     };
     const auto reading = [this](const QString& file) {
         return [path = folder.file(file)](const AppData& d, const FakeToolkit& t) {
-            return d.app_stage != stage::terminating && t.progress_label(1).startsWith(path);
+            return d.app_stage != RunStage::terminating && t.progress_label(1).startsWith(path);
         };
     };
     const auto reader_message = [this](const QString& head, const QString& file,
@@ -122,7 +122,9 @@ TEST_F(HostileStartup, MemoryThatRunsOutWhileLoadingIsANumberedMessageNotAnAbort
         {"reading HAMLOG.MAS", reading(u"HAMLOG.MAS"_s),
          reader_message(u"HAMLOG.MASﾌｧｲﾙ ["_s, u"HAMLOG.MAS"_s, u"(024)"_s)},
         {"building the work table",
-         [](const AppData& d, const FakeToolkit&) { return d.app_stage == stage::master_loaded; },
+         [](const AppData& d, const FakeToolkit&) {
+             return d.app_stage == RunStage::master_loaded;
+         },
          [](const AppData&) {
              return u"メモリが不足しているため、データの読込を続けられません。(008)"_s;
          }},

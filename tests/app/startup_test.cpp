@@ -97,7 +97,7 @@ TEST_F(StartupTest, LoadsTheThreeFilesAndOpensTheCallsignWindow) {
     EXPECT_EQ(data.log.contact_count(), 2);
     EXPECT_EQ(data.log.remarks.qso_qth[1], u"Tokyo"_s);
     EXPECT_EQ(data.cities.master.city_count, 1);
-    EXPECT_EQ(data.app_stage, stage::work_table_built);
+    EXPECT_EQ(data.app_stage, RunStage::work_table_built);
     EXPECT_TRUE(toolkit.window_loaded(1));
     EXPECT_FALSE(toolkit.window_loaded(5));
     EXPECT_EQ(toolkit.focus_requests(), 1);

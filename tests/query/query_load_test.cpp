@@ -48,9 +48,9 @@ TEST(QueryLoad, LeavingOutTheWorkTableLoadsEveryOtherTableAlike) {
         ruskel::load_for_query(without, folder.path(), {}, output, ruskel::WorkTable::leave_out),
         QString());
 
-    EXPECT_EQ(built.app_stage, ruskel::stage::work_table_built);
+    EXPECT_EQ(built.app_stage, ruskel::RunStage::work_table_built);
     EXPECT_TRUE(any_marks(built));
-    EXPECT_EQ(without.app_stage, ruskel::stage::master_loaded);
+    EXPECT_EQ(without.app_stage, ruskel::RunStage::master_loaded);
     EXPECT_FALSE(any_marks(without));
 
     ASSERT_EQ(without.log.contact_count(), 3);
@@ -114,7 +114,7 @@ TEST(QueryLoad, OnlyTheCityCodeCommandsBuildTheWorkTable) {
                   ruskel::query_exit::found)
             << c.arguments.join(u' ').toStdString();
         EXPECT_EQ(data.app_stage,
-                  c.builds ? ruskel::stage::work_table_built : ruskel::stage::master_loaded)
+                  c.builds ? ruskel::RunStage::work_table_built : ruskel::RunStage::master_loaded)
             << c.arguments.join(u' ').toStdString();
         EXPECT_EQ(any_marks(data), c.builds) << c.arguments.join(u' ').toStdString();
         EXPECT_EQ(data.log.contact_count(), 2) << c.arguments.join(u' ').toStdString();

@@ -75,7 +75,7 @@ protected:
 
 TEST_F(CallsignWindowTest, LoadShowsTheStartState) {
     EXPECT_TRUE(callsign->isVisible());
-    EXPECT_EQ(data->app_stage, stage::callsign_window);
+    EXPECT_EQ(data->app_stage, RunStage::callsign_window_loaded);
     EXPECT_TRUE(session->window_loaded(1));
     EXPECT_EQ(callsign->windowTitle(),
               u"コールサイン検索　[ Ruskel Browser / RUSKEL.EXE Ver.1.4a] 【全ﾓｰﾄﾞ】"_s);
@@ -409,7 +409,7 @@ TEST_F(CallsignWindowTest, ClosingAsksWhetherToQuit) {
     session->answers.push_back(BoxAnswer::Yes);
     session->end_in_place = [this](int) {
         std::fprintf(stderr, "boxes=%zu stage=%d tables=%d\n", session->boxes.size(),
-                     data->app_stage, data->log.qso_table.allocated() ? 1 : 0);
+                     static_cast<int>(data->app_stage), data->log.qso_table.allocated() ? 1 : 0);
     };
     EXPECT_EXIT(callsign->close(), ::testing::ExitedWithCode(0), "boxes=2 stage=99 tables=0");
 }
@@ -420,14 +420,14 @@ TEST_F(CallsignWindowTest, QuitButtonAsksAndNoLeavesEverything) {
     ASSERT_EQ(session->boxes.size(), 1u);
     EXPECT_EQ(session->boxes[0].text, u"終了しますか？(102)"_s);
     EXPECT_TRUE(callsign->isVisible());
-    EXPECT_EQ(data->app_stage, stage::callsign_window);
+    EXPECT_EQ(data->app_stage, RunStage::callsign_window_loaded);
 }
 
 TEST_F(CallsignWindowTest, ClosingWithinTheTerminationAsksNothing) {
     data->windows.log_visible = 1;
     search(u"JH2XYZ"_s);
     ASSERT_NE(detail(), nullptr);
-    data->app_stage = stage::terminating;
+    data->app_stage = RunStage::terminating;
     session->close_window(1);
     QCoreApplication::processEvents();
     EXPECT_TRUE(session->boxes.empty());

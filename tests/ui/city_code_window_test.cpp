@@ -389,7 +389,9 @@ TEST_F(CityCodeWindowTest, ClosingTheLastWindowAsksAndNoKeepsItOpen) {
 
     // Yes ends the process from inside the close handling.
     session.answers.push_back(BoxAnswer::Yes);
-    session.end_in_place = [this](int) { std::fprintf(stderr, "stage=%d\n", data.app_stage); };
+    session.end_in_place = [this](int) {
+        std::fprintf(stderr, "stage=%d\n", static_cast<int>(data.app_stage));
+    };
     EXPECT_EXIT(city->close(), ::testing::ExitedWithCode(0), "stage=99");
 }
 

@@ -78,7 +78,7 @@ TEST(StartupEndToEnd, MissingQsoFileEndsWithTheReportAndTheCountdown) {
     EXPECT_EQ(session.at_end.label1, u"\n終了処理中です。暫くお待ち下さい。(005)"_s);
     EXPECT_EQ(session.at_end.label2, u"step 0"_s);
     EXPECT_EQ(session.at_end.label3, QString());
-    EXPECT_EQ(data.app_stage, stage::terminating);
+    EXPECT_EQ(data.app_stage, RunStage::terminating);
     EXPECT_EQ(session.callsign(), nullptr);
     EXPECT_FALSE(QFile::exists(QDir(folder.path()).filePath(u"RUSKEL.INI"_s)));
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
