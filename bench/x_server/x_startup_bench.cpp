@@ -420,7 +420,7 @@ std::string prepare_folder(const Options& o, int contacts) {
     cfg.close();
     ruskel::AppData data;
     ruskel::init_data(data, dir);
-    ruskel::set_titles(data);
+    ruskel::set_titles(data.settings);
     const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
     ruskel::default_setting(ruskel::state_file_targets(data), today,
                             data.search.pref_index_default);

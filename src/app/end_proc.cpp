@@ -72,15 +72,15 @@ void release_instance_lock(AppData& data) {
         data.instance_lock->release();
 }
 
-void end_proc_fatal(AppData& data, Toolkit& toolkit, const QString& message, int16_t mode) {
+void end_proc_fatal(AppData& data, Toolkit& toolkit, const QString& message, EndMode mode) {
     toolkit.message_box(fatal_box_text(message), BoxButtons::Ok, false, data.settings.title_short);
-    if (mode == end_mode::fatal)
+    if (mode == EndMode::fatal)
         write_state(data, toolkit);
     run_termination(data, toolkit, exit_fatal);
 }
 
-void end_proc(AppData& data, Toolkit& toolkit, const QString& message, int16_t mode) {
-    if (mode != end_mode::ask_quit)
+void end_proc(AppData& data, Toolkit& toolkit, const QString& message, EndMode mode) {
+    if (mode != EndMode::ask_quit)
         end_proc_fatal(data, toolkit, message, mode);
     if (toolkit.message_box(message, BoxButtons::YesNo, false, data.settings.title_short) !=
         BoxAnswer::Yes)

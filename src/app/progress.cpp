@@ -48,17 +48,17 @@ void close_progress(AppData& data, Toolkit& toolkit) {
 
 } // namespace
 
-void disp_progress(AppData& data, Toolkit& toolkit, int16_t mode, const QString& text1,
+void disp_progress(AppData& data, Toolkit& toolkit, ProgressMode mode, const QString& text1,
                    const QString& text2, const QString& text3) {
-    if (mode == progress_mode::open)
+    if (mode == ProgressMode::open)
         open_progress(data, toolkit, text1, text2, text3);
-    else if (mode == progress_mode::close)
+    else if (mode == ProgressMode::close)
         close_progress(data, toolkit);
 }
 
 void ProgressFeedback::progress_open(const QString& text1, const QString& text2,
                                      const QString& text3) {
-    disp_progress(m_data, m_toolkit, progress_mode::open, text1, text2, text3);
+    disp_progress(m_data, m_toolkit, ProgressMode::open, text1, text2, text3);
     m_pacer.yielded();
 }
 
@@ -70,7 +70,7 @@ void ProgressFeedback::progress_close() {
     // The end of a stage is painted as it stands before the window goes.
     if (m_pacer.held_back())
         m_toolkit.yield();
-    disp_progress(m_data, m_toolkit, progress_mode::close, QString(), QString(), QString());
+    disp_progress(m_data, m_toolkit, ProgressMode::close, QString(), QString(), QString());
     m_pacer.yielded();
 }
 

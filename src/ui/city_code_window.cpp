@@ -482,7 +482,7 @@ void CityCodeWindow::on_close_click() {
 }
 
 void CityCodeWindow::on_quit_click() {
-    end_proc(data(), m_session, u"終了してもよいですか？(401)"_s, end_mode::ask_quit);
+    end_proc(data(), m_session, u"終了してもよいですか？(401)"_s, EndMode::ask_quit);
 }
 
 void CityCodeWindow::on_callsign_click() {

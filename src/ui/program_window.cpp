@@ -66,7 +66,7 @@ bool ProgramWindow::unload() {
     if (!question.isEmpty() && !m_session.window_loaded(other_main) &&
         data().app_stage != RunStage::terminating) {
         // Yes ends the program inside this call; it returns only on No.
-        end_proc(data(), m_session, question, end_mode::ask_quit);
+        end_proc(data(), m_session, question, EndMode::ask_quit);
         return false;
     }
     if (!on_unload())

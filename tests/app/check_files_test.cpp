@@ -108,7 +108,7 @@ protected:
     // What start-up does with the report: a fatal ending that leaves the state file alone.
     void check_files() {
         if (const Result<> checked = check_files_report(data); !checked.ok())
-            end_proc_fatal(data, toolkit, checked.message(), end_mode::fatal_no_save);
+            end_proc_fatal(data, toolkit, checked.message(), EndMode::fatal_no_save);
     }
     TempFolder folder;
 };

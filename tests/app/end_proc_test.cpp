@@ -48,13 +48,15 @@ protected:
 
 TEST_F(EndProcTest, FatalModesShowTheMessageThenCountDownAndEnd) {
     struct Case {
-        int16_t mode;
+        EndMode mode;
         int writes;
     };
-    for (const Case c : {Case{end_mode::fatal, 1}, Case{end_mode::fatal_no_save, 0}}) {
-        SCOPED_TRACE(c.mode);
+    // A mode of another number ends as fatal_no_save does.
+    for (const Case c : {Case{EndMode::fatal, 1}, Case{EndMode::fatal_no_save, 0},
+                         Case{static_cast<EndMode>(3), 0}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
         AppData fresh;
-        set_titles(fresh);
+        set_titles(fresh.settings);
         TempFolder ini_folder;
         fresh.settings.paths.ini_path = ini_folder.file(u"RUSKEL.INI"_s);
         fresh.state_file_read = true;
@@ -87,7 +89,7 @@ TEST_F(EndProcTest, StateFileIsWrittenAfterTheBoxInModeZero) {
         if (!written_at_first_yield)
             written_at_first_yield = state_file_writes() == 1;
     };
-    expect_process_end([&] { end_proc(data, toolkit, u"x"_s, end_mode::fatal); });
+    expect_process_end([&] { end_proc(data, toolkit, u"x"_s, EndMode::fatal); });
     const QStringList events = toolkit.events();
     ASSERT_GE(events.size(), 4);
     EXPECT_EQ(events[1], u"box"_s);
@@ -101,7 +103,7 @@ TEST_F(EndProcTest, EndingBeforeTheStateFileWasReadLeavesTheEarlierFile) {
     const QByteArray earlier = "earlier run\r\n";
     state_folder.write(u"RUSKEL.INI"_s, earlier);
     data.state_file_read = false; // a configuration error ends the run before that
-    expect_process_end([&] { end_proc(data, toolkit, u"x"_s, end_mode::fatal); });
+    expect_process_end([&] { end_proc(data, toolkit, u"x"_s, EndMode::fatal); });
     QFile file(data.settings.paths.ini_path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), earlier);
@@ -111,7 +113,7 @@ TEST_F(EndProcTest, StateFileThatCannotBeWrittenEndsNormallyWithoutAMessage) {
     // A folder that does not exist fails like a read-only one: the new file cannot be made.
     data.settings.paths.ini_path = state_folder.file(u"gone/RUSKEL.INI"_s);
     const int code = expect_process_end(
-        [&] { end_proc(data, toolkit, u"終了しますか？(102)"_s, end_mode::ask_quit); });
+        [&] { end_proc(data, toolkit, u"終了しますか？(102)"_s, EndMode::ask_quit); });
     EXPECT_EQ(code, exit_user_quit);
     EXPECT_EQ(toolkit.boxes().size(), 1u); // the question only
     EXPECT_EQ(toolkit.label2_history().last(), u"step 0"_s);
@@ -136,7 +138,7 @@ TEST_F(EndProcTest, AStateFileThatLeadsToALogOrADeviceIsNotWritten) {
         ASSERT_TRUE(QFile::link(c.target, data.settings.paths.ini_path));
         ::testing::internal::CaptureStderr();
         const int code = expect_process_end(
-            [&] { end_proc(data, toolkit, u"終了しますか？(102)"_s, end_mode::ask_quit); });
+            [&] { end_proc(data, toolkit, u"終了しますか？(102)"_s, EndMode::ask_quit); });
         const QString err = QString::fromStdString(::testing::internal::GetCapturedStderr());
         EXPECT_EQ(code, exit_user_quit);
         EXPECT_TRUE(err.contains(c.why)) << err.toStdString();
@@ -159,7 +161,7 @@ TEST_F(EndProcTest, CountdownFreesTheTablesOneStepAtATimeInOrder) {
         if (toolkit.progress_label(2).startsWith(u"step"_s))
             seen.push_back(tables_allocated());
     };
-    expect_process_end([&] { end_proc(data, toolkit, u"x"_s, end_mode::fatal_no_save); });
+    expect_process_end([&] { end_proc(data, toolkit, u"x"_s, EndMode::fatal_no_save); });
     // At the yield after "step n" the tables of the steps above n are gone. "step 5" (the
     // sixth from the end) is still shown but frees nothing: the column it freed is not kept.
     ASSERT_EQ(seen.size(), 23u);
@@ -180,7 +182,7 @@ TEST_F(EndProcTest, QuitQuestionAnsweredNoChangesNothing) {
     toolkit.load_window(2);
     data.app_stage = RunStage::callsign_window_loaded;
     toolkit.answer_next(BoxAnswer::No);
-    end_proc(data, toolkit, u"終了しますか？(102)"_s, end_mode::ask_quit);
+    end_proc(data, toolkit, u"終了しますか？(102)"_s, EndMode::ask_quit);
     ASSERT_EQ(toolkit.boxes().size(), 1u);
     EXPECT_EQ(toolkit.boxes()[0].text, u"終了しますか？(102)"_s);
     EXPECT_EQ(toolkit.boxes()[0].buttons, BoxButtons::YesNo);
@@ -198,7 +200,7 @@ TEST_F(EndProcTest, QuitQuestionAnsweredYesWritesClosesInOrderAndEndsWithZero) {
     toolkit.load_window(2);
     toolkit.load_window(1);
     const int code = expect_process_end(
-        [&] { end_proc(data, toolkit, u"終了しますか？(102)"_s, end_mode::ask_quit); });
+        [&] { end_proc(data, toolkit, u"終了しますか？(102)"_s, EndMode::ask_quit); });
     EXPECT_EQ(code, exit_user_quit);
     EXPECT_EQ(state_file_writes(), 1);
     QStringList order;
@@ -213,12 +215,12 @@ TEST_F(EndProcTest, QuitQuestionAnsweredYesWritesClosesInOrderAndEndsWithZero) {
 }
 
 TEST_F(EndProcTest, ProgressWindowAlreadyUpIsReusedForTheCountdown) {
-    disp_progress(data, toolkit, progress_mode::open, u"path"_s + crlf + u"を読込中です。"_s,
-                  u"0"_s, u" /  2"_s);
+    disp_progress(data, toolkit, ProgressMode::open, u"path"_s + crlf + u"を読込中です。"_s, u"0"_s,
+                  u" /  2"_s);
     // The window's activation remembered the loader's texts.
     data.windows.progress.progress_text1 = toolkit.progress_label(1);
     data.windows.progress.progress_text3 = toolkit.progress_label(3);
-    expect_process_end([&] { end_proc(data, toolkit, u"x"_s, end_mode::fatal); });
+    expect_process_end([&] { end_proc(data, toolkit, u"x"_s, EndMode::fatal); });
     EXPECT_EQ(toolkit.load_count(5), 1);
     EXPECT_TRUE(toolkit.window_loaded(5));
     EXPECT_EQ(toolkit.progress_label(1), crlf + u"終了処理中です。暫くお待ち下さい。(005)"_s);

@@ -13,9 +13,9 @@ namespace {
 class ProgressTest : public AppFixture {
 protected:
     void open(const QString& text1 = u"a"_s) {
-        disp_progress(data, toolkit, progress_mode::open, text1, u"0"_s, u" /  5"_s);
+        disp_progress(data, toolkit, ProgressMode::open, text1, u"0"_s, u" /  5"_s);
     }
-    void close() { disp_progress(data, toolkit, progress_mode::close, {}, {}, {}); }
+    void close() { disp_progress(data, toolkit, ProgressMode::close, {}, {}, {}); }
 };
 
 TEST_F(ProgressTest, RestoresEachWindowToTheStateItHadWhenTheWindowOpened) {
@@ -32,18 +32,18 @@ TEST_F(ProgressTest, RestoresEachWindowToTheStateItHadWhenTheWindowOpened) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AppData fresh;
-        set_titles(fresh);
+        set_titles(fresh.settings);
         FakeToolkit tk(&fresh);
         for (int w : c.loaded_enabled)
             tk.preset_window(w, true, true);
         for (int w : c.loaded_disabled)
             tk.preset_window(w, true, false);
-        disp_progress(fresh, tk, progress_mode::open, u"a"_s, u"0"_s, u"b"_s);
+        disp_progress(fresh, tk, ProgressMode::open, u"a"_s, u"0"_s, u"b"_s);
         for (int w = 1; w <= 4; ++w)
             EXPECT_FALSE(tk.enabled(w)) << "window " << w << " while the progress window is up";
         EXPECT_TRUE(tk.window_loaded(5));
         EXPECT_TRUE(tk.enabled(5));
-        disp_progress(fresh, tk, progress_mode::close, {}, {}, {});
+        disp_progress(fresh, tk, ProgressMode::close, {}, {}, {});
         for (int w : c.loaded_enabled)
             EXPECT_TRUE(tk.enabled(w)) << "window " << w;
         for (int w : c.loaded_disabled)
@@ -68,7 +68,7 @@ TEST_F(ProgressTest, OpeningAtStartUpTouchesNoOtherWindow) {
 
 TEST_F(ProgressTest, SecondOpeningRetitlesTheSameWindow) {
     open(u"load"_s);
-    disp_progress(data, toolkit, progress_mode::open, u"check"_s, QString(), QString());
+    disp_progress(data, toolkit, ProgressMode::open, u"check"_s, QString(), QString());
     EXPECT_EQ(toolkit.load_count(5), 1);
     EXPECT_EQ(toolkit.progress_label(1), u"check"_s);
     EXPECT_EQ(toolkit.progress_label(2), QString());
@@ -87,7 +87,7 @@ TEST_F(ProgressTest, ClosingForgetsTheRememberedTexts) {
 TEST_F(ProgressTest, OtherModesDoNothing) {
     toolkit.preset_window(1, true, true);
     for (int16_t mode : {int16_t{2}, int16_t{-1}, int16_t{100}})
-        disp_progress(data, toolkit, mode, u"a"_s, u"b"_s, u"c"_s);
+        disp_progress(data, toolkit, static_cast<ProgressMode>(mode), u"a"_s, u"b"_s, u"c"_s);
     EXPECT_TRUE(toolkit.events().isEmpty());
     EXPECT_TRUE(toolkit.enabled(1));
     EXPECT_EQ(toolkit.yields(), 0);
