@@ -139,7 +139,7 @@ struct SearchRun {
     SearchRun(int32_t contacts, int32_t hits) : data(std::make_unique<AppData>()) {
         AppData& d = *data;
         init_data(d, QDir::tempPath());
-        set_titles(d);
+        set_titles(d.settings);
         // The window places and conditions of a run without a state file.
         default_setting(state_file_targets(d), u"2024-05-07", d.search.pref_index_default);
         d.search.conditions = default_search_conditions(u"2024-05-07"_s);

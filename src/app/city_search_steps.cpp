@@ -26,7 +26,7 @@ CityResultDisplay search_in_progress_window(AppData& data, Toolkit& toolkit,
     keep_places_of_status(status, data.search.conditions.band_digit1, data.cities.city_work_table,
                           data.cities.city_status_text, data.search.conditions.mode_filter,
                           data.search.city_hits);
-    CityResultDisplay display = city_display_of(data);
+    CityResultDisplay display = city_display_of(data.search, data.cities, data.settings.marks);
     toolkit.yield();
     disp_progress(data, toolkit, ProgressMode::close, QString(), QString(), QString());
     return display;
@@ -34,10 +34,11 @@ CityResultDisplay search_in_progress_window(AppData& data, Toolkit& toolkit,
 
 } // namespace
 
-CityResultDisplay city_display_of(const AppData& data) {
-    return adrs_disp_result(data.search.city_hits, data.cities.master, data.cities.city_work_table,
-                            data.cities.city_status_text, data.search.conditions,
-                            data.settings.marks.status_marks1, data.settings.marks.status_marks2);
+CityResultDisplay city_display_of(const SearchState& search, const CityTables& cities,
+                                  const StatusMarks& marks) {
+    return adrs_disp_result(search.city_hits, cities.master, cities.city_work_table,
+                            cities.city_status_text, search.conditions, marks.status_marks1,
+                            marks.status_marks2);
 }
 
 Result<CityResultDisplay> search_disp_code(AppData& data, Toolkit& toolkit, const QString& keyword,

@@ -41,7 +41,8 @@ Result<CityResultDisplay> search_adrs_pref(AppData& data, Toolkit& toolkit,
 Result<CityResultDisplay> search_adrs_area(AppData& data, Toolkit& toolkit, const QString& keyword,
                                            StatusFilter status = StatusFilter::all);
 
-// The display of the current hit list under the current conditions and mark sets.
-CityResultDisplay city_display_of(const AppData& data);
+// The display of search's current hit list under its conditions and the mark sets.
+CityResultDisplay city_display_of(const SearchState& search, const CityTables& cities,
+                                  const StatusMarks& marks);
 
 } // namespace ruskel

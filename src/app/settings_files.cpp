@@ -71,8 +71,8 @@ FileWriteResult write_state_file(const QString& ini_path, const QByteArray& byte
     return write_file(ini_path, bytes, options);
 }
 
-void remove_stale_state_temporaries(const AppData& data) {
-    remove_stale_temporaries(data.settings.paths.ini_path, process_start_time());
+void remove_stale_state_temporaries(const DataPaths& paths) {
+    remove_stale_temporaries(paths.ini_path, process_start_time());
 }
 
 } // namespace ruskel

@@ -35,6 +35,6 @@ StateFileRead read_state(AppData& data);
 void write_state(AppData& data, Toolkit& toolkit);
 
 // Removes the temporary files of the state file that a killed run left behind.
-void remove_stale_state_temporaries(const AppData& data);
+void remove_stale_state_temporaries(const DataPaths& paths);
 
 } // namespace ruskel

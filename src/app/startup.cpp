@@ -124,10 +124,10 @@ void open_callsign_window(Toolkit& toolkit) {
 
 } // namespace
 
-void set_titles(AppData& data) {
-    data.settings.version_text = QString::fromUtf16(program_version);
-    data.settings.title_long = u"Ruskel Browser / RUSKEL.EXE Ver."_s + data.settings.version_text;
-    data.settings.title_short = u"RUSKEL Ver."_s + data.settings.version_text;
+void set_titles(RunSettings& settings) {
+    settings.version_text = QString::fromUtf16(program_version);
+    settings.title_long = u"Ruskel Browser / RUSKEL.EXE Ver."_s + settings.version_text;
+    settings.title_short = u"RUSKEL Ver."_s + settings.version_text;
 }
 
 QString cfg_path_from_arguments(const QStringList& arguments) {
@@ -145,12 +145,12 @@ QString first_run_notice() {
 }
 
 void run_startup(AppData& data, Toolkit& toolkit, const StartupEnvironment& environment) {
-    set_titles(data);
+    set_titles(data.settings);
     take_instance_lock(data, toolkit, environment.lock_dir);
     StartupSteps steps(data, toolkit);
     run_load_sequence(data, environment.working_dir, cfg_path_from_arguments(environment.arguments),
                       steps);
-    remove_stale_state_temporaries(data);
+    remove_stale_state_temporaries(data.settings.paths);
     open_callsign_window(toolkit);
 }
 

@@ -32,7 +32,8 @@ void print_header(const QString& header, const QueryOutput& output) {
 int print_display(const AppData& data, const CityScanResult& scan, const QueryOutput& output) {
     if (scan.overflowed())
         output.error(scan.overflow_message); // the hits found so far are listed all the same
-    const CityResultDisplay display = city_display_of(data);
+    const CityResultDisplay display =
+        city_display_of(data.search, data.cities, data.settings.marks);
     print_header(display.header_label, output);
     for (const CityResultLine& line : display.lines)
         output.line(line.text);

@@ -36,17 +36,17 @@ int run_modes(const AppData& data, const QueryOutput& output) {
 // The callsign search as the callsign window runs it, printed as the window lists it.
 int run_calls(AppData& data, const QString& raw_keyword, const QueryOutput& output) {
     if (!run_contact_search(data, raw_keyword, output)) {
-        output.line(keyword_too_long_hit_line(data));
+        output.line(keyword_too_long_hit_line(data.search));
         return query_exit::nothing_found;
     }
     if (data.search.call_hits.call_hit_count == 0) {
         output.line(no_match_line());
         return query_exit::nothing_found;
     }
-    output.line(hit_column_header(data));
+    output.line(hit_column_header(data.log, data.search));
     for (int32_t row = 0; row < data.search.call_hits.call_hit_count; ++row) {
-        if (const std::optional<int32_t> k = hit_contact(data, row))
-            output.line(hit_line(data, *k));
+        if (const std::optional<int32_t> k = hit_contact(data.log, data.search, row))
+            output.line(hit_line(data.log, data.search, *k));
     }
     return query_exit::found;
 }
@@ -55,7 +55,7 @@ int run_qso(const AppData& data, const QString& number, const QueryOutput& outpu
     bool ok = false;
     const int32_t k = number.toInt(&ok);
     const std::optional<std::array<QString, 16>> texts =
-        ok ? contact_detail_texts(data, k) : std::nullopt;
+        ok ? contact_detail_texts(data.log, k) : std::nullopt;
     if (!texts) {
         output.error(u"ruskel-query: no contact "_s + number + u" (the log holds "_s +
                      decimal(data.log.contact_count()) + u" contacts)"_s);
@@ -70,7 +70,8 @@ int run_qso(const AppData& data, const QString& number, const QueryOutput& outpu
 
 bool run_contact_search(AppData& data, const QString& raw_keyword, const QueryOutput& output) {
     const CallKeyword keyword = call_keyword(data.search.conditions, raw_keyword);
-    search_contacts(data, keyword, [&output](const QString& message) { output.error(message); });
+    search_contacts(data.log, data.search, data.settings.paths.cfg_path, keyword,
+                    [&output](const QString& message) { output.error(message); });
     return keyword.fits;
 }
 

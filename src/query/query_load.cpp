@@ -53,7 +53,7 @@ void rebuild_work_table(AppData& data, const QueryOutput& output) {
 
 Result<> load_for_query(AppData& data, const QString& working_dir, const QString& config_path,
                         const QueryOutput& output, WorkTable work_table) {
-    set_titles(data);
+    set_titles(data.settings);
     QuerySteps steps(output, work_table);
     // The state file is read for its search conditions; the query never writes it.
     if (!run_load_sequence(data, working_dir, config_path, steps))

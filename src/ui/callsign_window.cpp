@@ -140,19 +140,21 @@ void CallsignWindow::set_message(const QString& text) {
 }
 
 void CallsignWindow::show_column_header() {
-    m_header_label->setText(hit_column_header(data()));
+    m_header_label->setText(hit_column_header(data().log, data().search));
 }
 
 void CallsignWindow::fill_hit_lines() {
     const AppData& d = data();
     // Each line is built when it is shown, from the hit list of this search; the next search
     // sets new lines before it shows any.
-    const auto qso_of = [&d](int32_t row) { return hit_contact(d, row).value_or(no_qso); };
+    const auto qso_of = [&d](int32_t row) {
+        return hit_contact(d.log, d.search, row).value_or(no_qso);
+    };
     m_result_list->lines().show_lines(
         d.search.call_hits.call_hit_count,
         [&d, qso_of](int32_t row) {
             const int32_t k = qso_of(row);
-            return k == no_qso ? QString() : hit_line(d, k);
+            return k == no_qso ? QString() : hit_line(d.log, d.search, k);
         },
         qso_of);
 }
@@ -166,7 +168,7 @@ void CallsignWindow::show_no_match() {
 // A keyword that no field can hold finds nothing: say so instead of searching.
 void CallsignWindow::show_keyword_too_long() {
     m_result_list->clear();
-    m_result_list->lines().show_single(keyword_too_long_hit_line(data()), no_qso);
+    m_result_list->lines().show_single(keyword_too_long_hit_line(data().search), no_qso);
     set_message(keyword_too_long_message());
     set_list_tab_stop();
 }
@@ -187,7 +189,7 @@ void CallsignWindow::search_keyword() {
     AppData& d = data();
     const CallKeyword keyword = call_keyword(d.search.conditions, m_keyword_box->text());
     if (!keyword.fits) {
-        search_contacts(d, keyword, {});
+        search_contacts(d.log, d.search, d.settings.paths.cfg_path, keyword, {});
         show_keyword_too_long();
         return;
     }
@@ -195,9 +197,10 @@ void CallsignWindow::search_keyword() {
                   u"コールサイン検索中です。"_s + crlf() + u"暫くお待ち下さい。"_s, QString(),
                   QString());
     set_caption();
-    search_contacts(d, keyword, [this](const QString& message) {
-        m_session.message_box(message, BoxButtons::Ok, false, data().settings.title_short);
-    });
+    search_contacts(
+        d.log, d.search, d.settings.paths.cfg_path, keyword, [this](const QString& message) {
+            m_session.message_box(message, BoxButtons::Ok, false, data().settings.title_short);
+        });
 
     const int32_t hits = d.search.call_hits.call_hit_count;
     if (hits > 0) {
@@ -276,7 +279,7 @@ void CallsignWindow::show_selected_contact() {
     if (!selected)
         return;
     // The not-found line carries no QSO.
-    const std::optional<std::array<QString, 16>> texts = contact_detail_texts(d, *selected);
+    const std::optional<std::array<QString, 16>> texts = contact_detail_texts(d.log, *selected);
     if (!texts)
         return;
     d.search.detail.detail_qso = *selected;

@@ -45,7 +45,7 @@ inline std::vector<fixture::CityFixture> one_city() {
 class AppFixture : public ::testing::Test {
 protected:
     AppFixture() : toolkit(&data) {
-        set_titles(data);
+        set_titles(data.settings);
         data.settings.paths.ini_path = state_folder.file(QStringLiteral("RUSKEL.INI"));
         data.state_file_read = true;
     }

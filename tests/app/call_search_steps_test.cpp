@@ -38,15 +38,17 @@ protected:
     }
 
     QStringList search(const QString& typed) {
-        search_contacts(data, call_keyword(data.search.conditions, typed),
+        search_contacts(data.log, data.search, data.settings.paths.cfg_path,
+                        call_keyword(data.search.conditions, typed),
                         [this](const QString& message) { messages.append(message); });
         QStringList lines;
         for (int32_t row = 0;; ++row) {
-            const std::optional<int32_t> k = hit_contact(data, row);
+            const std::optional<int32_t> k = hit_contact(data.log, data.search, row);
             if (!k)
                 return lines;
             // The QSO number, then the callsign.
-            lines.append(hit_line(data, *k).split(u' ', Qt::SkipEmptyParts).value(1));
+            lines.append(
+                hit_line(data.log, data.search, *k).split(u' ', Qt::SkipEmptyParts).value(1));
         }
     }
 
@@ -69,7 +71,7 @@ TEST_F(CallSearchStepsTest, AKeywordThatDoesNotFitLeavesNoHitsOfTheSearchBefore)
     EXPECT_FALSE(too_long.fits);
     EXPECT_TRUE(search(too_long.typed).isEmpty());
     EXPECT_EQ(data.search.call_hits.call_hit_count, 0);
-    EXPECT_FALSE(keyword_too_long_hit_line(data).isEmpty());
+    EXPECT_FALSE(keyword_too_long_hit_line(data.search).isEmpty());
     EXPECT_TRUE(call_keyword(data.search.conditions, u"JA1ABC*"_s).fits);
 }
 
@@ -78,23 +80,23 @@ TEST_F(CallSearchStepsTest, AKeywordThatDoesNotFitLeavesNoHitsOfTheSearchBefore)
 TEST_F(CallSearchStepsTest, AHitOutsideTheTableShowsNoLine) {
     ASSERT_EQ(search(u"*"_s).size(), 3);
     for (const int32_t row : {-1, 3, 10})
-        EXPECT_FALSE(hit_contact(data, row)) << row;
+        EXPECT_FALSE(hit_contact(data.log, data.search, row)) << row;
     data.search.call_hits.call_hit_index[2] = 4;
-    EXPECT_FALSE(hit_contact(data, 1));
+    EXPECT_FALSE(hit_contact(data.log, data.search, 1));
     data.search.call_hits.call_hit_index[2] = 0;
-    EXPECT_FALSE(hit_contact(data, 1));
-    EXPECT_EQ(hit_contact(data, 2), 3);
+    EXPECT_FALSE(hit_contact(data.log, data.search, 1));
+    EXPECT_EQ(hit_contact(data.log, data.search, 2), 3);
 }
 
 TEST_F(CallSearchStepsTest, DetailTextsOfAContactWithItsRemarks) {
-    const auto texts = contact_detail_texts(data, 2);
+    const auto texts = contact_detail_texts(data.log, 2);
     ASSERT_TRUE(texts);
     EXPECT_EQ((*texts)[0], u"JH2XYZ"_s);
     EXPECT_EQ((*texts)[10], u"Nagoya"_s);
     EXPECT_EQ((*texts)[12], u"first QSO"_s);
     EXPECT_EQ((*texts)[13], QString());
     for (const int32_t k : {0, -1, 4})
-        EXPECT_FALSE(contact_detail_texts(data, k)) << k;
+        EXPECT_FALSE(contact_detail_texts(data.log, k)) << k;
 }
 
 // Remarks columns shorter than the table (a log whose remarks file ended early) give blank
@@ -103,7 +105,7 @@ TEST_F(CallSearchStepsTest, DetailTextsBeyondTheRemarksColumnsAreBlank) {
     data.log.remarks.qso_qth.allocate(1);
     data.log.remarks.qso_remarks1.allocate(1);
     data.log.remarks.qso_remarks2.allocate(1);
-    const auto texts = contact_detail_texts(data, 3);
+    const auto texts = contact_detail_texts(data.log, 3);
     ASSERT_TRUE(texts);
     EXPECT_EQ((*texts)[0], u"JA1XYZ"_s);
     EXPECT_EQ((*texts)[10], QString());

@@ -56,7 +56,7 @@ TEST_F(EndProcTest, FatalModesShowTheMessageThenCountDownAndEnd) {
                          Case{static_cast<EndMode>(3), 0}}) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         AppData fresh;
-        set_titles(fresh);
+        set_titles(fresh.settings);
         TempFolder ini_folder;
         fresh.settings.paths.ini_path = ini_folder.file(u"RUSKEL.INI"_s);
         fresh.state_file_read = true;

@@ -32,7 +32,7 @@ TEST_F(ProgressTest, RestoresEachWindowToTheStateItHadWhenTheWindowOpened) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AppData fresh;
-        set_titles(fresh);
+        set_titles(fresh.settings);
         FakeToolkit tk(&fresh);
         for (int w : c.loaded_enabled)
             tk.preset_window(w, true, true);

@@ -41,7 +41,7 @@ TEST(CfgPathFromArguments, JoinsTheArgumentsWithOneBlankAndKeepsQuotes) {
 
 TEST(FirstRunNotice, HoldsTheLinesWithTheirBlanksAndBreaks) {
     AppData data;
-    set_titles(data);
+    set_titles(data.settings);
     const QString text = first_run_notice();
     EXPECT_TRUE(text.startsWith(
         u"【重要】HAMLOG.DBS,HAMLOG.DBR,HAMLOG.MAS(HAMLOG.MST)のバックアップをとって下さい。\r\n\r\n１. "_s));
@@ -66,7 +66,7 @@ protected:
     // A state file as an earlier run leaves it: no notice, the mode condition given.
     void write_state_of_an_earlier_run(const QString& mode_filter = u"全ﾓｰﾄﾞ"_s) {
         AppData earlier;
-        set_titles(earlier);
+        set_titles(earlier.settings);
         init_data(earlier, folder.path());
         default_setting(state_file_targets(earlier), u"2024-05-01", 10);
         earlier.search.conditions.mode_filter = mode_filter;
@@ -138,7 +138,7 @@ TEST_F(StartupTest, DataFilesNamedInAnyLetterCase) {
         for (const QString& extra : c.files.mid(exact.size()))
             ASSERT_TRUE(QFile::copy(here.file(c.files[0]), here.file(extra.mid(1))));
         AppData run_data;
-        set_titles(run_data);
+        set_titles(run_data.settings);
         FakeToolkit run_toolkit(&run_data);
         StartupEnvironment run_environment = environment;
         run_environment.working_dir = here.path();
@@ -251,7 +251,7 @@ TEST_F(StartupTest, ConfigurationErrorEndsWithoutOverwritingTheStateFile) {
 TEST_F(StartupTest, QuittingWritesTheOpenWindowsPlacesAndKeepsThoseOfWindowsNeverOpened) {
     write_data_files();
     AppData earlier;
-    set_titles(earlier);
+    set_titles(earlier.settings);
     init_data(earlier, folder.path());
     default_setting(state_file_targets(earlier), u"2024-05-01", 10);
     earlier.settings.form_layout.row(3) = FormLayoutRow{111, 222, 3333, 4444, {}, {}};

@@ -45,7 +45,7 @@ void when_box_is_up(const std::function<void(QMessageBox&)>& check, Qt::Key key)
 
 class UiSessionTest : public ::testing::Test {
 protected:
-    UiSessionTest() { set_titles(data); }
+    UiSessionTest() { set_titles(data.settings); }
     AppData data;
     UiSession session{data};
 };

@@ -30,7 +30,7 @@ struct PlaceCase {
 // A state file as an earlier run would have left it, but with the case's row for its window.
 QByteArray state_with_row(const PlaceCase& c) {
     AppData earlier;
-    set_titles(earlier);
+    set_titles(earlier.settings);
     init_data(earlier, QDir::tempPath());
     default_setting(state_file_targets(earlier), u"2024-05-01", earlier.search.pref_index_default);
     FormLayoutRow& row = earlier.settings.form_layout.row(c.window);
