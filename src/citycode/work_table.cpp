@@ -243,11 +243,13 @@ CodeTarget walked_target(const MasterTable& master, QStringView code) {
 // found with one look into a table small enough to stay in the processor's cache rather than by
 // a walk through its prefecture's part of a kind list (a hundred comparisons for a town).
 //
-// The table holds every code of the four kind lists that leads somewhere, by key, with the
-// entry it leads to; that entry's parent is a column of its own. A code leads where the walk
-// would: the walk meets first the entry at the code's first position in its kind list when that
-// position lies inside the prefecture's part, meets none when it lies past it, and is run when
-// it lies before (every entry of a code belongs to the code's own prefecture in a real master).
+// The table holds every code of the four kind lists by key, with the entry it leads to; that
+// entry's parent is a column of its own. A code leads where the walk would: the walk meets first
+// the entry at the code's first position in the kind list of its class when that position lies
+// inside the prefecture's part, meets none when it lies past it, and is run when it lies before
+// (every entry of a code belongs to the code's own prefecture in a real master). The lists of
+// cities and counties come before those of wards, towns and villages, so a ward's city and a
+// town's county are in the table when the ward or town is met.
 class CodeIndex {
 public:
     explicit CodeIndex(const MasterTable& master)
@@ -256,16 +258,14 @@ public:
         size_t entries = 0;
         for (int g = 1; g <= class_lists; ++g)
             entries += static_cast<size_t>(std::max<int16_t>(master.kind_count(g), 0));
-        // At most half full, so that few lookups go past their first entry.
+        // At most two thirds full, so that few looks go past their first entry.
         size_t slots = 16;
-        while (slots < entries * 2)
+        while (slots < entries + entries / 2)
             slots *= 2;
         m_mask = slots - 1;
         m_slots.assign(slots, 0);
-        std::vector<FirstPositions> first(slots);
         for (int g = 1; g <= class_lists; ++g)
-            add_list(g, first);
-        resolve_codes(first);
+            add_list(g);
     }
 
     // Brings the entry a contact's code would be looked up at into the cache, so that the look
@@ -299,22 +299,17 @@ public:
     }
 
 private:
-    // An entry's key in the low 48 bits and the master index it leads to above them; 0 for an
-    // empty entry.
+    // An entry: its key in the low 48 bits (the top bit of every byte clear), the master index it
+    // leads to above them, and the top bit of the key's last byte set once that index is found
+    // (from the code's first position in the list of its class); 0 for an empty entry.
     using Slot = uint64_t;
-    // The first position of a key in each of the four kind lists, 0 where it has none.
-    using FirstPositions = std::array<int16_t, class_lists>;
+    static constexpr uint64_t found_bit = uint64_t{1} << 47;
+    static constexpr uint64_t key_of_slot = key_bits & ~found_bit;
 
     CodeTarget target_of_key(uint64_t key) const {
-        size_t i = hash(key) & m_mask;
-        for (;;) {
-            const Slot slot = m_slots[i];
-            if ((slot & key_bits) == key || slot == 0) {
-                const auto own = static_cast<int16_t>(slot >> 48);
-                return {own, m_parent_of[static_cast<size_t>(own)]};
-            }
-            i = (i + 1) & m_mask;
-        }
+        const Slot slot = m_slots[slot_of(key)];
+        const auto own = static_cast<int16_t>(slot >> 48);
+        return {own, m_parent_of[static_cast<size_t>(own)]};
     }
 
     static size_t hash(uint64_t key) {
@@ -324,72 +319,53 @@ private:
     // The entry that holds key, or the empty entry where it would go.
     size_t slot_of(uint64_t key) const {
         size_t i = hash(key) & m_mask;
-        while (m_slots[i] != 0 && (m_slots[i] & key_bits) != key)
+        while (m_slots[i] != 0 && (m_slots[i] & key_of_slot) != key)
             i = (i + 1) & m_mask;
         return i;
     }
 
-    void add_list(int g, std::vector<FirstPositions>& first) {
+    void add_list(int g) {
         const OneBased<int16_t>& list = m_master.kind_list(g);
         const int16_t count = std::min<int32_t>(m_master.kind_count(g), list.size());
         for (int16_t pos = 1; pos <= count; ++pos) {
             const std::optional<uint64_t> key = code_key(master_code_at(m_master, list[pos]));
             if (!key)
                 continue;
-            const size_t i = slot_of(*key);
-            m_slots[i] = *key;
-            int16_t& at = first[i][static_cast<size_t>(g - 1)];
-            if (at == 0)
-                at = pos; // the first position of the code stays
+            Slot& slot = m_slots[slot_of(*key)];
+            slot |= *key;
+            if ((slot & found_bit) == 0 && class_of_key(*key) == g) {
+                const CodeTarget target = resolve(*key, g, pos);
+                slot |= found_bit | static_cast<uint64_t>(static_cast<uint16_t>(target.own)) << 48;
+                m_parent_of[static_cast<size_t>(target.own)] = target.parent;
+            }
         }
     }
 
-    // Sets each key's entry, and the parent of that entry; keys that lead nowhere are taken out.
-    void resolve_codes(const std::vector<FirstPositions>& first) {
-        std::vector<std::pair<size_t, CodeTarget>> targets;
-        for (size_t i = 0; i < m_slots.size(); ++i)
-            if (m_slots[i] != 0)
-                targets.emplace_back(i, resolve(m_slots[i], first));
-        for (const auto& [i, target] : targets) {
-            m_slots[i] |= static_cast<uint64_t>(static_cast<uint16_t>(target.own)) << 48;
-            m_parent_of[static_cast<size_t>(target.own)] = target.parent;
-        }
-        // An entry that leads nowhere reads like an empty one; keeping it keeps the chains of
-        // the entries after it.
-    }
+    // CodeClass of the code a key stands for.
+    static int class_of_key(uint64_t key) { return code_class_of(KeyText(key).view()); }
 
-    CodeTarget resolve(uint64_t key, const std::vector<FirstPositions>& first) const {
+    // Where the code of key leads, found at position pos of the list of its class g.
+    CodeTarget resolve(uint64_t key, int g, int16_t pos) const {
         const KeyText text(key);
         const QStringView q = text.view();
-        const int16_t cls = code_class_of(q);
-        const int16_t p = cls != 0 ? prefecture_of(q) : int16_t{0};
+        const int16_t p = prefecture_of(q);
         if (p == 0)
             return {};
+        const MasterTable::Range range = m_master.pref_kind_range(p, g);
         CodeTarget target;
-        target.own = index16(find(cls, p, key, q, first));
+        if (range.first <= 0 || pos > range.last)
+            return {};
+        target.own = index16(pos < range.first ? walk_master_list(m_master, g, range, q)
+                                               : m_master.kind_list(g)[pos]);
         // A ward also marks its city, a town or village its county; only when it is found
         // itself. A left part that ends in a blank is no code of the master's.
-        const int length = cls == 3 ? 4 : 5;
-        if (target.own != 0 && (cls == 3 || cls == 4) && q[length - 1] != u' ') {
-            const uint64_t left = (key & ((uint64_t{1} << (8 * length)) - 1)) |
-                                  (blank_bytes & ~((uint64_t{1} << (8 * length)) - 1));
-            target.parent = index16(find(cls - 2, p, left, q.left(length), first));
+        const int length = g == 3 ? 4 : 5;
+        if (target.own != 0 && (g == 3 || g == 4) && q[length - 1] != u' ') {
+            const uint64_t part = (uint64_t{1} << (8 * length)) - 1;
+            const uint64_t left = (key & part) | (blank_bytes & ~part);
+            target.parent = static_cast<int16_t>(m_slots[slot_of(left)] >> 48);
         }
         return target;
-    }
-
-    int32_t find(int g, int16_t p, uint64_t key, QStringView code,
-                 const std::vector<FirstPositions>& first) const {
-        const MasterTable::Range range = m_master.pref_kind_range(p, g);
-        if (range.first <= 0)
-            return 0;
-        const size_t i = slot_of(key);
-        const int16_t pos = m_slots[i] == 0 ? int16_t{0} : first[i][static_cast<size_t>(g - 1)];
-        if (pos == 0 || pos > range.last)
-            return 0;
-        if (pos < range.first)
-            return walk_master_list(m_master, g, range, code);
-        return m_master.kind_list(g)[pos];
     }
 
     const MasterTable& m_master;
