@@ -26,20 +26,19 @@ constexpr int32_t contacts = 300000;
 AppData& loaded_log() {
     static AppData data = [] {
         AppData d;
-        d.version_text = u"1.4a"_s;
-        d.qso_table = bench::make_log(contacts);
-        d.qso_count = contacts;
-        d.remarks.qso_qth.allocate(contacts);
-        d.remarks.qso_remarks1.allocate(contacts);
-        d.remarks.qso_remarks2.allocate(contacts);
+        d.settings.version_text = u"1.4a"_s;
+        d.log.qso_table = bench::make_log(contacts);
+        d.log.remarks.qso_qth.allocate(contacts);
+        d.log.remarks.qso_remarks1.allocate(contacts);
+        d.log.remarks.qso_remarks2.allocate(contacts);
         for (int32_t k = 1; k <= contacts; ++k) {
-            d.remarks.qso_qth[k] = u"東京都千代田区"_s;
-            d.remarks.qso_remarks1[k] = u"TNX QSO ﾘｸﾞ: IC-7300 100W"_s;
+            d.log.remarks.qso_qth[k] = u"東京都千代田区"_s;
+            d.log.remarks.qso_remarks1[k] = u"TNX QSO ﾘｸﾞ: IC-7300 100W"_s;
             if (k % 3 == 0)
-                d.remarks.qso_remarks2[k] = u"QSLはJARL経由"_s;
+                d.log.remarks.qso_remarks2[k] = u"QSLはJARL経由"_s;
         }
-        d.conditions.search_date = u"2024-05-07"_s;
-        d.call_hits.call_hit_index.allocate(contacts);
+        d.search.conditions.search_date = u"2024-05-07"_s;
+        d.search.call_hits.call_hit_index.allocate(contacts);
         return d;
     }();
     return data;

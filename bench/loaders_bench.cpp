@@ -177,11 +177,13 @@ double heap_in_use() {
 // three readers. The time to allocate and fill them is returned.
 double load_run(AppData& data, const Folder& folder, int n, LoadFeedback& feedback) {
     const auto start = std::chrono::steady_clock::now();
-    data.capacities.qso_capacity = n;
-    bool ok = settle_capacities(data.capacities).isEmpty() && allocate_tables(data);
-    ok = ok && read_dbs(folder.dbs(), n, data.qso_table, data.modes, feedback).ok() &&
-         read_dbr(folder.dbr(), data.qso_table, data.remarks, feedback).ok() &&
-         read_mas(folder.mas(), data.capacities, data.master, data.city_status_text, feedback).ok();
+    data.log.capacities.qso_capacity = n;
+    bool ok = settle_capacities(data.log.capacities).ok() && allocate_tables(data);
+    ok = ok && read_dbs(folder.dbs(), n, data.log.qso_table, data.log.modes, feedback).ok() &&
+         read_dbr(folder.dbr(), data.log.qso_table, data.log.remarks, feedback).ok() &&
+         read_mas(folder.mas(), data.log.capacities, data.cities.master,
+                  data.cities.city_status_text, feedback)
+             .ok();
     if (!ok)
         std::abort();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

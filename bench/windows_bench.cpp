@@ -139,19 +139,18 @@ struct SearchRun {
     SearchRun(int32_t contacts, int32_t hits) : data(std::make_unique<AppData>()) {
         AppData& d = *data;
         init_data(d, QDir::tempPath());
-        set_titles(d);
+        set_titles(d.settings);
         // The window places and conditions of a run without a state file.
-        default_setting(state_file_targets(d), u"2024-05-07", d.pref_index_default);
-        d.conditions = default_search_conditions(u"2024-05-07"_s);
-        d.qso_table = bench::make_log(contacts);
+        default_setting(state_file_targets(d), u"2024-05-07", d.search.pref_index_default);
+        d.search.conditions = default_search_conditions(u"2024-05-07"_s);
+        d.log.qso_table = bench::make_log(contacts);
         for (int32_t j = 0; j < hits; ++j)
-            d.qso_table[1 + static_cast<int32_t>(int64_t{j} * contacts / hits)].call = hit_call;
-        d.qso_count = contacts;
-        d.remarks.qso_qth.allocate(contacts);
-        d.remarks.qso_remarks1.allocate(contacts);
-        d.remarks.qso_remarks2.allocate(contacts);
-        d.call_hits.call_hit_index.allocate(contacts);
-        d.log_visible = 0;
+            d.log.qso_table[1 + static_cast<int32_t>(int64_t{j} * contacts / hits)].call = hit_call;
+        d.log.remarks.qso_qth.allocate(contacts);
+        d.log.remarks.qso_remarks1.allocate(contacts);
+        d.log.remarks.qso_remarks2.allocate(contacts);
+        d.search.call_hits.call_hit_index.allocate(contacts);
+        d.windows.log_visible = 0;
         session = std::make_unique<AnsweringSession>(d);
         session->load_window(callsign_window);
         QCoreApplication::processEvents();
@@ -162,10 +161,10 @@ struct SearchRun {
 
 double search_alone(const AppData& d, const QString& keyword) {
     CallHitList hits;
-    hits.call_hit_index.allocate(d.qso_count);
+    hits.call_hit_index.allocate(d.log.contact_count());
     const auto start = Clock::now();
-    search_call(keyword, keyword, d.qso_table, d.qso_count, d.conditions, hits, {},
-                d.paths.cfg_path);
+    search_call(keyword, keyword, d.log.qso_table, d.log.contact_count(), d.search.conditions, hits,
+                {}, d.settings.paths.cfg_path);
     const auto end = Clock::now();
     benchmark::DoNotOptimize(hits.call_hit_count);
     return seconds_between(start, end);
@@ -192,13 +191,13 @@ void run_window_search(benchmark::State& state, int32_t contacts, int32_t hits,
         program += t;
         state.SetIterationTime(t);
     }
-    if (run.data->call_hits.call_hit_count != hits)
+    if (run.data->search.call_hits.call_hit_count != hits)
         state.SkipWithError("the search found another number of hits");
     if (run.callsign().width() == 0 || run.callsign().height() == 0)
         state.SkipWithError("the callsign window has no size: nothing was painted");
     const auto n = static_cast<double>(state.iterations());
     state.counters["contacts"] = contacts;
-    state.counters["hits"] = run.data->call_hits.call_hit_count;
+    state.counters["hits"] = run.data->search.call_hits.call_hit_count;
     state.counters["floor_ms"] = floor / n * 1e3;
     state.counters["ratio"] = program / floor;
     // Up to 1,000 hits within one frame; everything over 300,000 contacts within 100 ms.

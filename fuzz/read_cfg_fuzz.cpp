@@ -20,9 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int16_t detail_label_offset = 0;
     int32_t qso_capacity = 0;
     std::array<int16_t, 6> list_capacity{};
-    const QString report = ruskel::read_cfg(
-        path, ruskel::ConfigTargets{paths, fonts, marks, layout, detail_label_offset, qso_capacity,
-                                    list_capacity});
+    const QString report =
+        ruskel::read_cfg(path,
+                         ruskel::ConfigTargets{paths, fonts, marks, layout, detail_label_offset,
+                                               qso_capacity, list_capacity})
+            .message();
     // A file past the bound stops with (032), before any line of it applies.
     const bool too_large = bytes.size() > ruskel::largest_settings_file;
     if (too_large != report.endsWith(QStringLiteral("(032)")))

@@ -16,14 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString path = ruskel::fuzz::as_file(QStringLiteral("HAMLOG.DBR"), input.rest());
     ruskel::QsoRemarks remarks;
     ruskel::testing::RecordingFeedback feedback;
-    const ruskel::LoadResult result = ruskel::read_dbr(path, table, remarks, feedback);
+    const ruskel::Result<> result = ruskel::read_dbr(path, table, remarks, feedback);
     if (result.ok()) {
         for (int32_t k = 1; k <= contacts; ++k) {
             if (remarks.qso_qth.bytes(k).size() > 28 || remarks.qso_remarks1.bytes(k).size() > 54 ||
                 remarks.qso_remarks2.bytes(k).size() > 54)
                 std::abort();
         }
-    } else if (!result.failure.contains(QStringLiteral("(11"))) {
+    } else if (!result.message().contains(QStringLiteral("(11"))) {
         std::abort();
     }
     return 0;

@@ -14,12 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ruskel::QsoTable table;
     ruskel::ModeList modes;
     ruskel::testing::RecordingFeedback feedback;
-    const ruskel::LoadResult result = ruskel::read_dbs(path, capacity, table, modes, feedback);
+    const ruskel::Result<> result = ruskel::read_dbs(path, capacity, table, modes, feedback);
     if (result.ok()) {
         const qint64 records = (input.rest().size() - 450) / 58;
         if (table.size() != records || table.size() > capacity || modes.mode_count > 100)
             std::abort();
-    } else if (!result.failure.contains(QStringLiteral("(01"))) {
+    } else if (!result.message().contains(QStringLiteral("(01"))) {
         std::abort();
     }
     return 0;

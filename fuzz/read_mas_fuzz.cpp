@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ruskel::MasterTable master;
     ruskel::OneBased<QString> status;
     ruskel::testing::RecordingFeedback feedback;
-    const ruskel::LoadResult result = ruskel::read_mas(path, capacities, master, status, feedback);
+    const ruskel::Result<> result = ruskel::read_mas(path, capacities, master, status, feedback);
     if (result.ok()) {
         if (master.city_count > capacities.city_capacity || master.city_count > status.size())
             std::abort();
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     std::abort();
             }
         }
-    } else if (!result.failure.contains(QStringLiteral("(02"))) {
+    } else if (!result.message().contains(QStringLiteral("(02"))) {
         std::abort();
     }
     return 0;

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Fails when a core module includes a Qt Gui or Qt Widgets header, or when a module includes a
 # module that its row of the layout does not allow (directly or through the modules it names).
-set(core_modules text hamlog conditions settings callsign citycode app query)
+set(core_modules text hamlog conditions settings callsign citycode app export query)
 set(offenders "")
 foreach(module ${core_modules})
     file(GLOB_RECURSE files ${SRC}/${module}/*.h ${SRC}/${module}/*.cpp)

@@ -8,6 +8,7 @@
 //
 //   build/bench/x_startup_bench [--rounds N] [--sizes 10000,32767,100000,300000]
 //                               [--work FOLDER] [--breakdown] [--trace]
+//                               [--baseline OTHER_RUSKEL]
 //
 // Per size of log (the demo data at that many contacts, with RUSKEL.CFG #90 allowing it):
 //   first_paint   exec -> the first drawing into the callsign window (the bare window's)
@@ -18,7 +19,9 @@
 //                 (the text box is filled and the window quiet before Enter is pressed)
 // and the ratios first_paint / bare, first_paint / (bare + query_load). Figures are medians of
 // the rounds. --breakdown runs startup_steps_bench under the same server for the time of each
-// step of start-up.
+// step of start-up. --baseline runs another build of the program (the one before a change) as
+// a fourth run of every round and adds its figures and the ratios of this build to them, so
+// that a change is measured against its before under the same load of the machine.
 
 #include "app/app_data.h"
 #include "app/init_data.h"
@@ -78,6 +81,7 @@ struct Options {
     std::string work = "/tmp/x_startup_bench";
     bool breakdown = false;
     bool trace = false;
+    std::string baseline;
 };
 
 Options parse(int argc, char** argv) {
@@ -97,6 +101,8 @@ Options parse(int argc, char** argv) {
             o.breakdown = true;
         else if (a == "--trace")
             o.trace = true;
+        else if (a == "--baseline" && has_value)
+            o.baseline = argv[++i];
         else
             fail("unknown argument " + a);
     }
@@ -414,14 +420,16 @@ std::string prepare_folder(const Options& o, int contacts) {
     cfg.close();
     ruskel::AppData data;
     ruskel::init_data(data, dir);
-    ruskel::set_titles(data);
+    ruskel::set_titles(data.settings);
     const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
-    ruskel::default_setting(ruskel::state_file_targets(data), today, data.pref_index_default);
-    data.conditions = ruskel::default_search_conditions(today);
-    const ruskel::StateFileSource source{data.form_layout, data.conditions, data.pref_index,
-                                         data.reading_initial, data.log_visible};
-    if (!ruskel::write_state_file(data.paths.ini_path,
-                                  ruskel::state_file_bytes(data.title_long, source)))
+    ruskel::default_setting(ruskel::state_file_targets(data), today,
+                            data.search.pref_index_default);
+    data.search.conditions = ruskel::default_search_conditions(today);
+    const ruskel::StateFileSource source{data.settings.form_layout, data.search.conditions,
+                                         data.search.pref_index, data.search.reading_initial,
+                                         data.windows.log_visible};
+    if (!ruskel::write_state_file(data.settings.paths.ini_path,
+                                  ruskel::state_file_bytes(data.settings.title_long, source)))
         fail("RUSKEL.INI was not written");
     return folder;
 }
@@ -521,6 +529,7 @@ double median(std::vector<double> v) {
 struct Figures {
     std::vector<double> bare_paint, program_paint, query, bare_answer, program_answer;
     std::vector<double> bare_return, program_return_none, program_return_all;
+    std::vector<double> baseline_paint, baseline_return_none, baseline_return_all;
 };
 
 } // namespace
@@ -540,8 +549,9 @@ int main(int argc, char** argv) {
     for (int round = 0; round < o.rounds; ++round) {
         for (size_t s = 0; s < o.sizes.size(); ++s) {
             Figures& f = figures[s];
-            for (int step = 0; step < 3; ++step) {
-                switch ((step + round) % 3) {
+            const int runs = o.baseline.empty() ? 3 : 4;
+            for (int step = 0; step < runs; ++step) {
+                switch ((step + round) % runs) {
                 case 0: {
                     const WindowRun r =
                         bench.run_window(BARE_QT_WINDOW_PATH, bare_title, folders[s]);
@@ -558,8 +568,15 @@ int main(int argc, char** argv) {
                     f.program_return_all.push_back(r.return_everything);
                     break;
                 }
-                default:
+                case 2:
                     f.query.push_back(bench.query_load(folders[s]));
+                    break;
+                default: {
+                    const WindowRun r = bench.run_window(o.baseline, callsign_title, folders[s]);
+                    f.baseline_paint.push_back(r.first_paint);
+                    f.baseline_return_none.push_back(r.return_no_match);
+                    f.baseline_return_all.push_back(r.return_everything);
+                }
                 }
             }
         }
@@ -582,6 +599,24 @@ int main(int argc, char** argv) {
                     o.sizes[s], bare, program, query, program / bare, program / (bare + query),
                     bare_answer, answer, answer / bare_answer, median(f.bare_return),
                     median(f.program_return_none), median(f.program_return_all));
+    }
+    if (!o.baseline.empty()) {
+        std::printf("\nagainst the baseline %s (medians, ms; ratio this build / baseline)\n",
+                    o.baseline.c_str());
+        std::printf("%8s | %7s %7s %6s | %8s %8s %6s | %8s %8s %6s\n", "contacts", "base", "ruskel",
+                    "ratio", "base.rt0", "rt.none", "ratio", "base.rt*", "rt.all", "ratio");
+        for (size_t s = 0; s < o.sizes.size(); ++s) {
+            const Figures& f = figures[s];
+            const double paint = median(f.program_paint);
+            const double base = median(f.baseline_paint);
+            const double none = median(f.program_return_none);
+            const double base_none = median(f.baseline_return_none);
+            const double all = median(f.program_return_all);
+            const double base_all = median(f.baseline_return_all);
+            std::printf("%8d | %7.1f %7.1f %6.2f | %8.1f %8.1f %6.2f | %8.1f %8.1f %6.2f\n",
+                        o.sizes[s], base, paint, paint / base, base_none, none, none / base_none,
+                        base_all, all, all / base_all);
+        }
     }
     if (o.breakdown)
         for (size_t s = 0; s < o.sizes.size(); ++s) {

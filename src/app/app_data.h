@@ -7,11 +7,9 @@
 #include "app/reference_tables.h"
 #include "callsign/call_hits.h"
 #include "citycode/city_search.h"
-#include "citycode/work_table.h"
+#include "citycode/city_tables.h"
 #include "conditions/search_conditions.h"
-#include "hamlog/capacities.h"
-#include "hamlog/master_table.h"
-#include "hamlog/qso_table.h"
+#include "hamlog/log_tables.h"
 #include "settings/data_paths.h"
 #include "settings/fonts_and_marks.h"
 #include "settings/form_layout.h"
@@ -23,16 +21,6 @@
 
 namespace ruskel {
 
-// Window flags, one entry per window number 1..5.
-struct WindowFlags {
-    std::array<int16_t, window_count> loaded{};
-    std::array<int16_t, window_count> activating{};
-    int16_t& form_loaded(int w) { return loaded[static_cast<size_t>(w - 1)]; }
-    int16_t form_loaded(int w) const { return loaded[static_cast<size_t>(w - 1)]; }
-    int16_t& form_activating(int w) { return activating[static_cast<size_t>(w - 1)]; }
-    int16_t form_activating(int w) const { return activating[static_cast<size_t>(w - 1)]; }
-};
-
 // The progress window's memory between calls.
 struct ProgressState {
     std::array<bool, 4> saved_enabled{true, true, true, true}; // windows 1..4
@@ -40,24 +28,25 @@ struct ProgressState {
     QString progress_text3;
 };
 
-// app_stage values.
-namespace stage {
-inline constexpr int16_t starting = 0;
-inline constexpr int16_t callsign_window = 1;
-inline constexpr int16_t dbs_loaded = 2;
-inline constexpr int16_t dbr_loaded = 3;
-inline constexpr int16_t master_loaded = 4;
-inline constexpr int16_t work_table_built = 5;
-inline constexpr int16_t terminating = 99;
-} // namespace stage
+// How far the run has come: start-up's steps in order, then the end. The numbers are the
+// stages' numbers in the design notes.
+enum class RunStage {
+    starting = 0,
+    callsign_window_loaded = 1,
+    dbs_loaded = 2,
+    dbr_loaded = 3,
+    master_loaded = 4,
+    work_table_built = 5,
+    terminating = 99,
+};
 
-struct AppData {
-    // Titles.
+// What the configuration file and start-up set: titles, data paths, fonts, marks, the window
+// layout (which the state file also keeps) and the fixed reference tables.
+struct RunSettings {
     QString version_text;
     QString title_long;
     QString title_short;
 
-    // What the configuration file may change (and the state file, for the window places).
     DataPaths paths;
     FontList font_list;
     StatusMarks marks;
@@ -65,39 +54,48 @@ struct AppData {
     int16_t detail_label_offset = 0;
 
     ReferenceTables refs;
-    WindowFlags windows;
+};
+
+// The searches' conditions and choices, what they found, and the texts of the contact shown.
+struct SearchState {
+    SearchConditions conditions;
+    ConditionDialogState dialog;
+
+    // Kept by the state file with the search conditions: the city-code window's prefecture
+    // (1..47) and reading-initial choices.
+    int16_t pref_index = 10;
+    int16_t pref_index_default = 10;
+    QString reading_initial;
+    bool jump_pending = false; // a city code handed over to the callsign search, not yet searched
+
+    CallHitList call_hits;
+    CityHitList city_hits;
+    DetailTexts detail;
+};
+
+// What the core keeps of the windows: the progress window's memory and whether the detail
+// window is shown beside the callsign window. Which windows are loaded the toolkit answers
+// (Toolkit::window_loaded), from the windows themselves.
+struct WindowState {
     ProgressState progress;
+    int16_t log_visible = 0;
+};
+
+// The run: its parts, owned here, and the flags of the run itself. The top of the program
+// (start-up, the termination routine, the Qt session, ruskel-query) owns one; everything below
+// takes the part it reads and writes.
+struct AppData {
+    RunSettings settings;
+    LogTables log;
+    CityTables cities;
+    SearchState search;
+    WindowState windows;
 
     int16_t first_run_done = 0;
     // Set once start-up has read the state file (or taken its defaults): an ending before that
     // would write unset values over a good file from the last run, so it writes nothing.
     bool state_file_read = false;
-    int16_t app_stage = stage::starting;
-    bool jump_pending = false; // a city code handed over to the callsign search, not yet searched
-    int16_t log_visible = 0;
-    int16_t pref_index_default = 10;
-
-    // Kept by the state file with the search conditions: the city-code window's prefecture
-    // (1..47) and reading-initial choices.
-    int16_t pref_index = 10;
-    QString reading_initial;
-    SearchConditions conditions;
-    ConditionDialogState dialog;
-
-    Capacities capacities;
-    QsoTable qso_table;
-    int32_t qso_count = 0;
-    QsoRemarks remarks;
-    ModeList modes;
-    MasterTable master;
-    OneBased<QString> city_status_text;
-    CityWorkTable city_work_table;
-    // Where each contact's code leads in the master, found by the first work-table build.
-    ContactTargets city_code_targets;
-
-    CallHitList call_hits;
-    CityHitList city_hits;
-    DetailTexts detail;
+    RunStage app_stage = RunStage::starting;
 
     // Held from the single-instance check until the process ends.
     std::shared_ptr<InstanceLock> instance_lock;

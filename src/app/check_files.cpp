@@ -21,11 +21,13 @@ namespace ruskel {
 
 namespace {
 
-QString allocation_message(const AppData& data) {
-    return u"メモリが不足しているため、最大処理個数[QSO "_s +
-           decimal(data.capacities.qso_capacity) + u", 都市 "_s +
-           decimal(data.capacities.city_capacity) + u"]の"_s + crlf() +
-           u"テーブルを確保できませんでした。RUSKEL.CFGの最大処理個数を見直して下さい。(007)"_s;
+Failure allocation_message(const AppData& data) {
+    return {
+        7,
+        u"メモリが不足しているため、最大処理個数[QSO "_s +
+            decimal(data.log.capacities.qso_capacity) + u", 都市 "_s +
+            decimal(data.log.capacities.city_capacity) + u"]の"_s + crlf() +
+            u"テーブルを確保できませんでした。RUSKEL.CFGの最大処理個数を見直して下さい。(007)"_s};
 }
 
 // Only a regular file is a data file: a folder, a device, a FIFO or a socket at the path is
@@ -59,8 +61,9 @@ qint64 memory_available_at_most() {
     return most;
 }
 
-QString not_found(const QString& head, const QString& path, const QString& code) {
-    return head + path + u"]"_s + crlf() + u"が見つかりませんでした。"_s + code;
+Failure not_found(const QString& head, const QString& path, int16_t number) {
+    return {number,
+            head + path + u"]"_s + crlf() + u"が見つかりませんでした。"_s + number_mark(number)};
 }
 
 } // namespace
@@ -68,7 +71,7 @@ QString not_found(const QString& head, const QString& path, const QString& code)
 bool allocate_tables(AppData& data) {
     // Tables larger than all the memory there is are refused before they are tried: on a
     // system that promises any amount, they would be granted and then filled page by page.
-    if (least_table_bytes(data.capacities) > memory_available_at_most())
+    if (least_table_bytes(data.log.capacities) > memory_available_at_most())
         return false;
     try {
         allocate_capacity_tables(data);
@@ -80,29 +83,27 @@ bool allocate_tables(AppData& data) {
     return false;
 }
 
-QString missing_file_message(const DataPaths& paths) {
+Result<> missing_file_message(const DataPaths& paths) {
     if (!exists(paths.dbs_path))
-        return not_found(u"HAMLOG.DBSﾌｧｲﾙ ["_s, paths.dbs_path, u"(001)"_s);
+        return not_found(u"HAMLOG.DBSﾌｧｲﾙ ["_s, paths.dbs_path, 1);
     if (!exists(paths.dbr_path))
-        return not_found(u"HAMLOG.DBRﾌｧｲﾙ ["_s, paths.dbr_path, u"(002)"_s);
+        return not_found(u"HAMLOG.DBRﾌｧｲﾙ ["_s, paths.dbr_path, 2);
     if (!exists(paths.mas_path)) {
         const QString head =
             is_mst_path(paths.mas_path) ? u"HAMLOG.MSTﾌｧｲﾙ ["_s : u"HAMLOG.MASﾌｧｲﾙ ["_s;
-        return not_found(head, paths.mas_path, u"(003)"_s);
+        return not_found(head, paths.mas_path, 3);
     }
-    return QString();
+    return {};
 }
 
-QString check_files_report(AppData& data) {
-    data.jump_pending = false;
-    data.qso_count = 0;
-    const QString capacity_problem = settle_capacities(data.capacities);
-    if (!capacity_problem.isEmpty())
-        return capacity_problem;
+Result<> check_files_report(AppData& data) {
+    data.search.jump_pending = false;
+    if (Result<> settled = settle_capacities(data.log.capacities); !settled.ok())
+        return settled;
     if (!allocate_tables(data))
         return allocation_message(data);
-    find_data_files_in_any_letter_case(data.paths);
-    return missing_file_message(data.paths);
+    find_data_files_in_any_letter_case(data.settings.paths);
+    return missing_file_message(data.settings.paths);
 }
 
 } // namespace ruskel

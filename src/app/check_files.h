@@ -5,6 +5,7 @@
 
 #include "app/app_data.h"
 #include "hamlog/capacities.h"
+#include "text/result.h"
 
 #include <QString>
 
@@ -16,14 +17,13 @@ namespace ruskel {
 // released again.
 [[nodiscard]] bool allocate_tables(AppData& data);
 
-// The report of the first of the three data files that does not exist (DBS, DBR, master in
-// that order), empty when all three exist.
-[[nodiscard]] QString missing_file_message(const DataPaths& paths);
+// Whether the three data files exist; the report of the first that does not (DBS, DBR,
+// master in that order: 001, 002, 003).
+Result<> missing_file_message(const DataPaths& paths);
 
-// The whole check: jump_pending and qso_count reset, capacities, tables, files (each data path
-// first through find_data_files_in_any_letter_case, so the readers open the file found). Returns
-// the report of the first condition the program cannot go on with, empty when everything is in
-// place.
-[[nodiscard]] QString check_files_report(AppData& data);
+// The whole check: jump_pending reset, capacities, tables, files (each data path
+// first through find_data_files_in_any_letter_case, so the readers open the file found). Fails
+// with the report of the first condition the program cannot go on with.
+Result<> check_files_report(AppData& data);
 
 } // namespace ruskel

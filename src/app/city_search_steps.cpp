@@ -9,7 +9,7 @@ namespace ruskel {
 namespace {
 
 void show_ok_box(AppData& data, Toolkit& toolkit, const QString& text) {
-    toolkit.message_box(text, BoxButtons::Ok, false, data.title_short);
+    toolkit.message_box(text, BoxButtons::Ok, false, data.settings.title_short);
 }
 
 // Runs scan inside the progress window and returns the display of its hits. The overflow
@@ -18,25 +18,27 @@ template <typename Scan>
 CityResultDisplay search_in_progress_window(AppData& data, Toolkit& toolkit,
                                             const QString& progress_text, StatusFilter status,
                                             Scan scan) {
-    disp_progress(data, toolkit, progress_mode::open, progress_text, QString(), QString());
-    const CityFilter filter = city_filter_of(data.conditions, data.reading_initial);
+    disp_progress(data, toolkit, ProgressMode::open, progress_text, QString(), QString());
+    const CityFilter filter = city_filter_of(data.search.conditions, data.search.reading_initial);
     const CityScanResult result = scan(filter);
     if (result.overflowed())
         show_ok_box(data, toolkit, result.overflow_message);
-    keep_places_of_status(status, data.conditions.band_digit1, data.city_work_table,
-                          data.city_status_text, data.conditions.mode_filter, data.city_hits);
-    CityResultDisplay display = city_display_of(data);
+    keep_places_of_status(status, data.search.conditions.band_digit1, data.cities.city_work_table,
+                          data.cities.city_status_text, data.search.conditions.mode_filter,
+                          data.search.city_hits);
+    CityResultDisplay display = city_display_of(data.search, data.cities, data.settings.marks);
     toolkit.yield();
-    disp_progress(data, toolkit, progress_mode::close, QString(), QString(), QString());
+    disp_progress(data, toolkit, ProgressMode::close, QString(), QString(), QString());
     return display;
 }
 
 } // namespace
 
-CityResultDisplay city_display_of(const AppData& data) {
-    return adrs_disp_result(data.city_hits, data.master, data.city_work_table,
-                            data.city_status_text, data.conditions, data.marks.status_marks1,
-                            data.marks.status_marks2);
+CityResultDisplay city_display_of(const SearchState& search, const CityTables& cities,
+                                  const StatusMarks& marks) {
+    return adrs_disp_result(search.city_hits, cities.master, cities.city_work_table,
+                            cities.city_status_text, search.conditions, marks.status_marks1,
+                            marks.status_marks2);
 }
 
 std::optional<CityResultDisplay> search_disp_code(AppData& data, Toolkit& toolkit,
@@ -48,26 +50,27 @@ std::optional<CityResultDisplay> search_disp_code(AppData& data, Toolkit& toolki
     }
     return search_in_progress_window(
         data, toolkit, code_search_progress_text(), status, [&](const CityFilter& filter) {
-            return search_adrs_code(pattern, data.master, filter, data.city_hits,
-                                    data.paths.cfg_path);
+            return search_adrs_code(pattern, data.cities.master, filter, data.search.city_hits,
+                                    data.settings.paths.cfg_path);
         });
 }
 
 std::optional<CityResultDisplay> search_adrs_pref(AppData& data, Toolkit& toolkit,
                                                   std::optional<int> chosen, StatusFilter status) {
-    const int16_t pref = pref_to_search(chosen, data.pref_index, data.pref_index_default);
+    const int16_t pref =
+        pref_to_search(chosen, data.search.pref_index, data.search.pref_index_default);
     if (pref < 1 || pref > pref_count)
         return std::nullopt;
     return search_in_progress_window(
         data, toolkit, pref_search_progress_text(), status, [&](const CityFilter& filter) {
-            return search_pref_entries(pref, data.master, filter, data.city_hits,
-                                       data.paths.cfg_path);
+            return search_pref_entries(pref, data.cities.master, filter, data.search.city_hits,
+                                       data.settings.paths.cfg_path);
         });
 }
 
 std::optional<CityResultDisplay> search_adrs_area(AppData& data, Toolkit& toolkit,
                                                   const QString& keyword, StatusFilter status) {
-    data.city_hits.city_hit_count = 0;
+    data.search.city_hits.city_hit_count = 0;
     const std::optional<int16_t> area = area_of_keyword(keyword);
     if (!area) {
         show_ok_box(data, toolkit, area_keyword_message());
@@ -75,8 +78,8 @@ std::optional<CityResultDisplay> search_adrs_area(AppData& data, Toolkit& toolki
     }
     return search_in_progress_window(
         data, toolkit, area_search_progress_text(), status, [&](const CityFilter& filter) {
-            return search_area_entries(*area, data.master, filter, data.city_hits,
-                                       data.paths.cfg_path);
+            return search_area_entries(*area, data.cities.master, filter, data.search.city_hits,
+                                       data.settings.paths.cfg_path);
         });
 }
 

@@ -3,11 +3,12 @@
 // The city-code searches as the city-code window runs them: the keyword checks with their
 // messages, the progress window around the scan, and the result display.
 //
-// What the city-code window calls: set data.reading_initial from the reading box, then one of
-// these by city_search_method (0 code, 1 prefecture, 2 area). A returned display replaces the
+// What the city-code window calls: set data.search.reading_initial from the reading box, then one
+// of these by city_search_method (0 code, 1 prefecture, 2 area). A returned display replaces the
 // result list (each line with its item value), the count label and the band header; no value
 // means the window keeps what it shows (a message was shown, or no prefecture to search).
-// data.city_hits holds the hits afterwards; jump_call reads city_code of a line's item value.
+// data.search.city_hits holds the hits afterwards; jump_call reads city_code of a line's item
+// value.
 
 #include "app/app_data.h"
 #include "app/toolkit.h"
@@ -40,7 +41,8 @@ search_adrs_pref(AppData& data, Toolkit& toolkit, std::optional<int> chosen,
 search_adrs_area(AppData& data, Toolkit& toolkit, const QString& keyword,
                  StatusFilter status = StatusFilter::all);
 
-// The display of the current hit list under the current conditions and mark sets.
-CityResultDisplay city_display_of(const AppData& data);
+// The display of search's current hit list under its conditions and the mark sets.
+CityResultDisplay city_display_of(const SearchState& search, const CityTables& cities,
+                                  const StatusMarks& marks);
 
 } // namespace ruskel

@@ -17,9 +17,9 @@ namespace {
 
 constexpr int last_other_window = 4;
 
-void close_main_windows(AppData& data, Toolkit& toolkit) {
+void close_main_windows(Toolkit& toolkit) {
     for (int w = 1; w <= last_other_window; ++w) {
-        if (data.windows.form_loaded(w) != 1)
+        if (!toolkit.window_loaded(w))
             continue;
         toolkit.close_window(w);
         toolkit.yield();
@@ -29,11 +29,11 @@ void close_main_windows(AppData& data, Toolkit& toolkit) {
 void show_termination_window(AppData& data, Toolkit& toolkit) {
     // Texts remembered by a loader's progress window that was closed directly would otherwise
     // come back on the next activation and hide the termination texts.
-    data.progress.progress_text1.clear();
-    data.progress.progress_text3.clear();
-    if (data.windows.form_loaded(progress_window) != 1)
+    data.windows.progress.progress_text1.clear();
+    data.windows.progress.progress_text3.clear();
+    if (!toolkit.window_loaded(progress_window))
         toolkit.load_window(progress_window);
-    toolkit.set_progress_caption(data.title_long);
+    toolkit.set_progress_caption(data.settings.title_long);
     toolkit.set_progress_label(1, crlf() + u"終了処理中です。暫くお待ち下さい。(005)"_s);
     toolkit.set_progress_label(2, QString());
     toolkit.set_progress_label(3, QString());
@@ -42,8 +42,8 @@ void show_termination_window(AppData& data, Toolkit& toolkit) {
 
 [[noreturn]] void run_termination(AppData& data, Toolkit& toolkit, int exit_code) {
     // Files are opened and closed within each reader, so none is open here.
-    data.app_stage = stage::terminating;
-    close_main_windows(data, toolkit);
+    data.app_stage = RunStage::terminating;
+    close_main_windows(toolkit);
     show_termination_window(data, toolkit);
 
     for (const TableEntry& table : table_registry()) {
@@ -72,17 +72,18 @@ void release_instance_lock(AppData& data) {
         data.instance_lock->release();
 }
 
-void end_proc_fatal(AppData& data, Toolkit& toolkit, const QString& message, int16_t mode) {
-    toolkit.message_box(fatal_box_text(message), BoxButtons::Ok, false, data.title_short);
-    if (mode == end_mode::fatal)
+void end_proc_fatal(AppData& data, Toolkit& toolkit, const QString& message, EndMode mode) {
+    toolkit.message_box(fatal_box_text(message), BoxButtons::Ok, false, data.settings.title_short);
+    if (mode == EndMode::fatal)
         write_state(data, toolkit);
     run_termination(data, toolkit, exit_fatal);
 }
 
-void end_proc(AppData& data, Toolkit& toolkit, const QString& message, int16_t mode) {
-    if (mode != end_mode::ask_quit)
+void end_proc(AppData& data, Toolkit& toolkit, const QString& message, EndMode mode) {
+    if (mode != EndMode::ask_quit)
         end_proc_fatal(data, toolkit, message, mode);
-    if (toolkit.message_box(message, BoxButtons::YesNo, false, data.title_short) != BoxAnswer::Yes)
+    if (toolkit.message_box(message, BoxButtons::YesNo, false, data.settings.title_short) !=
+        BoxAnswer::Yes)
         return;
     write_state(data, toolkit);
     run_termination(data, toolkit, exit_user_quit);

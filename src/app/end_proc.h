@@ -11,27 +11,30 @@
 
 namespace ruskel {
 
-namespace end_mode {
-inline constexpr int16_t fatal = 0;          // fatal error, the state file is written
-inline constexpr int16_t ask_quit = -1;      // the user asked to quit: Yes / No
-inline constexpr int16_t fatal_no_save = -2; // fatal error before any state is worth keeping
-} // namespace end_mode
+// How the program ends, by the message end_proc shows and whether the state file is kept. The
+// numbers are those of the program's design notes.
+enum class EndMode : int16_t {
+    fatal = 0,          // a fatal error: the report, then the state file is written
+    ask_quit = -1,      // the user asked to quit: Yes ends with the state file written, No returns
+    fatal_no_save = -2, // a fatal error before any state is worth keeping: the file is left alone
+};
 
 // Exit codes of the process.
 inline constexpr int exit_user_quit = 0;
 inline constexpr int exit_fatal = 1;
 
-// Mode -1 shows message with Yes / No and returns at once on No, with nothing changed. Every
-// other path ends the process: mode 0 and -2 show message + a blank line + "強制終了します。".
-// Modes other than 0 and -1 are treated as -2 (the state file is not written).
-void end_proc(AppData& data, Toolkit& toolkit, const QString& message, int16_t mode);
+// ask_quit shows message with Yes / No and returns at once on No, with nothing changed. Every
+// other path ends the process: fatal and fatal_no_save show message + a blank line +
+// "強制終了します。". A mode of another number is taken as fatal_no_save (the state file is
+// not written).
+void end_proc(AppData& data, Toolkit& toolkit, const QString& message, EndMode mode);
 
 // Lets the next start run: every ending calls this just before the process ends (the system
 // would drop the lock with the process anyway).
 void release_instance_lock(AppData& data);
 
-// end_proc for the fatal modes 0 and -2, for callers that cannot go on.
+// end_proc for the fatal modes, for callers that cannot go on.
 [[noreturn]] void end_proc_fatal(AppData& data, Toolkit& toolkit, const QString& message,
-                                 int16_t mode);
+                                 EndMode mode);
 
 } // namespace ruskel

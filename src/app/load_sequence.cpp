@@ -21,16 +21,16 @@ QString out_of_memory_message() {
 void reset_counters(AppData& data) {
     data.first_run_done = 0;
     data.state_file_read = false;
-    data.call_hits.call_hit_count = 0;
-    data.city_hits.city_hit_count = 0;
-    data.app_stage = stage::starting;
-    data.dialog.conditions_changed = 0;
+    data.search.call_hits.call_hit_count = 0;
+    data.search.city_hits.city_hit_count = 0;
+    data.app_stage = RunStage::starting;
+    data.search.dialog.conditions_changed = 0;
 }
 
 // False when the reader failed; steps has been told.
-bool finish_load(AppData& data, LoadSteps& steps, const LoadResult& result, int16_t stage_done) {
+bool finish_load(AppData& data, LoadSteps& steps, const Result<>& result, RunStage stage_done) {
     if (!result.ok()) {
-        steps.fail(result.failure, end_mode::fatal);
+        steps.fail(result.message(), EndMode::fatal);
         return false;
     }
     data.app_stage = stage_done;
@@ -39,33 +39,32 @@ bool finish_load(AppData& data, LoadSteps& steps, const LoadResult& result, int1
 
 bool load_qso_file(AppData& data, LoadSteps& steps) {
     steps.yield();
-    const LoadResult result = read_dbs(data.paths.dbs_path, data.capacities.qso_capacity,
-                                       data.qso_table, data.modes, steps.feedback());
-    if (result.ok())
-        data.qso_count = data.qso_table.size();
-    return finish_load(data, steps, result, stage::dbs_loaded);
+    const Result<> result = read_dbs(data.settings.paths.dbs_path, data.log.capacities.qso_capacity,
+                                     data.log.qso_table, data.log.modes, steps.feedback());
+    return finish_load(data, steps, result, RunStage::dbs_loaded);
 }
 
 bool load_remarks_file(AppData& data, LoadSteps& steps) {
     steps.yield();
-    return finish_load(
-        data, steps, read_dbr(data.paths.dbr_path, data.qso_table, data.remarks, steps.feedback()),
-        stage::dbr_loaded);
+    return finish_load(data, steps,
+                       read_dbr(data.settings.paths.dbr_path, data.log.qso_table, data.log.remarks,
+                                steps.feedback()),
+                       RunStage::dbr_loaded);
 }
 
 bool load_master_file(AppData& data, LoadSteps& steps) {
     steps.yield();
     return finish_load(data, steps,
-                       read_mas(data.paths.mas_path, data.capacities, data.master,
-                                data.city_status_text, steps.feedback()),
-                       stage::master_loaded);
+                       read_mas(data.settings.paths.mas_path, data.log.capacities,
+                                data.cities.master, data.cities.city_status_text, steps.feedback()),
+                       RunStage::master_loaded);
 }
 
 } // namespace
 
 void build_city_work_table(AppData& data, LoadSteps& steps) {
     steps.yield();
-    set_code_data(data, steps.feedback()); // sets app_stage to stage::work_table_built
+    set_code_data(data, steps.feedback()); // sets app_stage to RunStage::work_table_built
 }
 
 bool run_load_sequence(AppData& data, const QString& working_dir, const QString& cfg_path,
@@ -73,15 +72,15 @@ bool run_load_sequence(AppData& data, const QString& working_dir, const QString&
     reset_counters(data);
     init_data(data, working_dir);
     if (!cfg_path.isEmpty())
-        data.paths.cfg_path = cfg_path;
+        data.settings.paths.cfg_path = cfg_path;
     // An ending here comes before the state file is read, so end_proc leaves that file alone.
-    if (const QString failure = read_configuration(data); !failure.isEmpty()) {
-        steps.fail(failure, end_mode::fatal);
+    if (const Result<> read = read_configuration(data); !read.ok()) {
+        steps.fail(read.message(), EndMode::fatal);
         return false;
     }
     read_state(data);
-    if (const QString report = check_files_report(data); !report.isEmpty()) {
-        steps.fail(report, end_mode::fatal_no_save);
+    if (const Result<> checked = check_files_report(data); !checked.ok()) {
+        steps.fail(checked.message(), EndMode::fatal_no_save);
         return false;
     }
     if (!steps.may_load(data))
@@ -96,7 +95,7 @@ bool run_load_sequence(AppData& data, const QString& working_dir, const QString&
         if (loaded && steps.builds_work_table())
             build_city_work_table(data, steps);
     } catch (const std::bad_alloc&) {
-        steps.fail(out_of_memory_message(), end_mode::fatal);
+        steps.fail(out_of_memory_message(), EndMode::fatal);
         return false;
     }
     return loaded;

@@ -14,15 +14,17 @@
 
 namespace ruskel {
 
-namespace progress_mode {
-inline constexpr int16_t close = 0;
-inline constexpr int16_t open = 1;
-} // namespace progress_mode
+// What disp_progress does with the progress window; the numbers are those of the program's
+// design notes.
+enum class ProgressMode : int16_t {
+    close = 0, // restore the other windows and close the progress window
+    open = 1,  // open the progress window (or re-title it) over the disabled other windows
+};
 
-// Mode 1: remember and disable windows 1..4, load window 5 when needed, set its caption to
-// title_long and its labels to text1..text3. Mode 0: restore windows 1..4, close window 5 and
-// forget the remembered texts. Any other mode does nothing.
-void disp_progress(AppData& data, Toolkit& toolkit, int16_t mode, const QString& text1,
+// open: remember and disable windows 1..4, load window 5 when needed, set its caption to
+// title_long and its labels to text1..text3. close: restore windows 1..4, close window 5 and
+// forget the remembered texts. A mode of another number does nothing.
+void disp_progress(AppData& data, Toolkit& toolkit, ProgressMode mode, const QString& text1,
                    const QString& text2, const QString& text3);
 
 // The loaders' view of the progress window and of the one non-fatal box. The yields offered

@@ -11,52 +11,55 @@
 namespace ruskel {
 
 ConfigTargets config_targets(AppData& data) {
-    return ConfigTargets{data.paths,
-                         data.font_list,
-                         data.marks,
-                         data.form_layout,
-                         data.detail_label_offset,
-                         data.capacities.qso_capacity,
-                         data.capacities.city_list_capacity};
+    return ConfigTargets{data.settings.paths,
+                         data.settings.font_list,
+                         data.settings.marks,
+                         data.settings.form_layout,
+                         data.settings.detail_label_offset,
+                         data.log.capacities.qso_capacity,
+                         data.log.capacities.city_list_capacity};
 }
 
 StateFileTargets state_file_targets(AppData& data) {
-    return StateFileTargets{data.form_layout, data.first_run_done,  data.conditions,
-                            data.pref_index,  data.reading_initial, data.log_visible};
+    return StateFileTargets{data.settings.form_layout,   data.first_run_done,
+                            data.search.conditions,      data.search.pref_index,
+                            data.search.reading_initial, data.windows.log_visible};
 }
 
-QString read_configuration(AppData& data) {
-    return read_cfg(data.paths.cfg_path, config_targets(data));
+Result<> read_configuration(AppData& data) {
+    return read_cfg(data.settings.paths.cfg_path, config_targets(data));
 }
 
 StateFileRead read_state(AppData& data) {
-    const StateFileRead outcome =
-        read_state_file(data.paths.ini_path, data.title_long, state_file_targets(data),
-                        today_text(QDate::currentDate()), data.pref_index_default);
+    const StateFileRead outcome = read_state_file(
+        data.settings.paths.ini_path, data.settings.title_long, state_file_targets(data),
+        today_text(QDate::currentDate()), data.search.pref_index_default);
     data.state_file_read = true;
-    give_least_size(data.form_layout.row(callsign_window), form1_resize_rule);
-    give_least_size(data.form_layout.row(city_window), form4_resize_rule);
+    give_least_size(data.settings.form_layout.row(callsign_window), form1_resize_rule);
+    give_least_size(data.settings.form_layout.row(city_window), form4_resize_rule);
     if (outcome == StateFileRead::too_large)
         std::fprintf(stderr,
                      "ruskel: %s is larger than %lld bytes, which no state file reaches; it is "
                      "taken as damaged and the defaults apply\n",
-                     qPrintable(data.paths.ini_path),
+                     qPrintable(data.settings.paths.ini_path),
                      static_cast<long long>(largest_settings_file));
     return outcome;
 }
 
 void write_state(AppData& data, Toolkit& toolkit) {
     for (int w = 1; w <= window_count; ++w)
-        if (data.windows.form_loaded(w) == 1)
+        if (toolkit.window_loaded(w))
             toolkit.store_window_layout(w);
     if (!data.state_file_read)
         return;
-    const StateFileSource source{data.form_layout, data.conditions, data.pref_index,
-                                 data.reading_initial, data.log_visible};
+    const StateFileSource source{data.settings.form_layout, data.search.conditions,
+                                 data.search.pref_index, data.search.reading_initial,
+                                 data.windows.log_visible};
     FileWriteOptions options;
-    options.loaded_files = {data.paths.dbs_path, data.paths.dbr_path, data.paths.mas_path};
-    const FileWriteResult written =
-        write_state_file(data.paths.ini_path, state_file_bytes(data.title_long, source), options);
+    options.loaded_files = {data.settings.paths.dbs_path, data.settings.paths.dbr_path,
+                            data.settings.paths.mas_path};
+    const FileWriteResult written = write_state_file(
+        data.settings.paths.ini_path, state_file_bytes(data.settings.title_long, source), options);
     // No box: the program ends either way, and the earlier file stays whole.
     if (!written.ok())
         std::fprintf(stderr, "ruskel: the state file was not written: %s\n",
@@ -68,8 +71,8 @@ FileWriteResult write_state_file(const QString& ini_path, const QByteArray& byte
     return write_file(ini_path, bytes, options);
 }
 
-void remove_stale_state_temporaries(const AppData& data) {
-    remove_stale_temporaries(data.paths.ini_path, process_start_time());
+void remove_stale_state_temporaries(const DataPaths& paths) {
+    remove_stale_temporaries(paths.ini_path, process_start_time());
 }
 
 } // namespace ruskel

@@ -16,8 +16,8 @@ namespace ruskel {
 ConfigTargets config_targets(AppData& data);
 StateFileTargets state_file_targets(AppData& data);
 
-// RUSKEL.CFG at paths.cfg_path. Returns the fatal report of a bad font entry, empty otherwise.
-[[nodiscard]] QString read_configuration(AppData& data);
+// RUSKEL.CFG at paths.cfg_path; fails with the fatal report of a bad entry.
+Result<> read_configuration(AppData& data);
 
 // RUSKEL.INI at paths.ini_path, or its defaults; from here on the state is worth keeping.
 StateFileRead read_state(AppData& data);
@@ -35,6 +35,6 @@ StateFileRead read_state(AppData& data);
 void write_state(AppData& data, Toolkit& toolkit);
 
 // Removes the temporary files of the state file that a killed run left behind.
-void remove_stale_state_temporaries(const AppData& data);
+void remove_stale_state_temporaries(const DataPaths& paths);
 
 } // namespace ruskel

@@ -51,7 +51,7 @@ const std::vector<NoticeLine>& notice_lines() {
 
 [[noreturn]] void refuse_second_instance(AppData& data, Toolkit& toolkit) {
     toolkit.message_box(u" Ruskel Browser はすでに開かれています。"_s, BoxButtons::Ok, true,
-                        data.title_long);
+                        data.settings.title_long);
     toolkit.end_process(exit_fatal);
     std::abort(); // end_process does not return
 }
@@ -84,8 +84,8 @@ void take_instance_lock(AppData& data, Toolkit& toolkit, const QString& lock_dir
 void show_first_run_notice(AppData& data, Toolkit& toolkit) {
     if (data.first_run_done != 0)
         return;
-    const BoxAnswer answer =
-        toolkit.message_box(first_run_notice(), BoxButtons::OkCancel, false, data.title_long);
+    const BoxAnswer answer = toolkit.message_box(first_run_notice(), BoxButtons::OkCancel, false,
+                                                 data.settings.title_long);
     if (answer != BoxAnswer::Ok) {
         release_instance_lock(data);
         toolkit.end_process(exit_user_quit); // nothing is written
@@ -99,7 +99,7 @@ public:
     StartupSteps(AppData& data, Toolkit& toolkit)
         : m_data(data), m_toolkit(toolkit), m_feedback(data, toolkit) {}
 
-    void fail(const QString& message, int16_t mode) override {
+    void fail(const QString& message, EndMode mode) override {
         end_proc_fatal(m_data, m_toolkit, message, mode);
     }
     bool may_load(AppData& data) override {
@@ -124,10 +124,10 @@ void open_callsign_window(Toolkit& toolkit) {
 
 } // namespace
 
-void set_titles(AppData& data) {
-    data.version_text = QString::fromUtf16(program_version);
-    data.title_long = u"Ruskel Browser / RUSKEL.EXE Ver."_s + data.version_text;
-    data.title_short = u"RUSKEL Ver."_s + data.version_text;
+void set_titles(RunSettings& settings) {
+    settings.version_text = QString::fromUtf16(program_version);
+    settings.title_long = u"Ruskel Browser / RUSKEL.EXE Ver."_s + settings.version_text;
+    settings.title_short = u"RUSKEL Ver."_s + settings.version_text;
 }
 
 QString cfg_path_from_arguments(const QStringList& arguments) {
@@ -145,12 +145,12 @@ QString first_run_notice() {
 }
 
 void run_startup(AppData& data, Toolkit& toolkit, const StartupEnvironment& environment) {
-    set_titles(data);
+    set_titles(data.settings);
     take_instance_lock(data, toolkit, environment.lock_dir);
     StartupSteps steps(data, toolkit);
     run_load_sequence(data, environment.working_dir, cfg_path_from_arguments(environment.arguments),
                       steps);
-    remove_stale_state_temporaries(data);
+    remove_stale_state_temporaries(data.settings.paths);
     open_callsign_window(toolkit);
 }
 

@@ -18,7 +18,7 @@ struct StartupEnvironment {
 };
 
 // version_text, title_long and title_short.
-void set_titles(AppData& data);
+void set_titles(RunSettings& settings);
 
 // The configuration path the command line gives, empty when it gives none. The shell has
 // already split the line into arguments; they are joined again with one blank each and taken

@@ -42,16 +42,16 @@ TableEntry entry(QString name, Countdown countdown, SizedBy sized_by,
 }
 
 int32_t qso_rows(const AppData& d) {
-    return d.qso_count;
+    return d.log.contact_count();
 }
 
 // The status texts take one row per master entry, as the master reader sizes them.
 int32_t status_rows(const AppData& d) {
-    return master_entry_rows(d.master.city_raw_count, d.capacities);
+    return master_entry_rows(d.cities.master.city_raw_count, d.log.capacities);
 }
 
 int32_t city_rows(const AppData& d) {
-    return d.capacities.city_capacity;
+    return d.log.capacities.city_capacity;
 }
 
 std::vector<TableEntry> build_registry() {
@@ -60,73 +60,73 @@ std::vector<TableEntry> build_registry() {
     std::vector<TableEntry> r;
     r.push_back(entry(
         u"city_status_text"_s, C::frees, S::reader, status_rows,
-        [](auto& d) -> auto& { return d.city_status_text; }));
+        [](auto& d) -> auto& { return d.cities.city_status_text; }));
     r.push_back(entry(
         u"QsoTable"_s, C::frees, S::reader, qso_rows,
-        [](auto& d) -> auto& { return d.qso_table; }));
+        [](auto& d) -> auto& { return d.log.qso_table; }));
     static const std::array<QString, kind_list_count> list_names{
         u"kind_list(1) 市"_s,   u"kind_list(2) 郡"_s, u"kind_list(3) 区"_s,
         u"kind_list(4) 町村"_s, u"kind_list(5) 町"_s, u"kind_list(6) 村"_s};
     for (int g = 1; g <= kind_list_count; ++g)
         r.push_back(entry(
             list_names[static_cast<size_t>(g - 1)], C::frees, S::capacities,
-            [g](const AppData& d) { return int32_t{d.capacities.list_capacity(g)}; },
-            [g](auto& d) -> auto& { return d.master.kind_list(g); }));
+            [g](const AppData& d) { return int32_t{d.log.capacities.list_capacity(g)}; },
+            [g](auto& d) -> auto& { return d.cities.master.kind_list(g); }));
     r.push_back(entry(
         u"city_code"_s, C::frees, S::capacities, city_rows,
-        [](auto& d) -> auto& { return d.master.city_code; }));
+        [](auto& d) -> auto& { return d.cities.master.city_code; }));
     r.push_back(entry(
         u"city_pref"_s, C::frees, S::capacities, city_rows,
-        [](auto& d) -> auto& { return d.master.city_pref; }));
+        [](auto& d) -> auto& { return d.cities.master.city_pref; }));
     r.push_back(entry(
         u"city_name"_s, C::frees, S::capacities, city_rows,
-        [](auto& d) -> auto& { return d.master.city_name; }));
+        [](auto& d) -> auto& { return d.cities.master.city_name; }));
     r.push_back(entry(
         u"city_deleted"_s, C::frees, S::capacities, city_rows,
-        [](auto& d) -> auto& { return d.master.city_deleted; }));
+        [](auto& d) -> auto& { return d.cities.master.city_deleted; }));
     r.push_back(entry(
         u"city_kind"_s, C::frees, S::capacities, city_rows,
-        [](auto& d) -> auto& { return d.master.city_kind; }));
+        [](auto& d) -> auto& { return d.cities.master.city_kind; }));
     r.push_back(entry(
         u"city_reading"_s, C::frees, S::capacities, city_rows,
-        [](auto& d) -> auto& { return d.master.city_reading; }));
+        [](auto& d) -> auto& { return d.cities.master.city_reading; }));
     r.push_back(entry(
         u"city_area"_s, C::frees, S::capacities, city_rows,
-        [](auto& d) -> auto& { return d.master.city_area; }));
+        [](auto& d) -> auto& { return d.cities.master.city_area; }));
     r.push_back(entry(
         u"CityWorkTable"_s, C::frees, S::capacities, city_rows,
-        [](auto& d) -> auto& { return d.city_work_table; }));
+        [](auto& d) -> auto& { return d.cities.city_work_table; }));
     r.push_back(entry(
         u"call_hit_index"_s, C::frees, S::capacities,
-        [](const AppData& d) { return d.capacities.call_hit_capacity(); },
-        [](auto& d) -> auto& { return d.call_hits.call_hit_index; }));
+        [](const AppData& d) { return d.log.capacities.call_hit_capacity(); },
+        [](auto& d) -> auto& { return d.search.call_hits.call_hit_index; }));
     TableEntry no_longer_kept;
     no_longer_kept.name = u"call_hit_call (not kept)"_s;
     no_longer_kept.countdown_step = 1;
     r.push_back(no_longer_kept);
     r.push_back(entry(
         u"city_hit_index"_s, C::frees, S::capacities,
-        [](const AppData& d) { return int32_t{d.capacities.city_hit_capacity()}; },
-        [](auto& d) -> auto& { return d.city_hits.city_hit_index; }));
+        [](const AppData& d) { return int32_t{d.log.capacities.city_hit_capacity()}; },
+        [](auto& d) -> auto& { return d.search.city_hits.city_hit_index; }));
     r.push_back(entry(
         u"qso_qth"_s, C::frees, S::reader, qso_rows,
-        [](auto& d) -> auto& { return d.remarks.qso_qth; }));
+        [](auto& d) -> auto& { return d.log.remarks.qso_qth; }));
     r.push_back(entry(
         u"qso_remarks1"_s, C::frees, S::reader, qso_rows,
-        [](auto& d) -> auto& { return d.remarks.qso_remarks1; }));
+        [](auto& d) -> auto& { return d.log.remarks.qso_remarks1; }));
     r.push_back(entry(
         u"qso_remarks2"_s, C::frees, S::reader, qso_rows,
-        [](auto& d) -> auto& { return d.remarks.qso_remarks2; }));
+        [](auto& d) -> auto& { return d.log.remarks.qso_remarks2; }));
     // Where each contact's code leads, one entry per contact; the first work-table build sizes
     // it. Freed with the process, after the countdown.
     r.push_back(entry(
         u"city_code_targets"_s, C::leaves_to_the_end, S::reader, qso_rows,
-        [](auto& d) -> auto& { return d.city_code_targets.contacts; }));
+        [](auto& d) -> auto& { return d.cities.city_code_targets.contacts; }));
     // The mode list holds at most 100 modes; the QSO reader sizes it when it collects them.
     r.push_back(entry(
         u"mode_list"_s, C::leaves_to_the_end, S::reader,
         [](const AppData&) { return int32_t{ModeList::capacity}; },
-        [](auto& d) -> auto& { return d.modes.mode_list; }));
+        [](auto& d) -> auto& { return d.log.modes.mode_list; }));
     // Each countdown step shows how many tables are still to be freed, this one included.
     int16_t remaining = 0;
     for (auto t = r.rbegin(); t != r.rend(); ++t)

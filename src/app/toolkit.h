@@ -27,6 +27,8 @@ public:
 
     // Windows by number: 1 Form1 callsign search, 2 Form2 QSO detail, 3 Form3 conditions,
     // 4 Form4 city-code search, 5 Form5 progress.
+    // Whether the window is loaded: its load handling has run and it has not closed since.
+    virtual bool window_loaded(int window) const = 0;
     virtual bool window_enabled(int window) = 0;
     virtual void set_window_enabled(int window, bool enabled) = 0;
     // The guard of the progress window over the other windows while an operation runs: the

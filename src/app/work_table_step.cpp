@@ -6,9 +6,10 @@
 namespace ruskel {
 
 void set_code_data(AppData& data, LoadFeedback& feedback) {
-    set_code_data(data.qso_table, data.qso_count, data.master, data.conditions,
-                  data.city_work_table, data.city_status_text, data.city_code_targets, feedback);
-    data.app_stage = stage::work_table_built;
+    set_code_data(data.log.qso_table, data.log.contact_count(), data.cities.master,
+                  data.search.conditions, data.cities.city_work_table, data.cities.city_status_text,
+                  data.cities.city_code_targets, feedback);
+    data.app_stage = RunStage::work_table_built;
 }
 
 } // namespace ruskel

@@ -11,8 +11,8 @@
 
 namespace ruskel {
 
-// Rebuilds data.city_work_table and data.city_status_text from the whole QsoTable under
-// data.conditions, then sets app_stage to 5.
+// Rebuilds data.cities.city_work_table and data.cities.city_status_text from the whole QsoTable
+// under data.search.conditions, then sets app_stage to RunStage::work_table_built.
 void set_code_data(AppData& data, LoadFeedback& feedback);
 
 } // namespace ruskel

@@ -5,8 +5,8 @@
 //
 // What the windows call: the program builds the table at start-up, and the search-condition
 // dialog rebuilds it after a change of the date condition, through set_code_data(AppData&,
-// LoadFeedback&) in app/work_table_step.h (progress window and app_stage 5). The city-code
-// window reads it only through the result lines of citycode/city_result_lines.h.
+// LoadFeedback&) in app/work_table_step.h (progress window and the stage work_table_built). The
+// city-code window reads it only through the result lines of citycode/city_result_lines.h.
 
 #include "conditions/search_conditions.h"
 #include "hamlog/load_feedback.h"

@@ -21,20 +21,20 @@ const std::array<QString, 6>& list_names() {
     return names;
 }
 
-QString negative_capacity_message(const QString& what, int64_t value) {
-    return u"RUSKEL.CFGで設定された"_s + what + u"の最大処理個数["_s + decimal(value) +
-           u"]が負の値です。(004)"_s;
+Failure negative_capacity_message(const QString& what, int64_t value) {
+    return {4, u"RUSKEL.CFGで設定された"_s + what + u"の最大処理個数["_s + decimal(value) +
+                   u"]が負の値です。(004)"_s};
 }
 
-QString city_sum_message(int64_t sum) {
-    return u"RUSKEL.CFGで設定された市・郡・区・町村の最大処理個数の合計["_s + decimal(sum) +
-           u"]が"_s + crlf() + u"最大値["_s + decimal(std::numeric_limits<int16_t>::max()) +
-           u"]を超えています。(006)"_s;
+Failure city_sum_message(int64_t sum) {
+    return {6, u"RUSKEL.CFGで設定された市・郡・区・町村の最大処理個数の合計["_s + decimal(sum) +
+                   u"]が"_s + crlf() + u"最大値["_s + decimal(std::numeric_limits<int16_t>::max()) +
+                   u"]を超えています。(006)"_s};
 }
 
 } // namespace
 
-QString settle_capacities(Capacities& capacities) {
+Result<> settle_capacities(Capacities& capacities) {
     if (capacities.qso_capacity < 0)
         return negative_capacity_message(u"QSO"_s, capacities.qso_capacity);
     if (capacities.qso_capacity == 0)
@@ -54,7 +54,7 @@ QString settle_capacities(Capacities& capacities) {
     if (sum > std::numeric_limits<int16_t>::max())
         return city_sum_message(sum);
     capacities.city_capacity = sum;
-    return QString();
+    return {};
 }
 
 } // namespace ruskel

@@ -3,6 +3,8 @@
 // Table sizes settled once at start-up from the configuration (0 = not configured), with their
 // defaults and the rule that settles them.
 
+#include "text/result.h"
+
 #include <QString>
 
 #include <array>
@@ -32,9 +34,9 @@ struct Capacities {
 inline constexpr int32_t default_qso_capacity = 10000;
 inline constexpr std::array<int16_t, 6> default_list_capacity{750, 650, 250, 2700, 2200, 600};
 
-// Replaces unset capacities by their defaults and derives city_capacity. Returns the message for a
-// capacity the program cannot hold (a negative value, or lists 1..4 summing beyond 32767), empty
-// when all are usable.
-[[nodiscard]] QString settle_capacities(Capacities& capacities);
+// Replaces unset capacities by their defaults and derives city_capacity. Fails with the message
+// for a capacity the program cannot hold: a negative value (004), or lists 1..4 summing beyond
+// 32767 (006).
+Result<> settle_capacities(Capacities& capacities);
 
 } // namespace ruskel

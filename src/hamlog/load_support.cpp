@@ -27,8 +27,9 @@ QString read_failure_tail() {
            u"下さい。その後Turbo HAMLOGを起動して下さい。　　　　　　　"_s;
 }
 
-QString out_of_memory_message(const QString& head, const QString& path, const QString& code) {
-    return head + path + u"]"_s + crlf() + u"を読込むためのメモリが不足しています。"_s + code;
+Failure out_of_memory_message(const QString& head, const QString& path, int16_t number) {
+    return {number, head + path + u"]"_s + crlf() + u"を読込むためのメモリが不足しています。"_s +
+                        number_mark(number)};
 }
 
 DataFile::DataFile(const QString& path) {

@@ -3,6 +3,7 @@
 // Pieces the three HAMLOG readers share: the read-only data file, read in chunks so that memory
 // never grows with the file's size, and the common message lines.
 
+#include "text/result.h"
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -17,8 +18,8 @@ QString loading_text();
 QString read_failure_tail();
 
 // The report of a reader that ran out of memory while it filled its tables: head is the
-// reader's file head ("HAMLOG.DBSﾌｧｲﾙ ["), code its number ("(014)").
-QString out_of_memory_message(const QString& head, const QString& path, const QString& code);
+// reader's file head ("HAMLOG.DBSﾌｧｲﾙ ["), number the message's number (14 for "(014)").
+Failure out_of_memory_message(const QString& head, const QString& path, int16_t number);
 
 // A data file opened read-only, and only when it is a regular file: a folder, a device, a FIFO
 // or a socket that took the file's place is not opened for reading (opening never waits for a

@@ -23,22 +23,23 @@ namespace {
 
 using load_support::byte_at;
 
-QString no_records_message() {
-    return u"HAMLOG.MASのﾃﾞｰﾀ数が0個です。(020)"_s;
+Failure no_records_message() {
+    return {20, u"HAMLOG.MASのﾃﾞｰﾀ数が0個です。(020)"_s};
 }
 
-QString bad_length_message() {
-    return u"HAMLOG.MASのﾃﾞｰﾀﾌｫｰﾏｯﾄがﾃﾞｰﾀ長と矛盾しています。(021)"_s;
+Failure bad_length_message() {
+    return {21, u"HAMLOG.MASのﾃﾞｰﾀﾌｫｰﾏｯﾄがﾃﾞｰﾀ長と矛盾しています。(021)"_s};
 }
 
-QString too_many_message(int32_t city_capacity) {
-    return u"HAMLOG.MASのﾃﾞｰﾀ数が最大処理個数["_s + decimal(city_capacity) +
-           u"]を超えています。(022)"_s;
+Failure too_many_message(int32_t city_capacity) {
+    return {22, u"HAMLOG.MASのﾃﾞｰﾀ数が最大処理個数["_s + decimal(city_capacity) +
+                    u"]を超えています。(022)"_s};
 }
 
-QString read_failure_message(const QString& mas_path) {
-    return u"HAMLOG.MASﾌｧｲﾙ ["_s + mas_path + u"]"_s + crlf() + u"の読込に失敗しました。(023)"_s +
-           crlf() + crlf() + load_support::read_failure_tail();
+Failure read_failure_message(const QString& mas_path) {
+    return {23, u"HAMLOG.MASﾌｧｲﾙ ["_s + mas_path + u"]"_s + crlf() +
+                    u"の読込に失敗しました。(023)"_s + crlf() + crlf() +
+                    load_support::read_failure_tail()};
 }
 
 QString check_phase_text() {
@@ -250,9 +251,9 @@ void fill_pref_kind_ranges(MasterTable& master) {
 // before gave back, whose pages are already in, while the texts, which are written anyway,
 // take fresh memory.
 template <typename MakeRoom>
-LoadResult read_records(const load_support::DataFile& file, const QString& mas_path,
-                        const Layout& layout, int32_t count, const Capacities& capacities,
-                        MasterTable& master, LoadFeedback& feedback, MakeRoom make_room) {
+Result<> read_records(const load_support::DataFile& file, const QString& mas_path,
+                      const Layout& layout, int32_t count, const Capacities& capacities,
+                      MasterTable& master, LoadFeedback& feedback, MakeRoom make_room) {
     load_support::ChunkedReader reader(file);
     const auto record_at = [&reader, &layout](int32_t j) {
         return reader.bytes_at(layout.header + static_cast<qint64>(layout.record) * j,
@@ -266,9 +267,9 @@ LoadResult read_records(const load_support::DataFile& file, const QString& mas_p
         const char* r = j == 0 ? first : record_at(j);
         switch (r == nullptr ? Outcome::damaged : accept_record(r, capacities, master, accepted)) {
         case Outcome::too_many:
-            return {too_many_message(capacities.city_capacity)};
+            return too_many_message(capacities.city_capacity);
         case Outcome::damaged:
-            return {read_failure_message(mas_path)};
+            return read_failure_message(mas_path);
         case Outcome::skipped:
         case Outcome::accepted:
             break;
@@ -286,23 +287,23 @@ LoadResult read_records(const load_support::DataFile& file, const QString& mas_p
 // The whole load. The counts are checked from the file's length before a record is read, and
 // the records are read in chunks: memory holds the master columns and one chunk, however many
 // records of the file are skipped.
-LoadResult read_master_file(const QString& mas_path, const Capacities& capacities,
-                            MasterTable& master, OneBased<QString>& city_status_text,
-                            LoadFeedback& feedback) {
+Result<> read_master_file(const QString& mas_path, const Capacities& capacities,
+                          MasterTable& master, OneBased<QString>& city_status_text,
+                          LoadFeedback& feedback) {
     prepare_tables(capacities, master);
     const Layout layout = layout_of(mas_path);
     const load_support::DataFile file(mas_path);
     if (!file.is_open())
-        return {read_failure_message(mas_path)};
+        return read_failure_message(mas_path);
 
     const qint64 body = file.size() - (layout.header + 1);
     const qint64 n = body / layout.record;
     if (n < 1)
-        return {no_records_message()};
+        return no_records_message();
     if (body % layout.record != 0)
-        return {bad_length_message()};
+        return bad_length_message();
     if (n > std::numeric_limits<int32_t>::max())
-        return {read_failure_message(mas_path)};
+        return read_failure_message(mas_path);
     const auto count = static_cast<int32_t>(n);
     master.city_raw_count = count;
     master.city_count = count;
@@ -311,8 +312,8 @@ LoadResult read_master_file(const QString& mas_path, const Capacities& capacitie
                            u" /  "_s + decimal(count));
     feedback.yield();
     const int32_t entries = master_entry_rows(count, capacities);
-    if (LoadResult read = read_records(file, mas_path, layout, count, capacities, master, feedback,
-                                       [&master, entries] { reserve_texts(master, entries); });
+    if (Result<> read = read_records(file, mas_path, layout, count, capacities, master, feedback,
+                                     [&master, entries] { reserve_texts(master, entries); });
         !read.ok()) {
         feedback.progress_abort();
         return read;
@@ -341,16 +342,16 @@ bool is_mst_path(const QString& path) {
     return path.size() >= 4 && path.right(4).toUpper() == u".MST";
 }
 
-LoadResult read_mas(const QString& mas_path, const Capacities& capacities, MasterTable& master,
-                    OneBased<QString>& city_status_text, LoadFeedback& feedback) {
+Result<> read_mas(const QString& mas_path, const Capacities& capacities, MasterTable& master,
+                  OneBased<QString>& city_status_text, LoadFeedback& feedback) {
     try {
-        LoadResult result =
+        Result<> result =
             read_master_file(mas_path, capacities, master, city_status_text, feedback);
         shrink_texts(master);
         return result;
     } catch (const std::bad_alloc&) {
         feedback.progress_abort();
-        return {load_support::out_of_memory_message(u"HAMLOG.MASﾌｧｲﾙ ["_s, mas_path, u"(024)"_s)};
+        return load_support::out_of_memory_message(u"HAMLOG.MASﾌｧｲﾙ ["_s, mas_path, 24);
     }
 }
 

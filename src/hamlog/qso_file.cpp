@@ -25,22 +25,23 @@ using load_support::byte_at;
 constexpr int header_length = 449;
 constexpr int record_length = 58;
 
-QString no_records_message() {
-    return u"HAMLOG.DBSのﾃﾞｰﾀ数が0個です。(010)"_s;
+Failure no_records_message() {
+    return {10, u"HAMLOG.DBSのﾃﾞｰﾀ数が0個です。(010)"_s};
 }
 
-QString bad_length_message() {
-    return u"HAMLOG.DBSのﾃﾞｰﾀﾌｫｰﾏｯﾄがﾃﾞｰﾀ長と矛盾しています。(011)"_s;
+Failure bad_length_message() {
+    return {11, u"HAMLOG.DBSのﾃﾞｰﾀﾌｫｰﾏｯﾄがﾃﾞｰﾀ長と矛盾しています。(011)"_s};
 }
 
-QString too_many_message(int32_t qso_capacity) {
-    return u"HAMLOG.DBSのﾃﾞｰﾀ数が最大処理個数["_s + decimal(qso_capacity) +
-           u"]を超えています。(012)"_s;
+Failure too_many_message(int32_t qso_capacity) {
+    return {12, u"HAMLOG.DBSのﾃﾞｰﾀ数が最大処理個数["_s + decimal(qso_capacity) +
+                    u"]を超えています。(012)"_s};
 }
 
-QString read_failure_message(const QString& dbs_path) {
-    return u"HAMLOG.DBSﾌｧｲﾙ ["_s + dbs_path + u"]"_s + crlf() + u"の読込に失敗しました。(013)"_s +
-           crlf() + crlf() + load_support::read_failure_tail();
+Failure read_failure_message(const QString& dbs_path) {
+    return {13, u"HAMLOG.DBSﾌｧｲﾙ ["_s + dbs_path + u"]"_s + crlf() +
+                    u"の読込に失敗しました。(013)"_s + crlf() + crlf() +
+                    load_support::read_failure_tail()};
 }
 
 QString mode_limit_message(const QString& m) {
@@ -180,20 +181,20 @@ void collect_modes(const QsoTable& table, ModeList& modes, LoadFeedback& feedbac
 
 // The whole load. The counts and the capacity are checked from the file's length before a record
 // is read, and the records are read in chunks, so memory holds the table and one chunk.
-LoadResult read_qso_file(const QString& dbs_path, int32_t qso_capacity, QsoTable& table,
-                         ModeList& modes, LoadFeedback& feedback) {
+Result<> read_qso_file(const QString& dbs_path, int32_t qso_capacity, QsoTable& table,
+                       ModeList& modes, LoadFeedback& feedback) {
     const load_support::DataFile file(dbs_path);
     if (!file.is_open())
-        return {read_failure_message(dbs_path)};
+        return read_failure_message(dbs_path);
 
     const qint64 body = file.size() - (header_length + 1);
     const qint64 n = body / record_length;
     if (n < 1)
-        return {no_records_message()};
+        return no_records_message();
     if (body % record_length != 0)
-        return {bad_length_message()};
+        return bad_length_message();
     if (n > qso_capacity)
-        return {too_many_message(qso_capacity)};
+        return too_many_message(qso_capacity);
     const auto count = static_cast<int32_t>(n);
 
     feedback.progress_open(dbs_path + crlf() + load_support::loading_text(), u"0"_s,
@@ -211,8 +212,10 @@ LoadResult read_qso_file(const QString& dbs_path, int32_t qso_capacity, QsoTable
         feedback.yield();
         return true;
     });
-    if (!all_read)
-        return {read_failure_message(dbs_path)};
+    if (!all_read) {
+        table.release(); // a part of the log is no log: nothing counts as loaded
+        return read_failure_message(dbs_path);
+    }
     feedback.progress_count(decimal(count));
     feedback.yield();
 
@@ -223,12 +226,12 @@ LoadResult read_qso_file(const QString& dbs_path, int32_t qso_capacity, QsoTable
 
 } // namespace
 
-LoadResult read_dbs(const QString& dbs_path, int32_t qso_capacity, QsoTable& table, ModeList& modes,
-                    LoadFeedback& feedback) {
+Result<> read_dbs(const QString& dbs_path, int32_t qso_capacity, QsoTable& table, ModeList& modes,
+                  LoadFeedback& feedback) {
     try {
         return read_qso_file(dbs_path, qso_capacity, table, modes, feedback);
     } catch (const std::bad_alloc&) {
-        return {load_support::out_of_memory_message(u"HAMLOG.DBSﾌｧｲﾙ ["_s, dbs_path, u"(014)"_s)};
+        return load_support::out_of_memory_message(u"HAMLOG.DBSﾌｧｲﾙ ["_s, dbs_path, 14);
     }
 }
 

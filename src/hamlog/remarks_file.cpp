@@ -20,24 +20,25 @@ using load_support::byte_at;
 constexpr int qth_limit = 28;
 constexpr int remarks_limit = 54;
 
-QString qth_length_message(int length) {
-    return u"QTHﾃﾞｰﾀﾊﾞｲﾄ数が28ﾊﾞｲﾄ以下であるべきところ"_s + crlf() + decimal(length) +
-           u"ﾊﾞｲﾄとなっています。(110)"_s + crlf();
+Failure qth_length_message(int length) {
+    return {110, u"QTHﾃﾞｰﾀﾊﾞｲﾄ数が28ﾊﾞｲﾄ以下であるべきところ"_s + crlf() + decimal(length) +
+                     u"ﾊﾞｲﾄとなっています。(110)"_s + crlf()};
 }
 
-QString remarks1_length_message(int length) {
-    return u"REMARKS1ﾃﾞｰﾀﾊﾞｲﾄ数が54ﾊﾞｲﾄ以下であるべきところ"_s + crlf() + decimal(length) +
-           u"ﾊﾞｲﾄとなっています。(111)"_s + crlf();
+Failure remarks1_length_message(int length) {
+    return {111, u"REMARKS1ﾃﾞｰﾀﾊﾞｲﾄ数が54ﾊﾞｲﾄ以下であるべきところ"_s + crlf() + decimal(length) +
+                     u"ﾊﾞｲﾄとなっています。(111)"_s + crlf()};
 }
 
-QString remarks2_length_message(int length) {
-    return u"REMARKS2ﾃﾞｰﾀﾊﾞｲﾄ数が54ﾊﾞｲﾄ以下であるべきところ"_s + crlf() + decimal(length) +
-           u"ﾊﾞｲﾄとなっています。(112)"_s + crlf();
+Failure remarks2_length_message(int length) {
+    return {112, u"REMARKS2ﾃﾞｰﾀﾊﾞｲﾄ数が54ﾊﾞｲﾄ以下であるべきところ"_s + crlf() + decimal(length) +
+                     u"ﾊﾞｲﾄとなっています。(112)"_s + crlf()};
 }
 
-QString read_failure_message(const QString& dbr_path) {
-    return u"HAMLOG.DBRﾌｧｲﾙﾞ ["_s + dbr_path + u"]"_s + crlf() + u"の読込に失敗しました。(113)"_s +
-           crlf() + crlf() + load_support::read_failure_tail();
+Failure read_failure_message(const QString& dbr_path) {
+    return {113, u"HAMLOG.DBRﾌｧｲﾙﾞ ["_s + dbr_path + u"]"_s + crlf() +
+                     u"の読込に失敗しました。(113)"_s + crlf() + crlf() +
+                     load_support::read_failure_tail()};
 }
 
 // What stops the load at an entry.
@@ -47,10 +48,10 @@ struct EntryFault {
     int length = 0; // its length
 };
 
-QString fault_message(const EntryFault& fault, const QString& dbr_path) {
+Failure fault_message(const EntryFault& fault, const QString& dbr_path) {
     if (fault.kind == EntryFault::unreadable)
         return read_failure_message(dbr_path);
-    QString (*const length_messages[3])(int) = {qth_length_message, remarks1_length_message,
+    Failure (*const length_messages[3])(int) = {qth_length_message, remarks1_length_message,
                                                 remarks2_length_message};
     return length_messages[fault.text](fault.length);
 }
@@ -122,11 +123,11 @@ bool prepare_column(Cp932Column& column, int32_t count, qint64 file_length, int 
 
 // The whole load. Only the entries the contacts point at are read, through one chunk of the
 // file at a time, so memory holds the columns and one chunk whatever the file's length.
-LoadResult read_remarks_file(const QString& dbr_path, const QsoTable& table, QsoRemarks& remarks,
-                             LoadFeedback& feedback) {
+Result<> read_remarks_file(const QString& dbr_path, const QsoTable& table, QsoRemarks& remarks,
+                           LoadFeedback& feedback) {
     const load_support::DataFile file(dbr_path);
     if (!file.is_open())
-        return {read_failure_message(dbr_path)};
+        return read_failure_message(dbr_path);
 
     const int32_t count = table.size();
     // A column sized before keeps the texts of the rows no entry sets, and an entry's empty
@@ -151,7 +152,7 @@ LoadResult read_remarks_file(const QString& dbr_path, const QsoTable& table, Qso
         const EntryFault fault = read_entry(reader, pos, remarks, rows_empty, k);
         if (fault.kind != EntryFault::none) [[unlikely]] {
             feedback.progress_abort();
-            return {fault_message(fault, dbr_path)};
+            return fault_message(fault, dbr_path);
         }
         if (k % 100 == 0)
             feedback.progress_count(decimal(k));
@@ -167,13 +168,13 @@ LoadResult read_remarks_file(const QString& dbr_path, const QsoTable& table, Qso
 
 } // namespace
 
-LoadResult read_dbr(const QString& dbr_path, const QsoTable& table, QsoRemarks& remarks,
-                    LoadFeedback& feedback) {
+Result<> read_dbr(const QString& dbr_path, const QsoTable& table, QsoRemarks& remarks,
+                  LoadFeedback& feedback) {
     try {
         return read_remarks_file(dbr_path, table, remarks, feedback);
     } catch (const std::bad_alloc&) {
         feedback.progress_abort();
-        return {load_support::out_of_memory_message(u"HAMLOG.DBRﾌｧｲﾙ ["_s, dbr_path, u"(114)"_s)};
+        return load_support::out_of_memory_message(u"HAMLOG.DBRﾌｧｲﾙ ["_s, dbr_path, 114);
     }
 }
 

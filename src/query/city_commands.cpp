@@ -7,7 +7,7 @@
 #include "citycode/city_search.h"
 #include "citycode/confirmations.h"
 #include "citycode/status_filter.h"
-#include "query/export_csv.h"
+#include "export/export_csv.h"
 #include "query/query_run.h"
 #include "text/keyword.h"
 #include "text/line_break.h"
@@ -32,7 +32,8 @@ void print_header(const QString& header, const QueryOutput& output) {
 int print_display(const AppData& data, const CityScanResult& scan, const QueryOutput& output) {
     if (scan.overflowed())
         output.error(scan.overflow_message); // the hits found so far are listed all the same
-    const CityResultDisplay display = city_display_of(data);
+    const CityResultDisplay display =
+        city_display_of(data.search, data.cities, data.settings.marks);
     print_header(display.header_label, output);
     for (const CityResultLine& line : display.lines)
         output.line(line.text);
@@ -40,7 +41,7 @@ int print_display(const AppData& data, const CityScanResult& scan, const QueryOu
 }
 
 CityFilter filter_of(const AppData& data) {
-    return city_filter_of(data.conditions, data.reading_initial);
+    return city_filter_of(data.search.conditions, data.search.reading_initial);
 }
 
 // The status filter judges band column 1; a column that shows no band has no status.
@@ -48,7 +49,7 @@ bool status_can_be_judged(const AppData& data, const QueryOptions& options,
                           const QueryOutput& output) {
     if (!options.status || *options.status == StatusFilter::all)
         return true;
-    const int16_t column = data.conditions.band_digit1;
+    const int16_t column = data.search.conditions.band_digit1;
     if (column >= 1 && column <= all_bands_column)
         return true;
     output.error(u"ruskel-query: --status judges band column 1, which shows no band (--band1 "_s +
@@ -58,8 +59,9 @@ bool status_can_be_judged(const AppData& data, const QueryOptions& options,
 
 void keep_status(AppData& data, const QueryOptions& options) {
     if (options.status)
-        keep_places_of_status(*options.status, data.conditions.band_digit1, data.city_work_table,
-                              data.city_status_text, data.conditions.mode_filter, data.city_hits);
+        keep_places_of_status(*options.status, data.search.conditions.band_digit1,
+                              data.cities.city_work_table, data.cities.city_status_text,
+                              data.search.conditions.mode_filter, data.search.city_hits);
 }
 
 // One row of a table in the form the command asks for: CSV fields (RFC 4180, CR LF), or the
@@ -87,8 +89,8 @@ void print_row(const QueryOptions& options, const QStringList& fields,
 int run_totals(const AppData& data, const QueryOptions& options, const QueryOutput& output) {
     const CityFilter filter = filter_of(data);
     const AwardTotals totals =
-        award_totals(data.master, data.city_work_table, data.city_status_text, filter,
-                     data.conditions.mode_filter);
+        award_totals(data.cities.master, data.cities.city_work_table, data.cities.city_status_text,
+                     filter, data.search.conditions.mode_filter);
     const std::vector<int> widths{10, 4, -6, -9};
     print_row(options, {u"class"_s, u"band"_s, u"worked"_s, u"confirmed"_s}, widths, output);
     for (int c = 0; c < award_class_count; ++c) {
@@ -107,16 +109,17 @@ int run_totals(const AppData& data, const QueryOptions& options, const QueryOutp
 }
 
 int run_confirmations(AppData& data, const QueryOptions& options, const QueryOutput& output) {
-    const std::vector<Confirmation> list = first_confirmations(
-        data.qso_table, data.qso_count, data.master, data.city_code_targets, filter_of(data),
-        data.conditions, options.band.value_or(all_bands_position));
+    const std::vector<Confirmation> list =
+        first_confirmations(data.log.qso_table, data.log.contact_count(), data.cities.master,
+                            data.cities.city_code_targets, filter_of(data), data.search.conditions,
+                            options.band.value_or(all_bands_position));
     const std::vector<int> widths{6, 28, 11, 10, 6, 4, 0};
     print_row(options,
               {u"code"_s, u"name"_s, u"call"_s, u"date"_s, u"time"_s, u"band"_s, u"mode"_s}, widths,
               output);
     for (const Confirmation& confirmation : list) {
         const std::vector<QString> fields =
-            confirmation_fields(confirmation, data.qso_table, data.master);
+            confirmation_fields(confirmation, data.log.qso_table, data.cities.master);
         print_row(options, QStringList(fields.begin(), fields.end()), widths, output);
     }
     return list.empty() ? query_exit::nothing_found : query_exit::found;
@@ -128,8 +131,9 @@ int run_codes(AppData& data, const QueryOptions& options, const QueryOutput& out
         output.error(empty_keyword_message());
         return query_exit::nothing_found;
     }
-    const CityScanResult scan = search_adrs_code(pattern, data.master, filter_of(data),
-                                                 data.city_hits, data.paths.cfg_path);
+    const CityScanResult scan =
+        search_adrs_code(pattern, data.cities.master, filter_of(data), data.search.city_hits,
+                         data.settings.paths.cfg_path);
     keep_status(data, options);
     return print_display(data, scan, output);
 }
@@ -143,21 +147,22 @@ int run_pref(AppData& data, const QueryOptions& options, const QueryOutput& outp
         return query_exit::nothing_found;
     }
     const CityScanResult scan =
-        search_pref_entries(static_cast<int16_t>(pref), data.master, filter_of(data),
-                            data.city_hits, data.paths.cfg_path);
+        search_pref_entries(static_cast<int16_t>(pref), data.cities.master, filter_of(data),
+                            data.search.city_hits, data.settings.paths.cfg_path);
     keep_status(data, options);
     return print_display(data, scan, output);
 }
 
 int run_area(AppData& data, const QueryOptions& options, const QueryOutput& output) {
-    data.city_hits.city_hit_count = 0;
+    data.search.city_hits.city_hit_count = 0;
     const std::optional<int16_t> area = area_of_keyword(options.arguments.at(0));
     if (!area) {
         output.error(area_keyword_message());
         return query_exit::nothing_found;
     }
-    const CityScanResult scan = search_area_entries(*area, data.master, filter_of(data),
-                                                    data.city_hits, data.paths.cfg_path);
+    const CityScanResult scan =
+        search_area_entries(*area, data.cities.master, filter_of(data), data.search.city_hits,
+                            data.settings.paths.cfg_path);
     keep_status(data, options);
     return print_display(data, scan, output);
 }
@@ -172,15 +177,16 @@ int32_t master_index_of(const MasterTable& master, const QString& code) {
 }
 
 int run_work(const AppData& data, const QString& code, const QueryOutput& output) {
-    const int32_t m = master_index_of(data.master, code);
-    if (m == 0 || m > data.city_work_table.size() || m > data.city_status_text.size()) {
+    const int32_t m = master_index_of(data.cities.master, code);
+    if (m == 0 || m > data.cities.city_work_table.size() ||
+        m > data.cities.city_status_text.size()) {
         output.error(u"ruskel-query: no city code "_s + code + u" in the master file"_s);
         return query_exit::nothing_found;
     }
-    const CityWorkRow& row = data.city_work_table[m];
+    const CityWorkRow& row = data.cities.city_work_table[m];
     output.line(u'"' + row.confirmed_marks.text() + u'"');
     output.line(u'"' + row.worked_marks.text() + u'"');
-    output.line(data.city_status_text[m]);
+    output.line(data.cities.city_status_text[m]);
     return query_exit::found;
 }
 

@@ -3,17 +3,15 @@
 
 #include "callsign/result_lines.h"
 #include "callsign/search_call.h"
-#include "query/export_adif.h"
-#include "query/export_csv.h"
-#include "query/export_file.h"
+#include "export/export_contacts.h"
+#include "export/export_csv.h"
+#include "export/export_file.h"
 #include "query/query_commands.h"
 #include "query/query_run.h"
 #include "text/cp932.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
-#include <algorithm>
 #include <cerrno>
 
 using namespace Qt::StringLiterals;
@@ -25,32 +23,28 @@ ExportEncoding encoding_of(const QueryOptions& options) {
     return options.encoding == u"cp932"_s ? ExportEncoding::cp932 : ExportEncoding::utf8;
 }
 
-bool write_export(QIODevice& out, const QueryOptions& options, const ExportHeader& header,
-                  const ExportContacts& contacts) {
-    if (options.export_format == u"csv"_s)
-        return write_csv(out, contacts, encoding_of(options), options.byte_order_mark);
-    if (options.export_format == u"adx"_s)
-        return write_adx(out, header, contacts);
-    return write_adi(out, header, contacts, encoding_of(options));
+ExportForm form_of(const QueryOptions& options) {
+    return ExportForm{options.export_format, encoding_of(options), options.byte_order_mark};
 }
 
 bool cp932_holds(QStringView text) {
     return is_ascii(text) || from_cp932(to_cp932(text)) == text;
 }
 
-// Why the export cannot be written in code page 932: the first contact, in export order, with
-// a text that code page 932 cannot hold, named by its number in the log and its call; empty
-// when every text fits.
-QString cp932_refusal(const QueryOptions& options, const ExportHeader& header,
-                      const ExportContacts& contacts) {
+// Whether the export can be written in code page 932; when it cannot, the first contact, in
+// export order, with a text that code page 932 cannot hold, named by its number in the log and
+// its call.
+Result<> cp932_check(const QueryOptions& options, const ExportHeader& header,
+                     const ExportContacts& contacts) {
     const auto refusal = [](int32_t k, QStringView call, QStringView field, QStringView text) {
-        return u"contact "_s + QString::number(k) + u" ("_s + call.toString() + u"): its "_s +
-               field.toString() + u" text \""_s + text.toString() +
-               u"\" cannot be written in code page 932; nothing was written (--encoding "
-               u"utf-8 writes it)"_s;
+        return Failure{
+            0, u"contact "_s + QString::number(k) + u" ("_s + call.toString() + u"): its "_s +
+                   field.toString() + u" text \""_s + text.toString() +
+                   u"\" cannot be written in code page 932; nothing was written (--encoding "
+                   u"utf-8 writes it)"_s};
     };
     if (!cp932_holds(header.program_version))
-        return u"the program version cannot be written in code page 932"_s;
+        return Failure{0, u"the program version cannot be written in code page 932"_s};
     const bool csv = options.export_format == u"csv"_s;
     const QStringList columns = csv_columns();
     ExportRecord record(contacts.master, contacts.station);
@@ -74,59 +68,15 @@ QString cp932_refusal(const QueryOptions& options, const ExportHeader& header,
     return {};
 }
 
-// Empty when the whole export went out, else the system's cause.
-QString write_to_standard_output(FILE* stream, const std::function<bool(QIODevice&)>& write_body) {
+// Whether the whole export went out; the system's cause when it did not.
+Result<> write_to_standard_output(FILE* stream, const std::function<bool(QIODevice&)>& write_body) {
     QFile out;
     if (!out.open(stream, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-        return out.errorString();
+        return Failure{0, out.errorString()};
     errno = 0;
     if (write_body(out) && out.flush() && std::fflush(stream) == 0)
         return {};
-    return system_error_text(errno);
-}
-
-// Passes everything written on to the device and counts the records gone by their end marks,
-// also when a mark is split between two writes.
-class RecordCounter : public QIODevice {
-public:
-    RecordCounter(QIODevice& out, QByteArray end_mark, std::function<void(int32_t)> counted)
-        : m_out(out), m_end_mark(std::move(end_mark)), m_counted(std::move(counted)) {
-        open(QIODevice::WriteOnly);
-    }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override {
-        const qint64 written = m_out.write(data, size);
-        if (written <= 0)
-            return written;
-        QByteArray seen = m_carry + QByteArray::fromRawData(data, static_cast<qsizetype>(written));
-        int32_t found = 0;
-        for (qsizetype at = seen.indexOf(m_end_mark); at >= 0;
-             at = seen.indexOf(m_end_mark, at + m_end_mark.size()))
-            ++found;
-        m_carry = seen.right(m_end_mark.size() - 1);
-        if (found > 0 && m_counted) {
-            m_records += found;
-            m_counted(m_records);
-        }
-        return written;
-    }
-
-private:
-    QIODevice& m_out;
-    QByteArray m_end_mark;
-    std::function<void(int32_t)> m_counted;
-    QByteArray m_carry;
-    int32_t m_records = 0;
-};
-
-QByteArray record_end_mark(const QString& format) {
-    if (format == u"csv"_s)
-        return QByteArrayLiteral("\r\n");
-    if (format == u"adx"_s)
-        return QByteArrayLiteral("</RECORD>");
-    return QByteArrayLiteral("<EOR>");
+    return Failure{0, system_error_text(errno)};
 }
 
 // No keyword and no condition: the whole log, as the README promises.
@@ -138,11 +88,13 @@ bool takes_every_contact(const QueryOptions& options) {
 } // namespace
 
 int run_export(AppData& data, const QueryOptions& options, const QueryOutput& output) {
-    const QStringList data_files{data.paths.dbs_path, data.paths.dbr_path, data.paths.mas_path};
+    const QStringList data_files{data.settings.paths.dbs_path, data.settings.paths.dbr_path,
+                                 data.settings.paths.mas_path};
     if (!options.output_path.isEmpty()) {
-        const QString refused = export_file_refusal(options.output_path, data_files, options.force);
-        if (!refused.isEmpty()) {
-            output.error(u"ruskel-query: "_s + refused);
+        const Result<> writable =
+            check_export_target(options.output_path, data_files, options.force);
+        if (!writable.ok()) {
+            output.error(u"ruskel-query: "_s + writable.message());
             return query_exit::write_failed;
         }
     }
@@ -151,17 +103,19 @@ int run_export(AppData& data, const QueryOptions& options, const QueryOutput& ou
     const bool whole_log = takes_every_contact(options);
     if (whole_log) {
         // Every contact, also beyond the hit list's capacity and whatever its fields hold.
-        every_contact.allocate(data.qso_count);
-        for (int32_t k = 1; k <= data.qso_count; ++k)
+        every_contact.allocate(data.log.contact_count());
+        for (int32_t k = 1; k <= data.log.contact_count(); ++k)
             every_contact[k] = k;
     } else if (!run_contact_search(
                    data, options.arguments.isEmpty() ? u"*"_s : options.arguments.at(0), output)) {
-        output.error(keyword_too_long_line(searched_field_width(data.conditions.call_search_item)));
+        output.error(
+            keyword_too_long_line(searched_field_width(data.search.conditions.call_search_item)));
     }
-    ExportContacts contacts{data.qso_table, data.remarks,
-                            whole_log ? every_contact : data.call_hits.call_hit_index,
-                            whole_log ? data.qso_count : data.call_hits.call_hit_count};
-    contacts.master = &data.master;
+    ExportContacts contacts{data.log.qso_table, data.log.remarks,
+                            whole_log ? every_contact : data.search.call_hits.call_hit_index,
+                            whole_log ? data.log.contact_count()
+                                      : data.search.call_hits.call_hit_count};
+    contacts.master = &data.cities.master;
     contacts.station = ExportStation{options.station_call, options.operator_call};
     contacts.call_not_ascii = [&output](int32_t k, QStringView call) {
         output.error(u"ruskel-query: contact "_s + QString::number(k) + u": the call \""_s +
@@ -169,23 +123,24 @@ int run_export(AppData& data, const QueryOptions& options, const QueryOutput& ou
                      u"\" is not ASCII even narrowed; it is written to APP_RUSKEL_CALL, the "
                      u"record has no CALL"_s);
     };
-    const ExportHeader header{data.version_text, adif_timestamp(QDateTime::currentDateTimeUtc())};
+    const ExportHeader header{data.settings.version_text,
+                              adif_timestamp(QDateTime::currentDateTimeUtc())};
     if (encoding_of(options) == ExportEncoding::cp932) {
-        const QString refused = cp932_refusal(options, header, contacts);
-        if (!refused.isEmpty()) {
-            output.error(u"ruskel-query: "_s + refused);
+        const Result<> fits = cp932_check(options, header, contacts);
+        if (!fits.ok()) {
+            output.error(u"ruskel-query: "_s + fits.message());
             return query_exit::write_failed;
         }
     }
     const auto write_body = [&](QIODevice& out) {
-        return write_export(out, options, header, contacts);
+        return write_export(out, form_of(options), header, contacts);
     };
 
     if (options.output_path.isEmpty()) {
-        const QString failure = write_to_standard_output(output.out, write_body);
-        if (!failure.isEmpty()) {
+        const Result<> written = write_to_standard_output(output.out, write_body);
+        if (!written.ok()) {
             output.error(u"ruskel-query: the export could not be written to standard output ("_s +
-                         failure + u')');
+                         written.message() + u')');
             return query_exit::write_failed;
         }
     } else {
@@ -197,41 +152,8 @@ int run_export(AppData& data, const QueryOptions& options, const QueryOutput& ou
         }
     }
     output.error(u"ruskel-query: exported "_s + QString::number(contacts.count) + u" of "_s +
-                 QString::number(data.qso_count) + u" contacts"_s);
+                 QString::number(data.log.contact_count()) + u" contacts"_s);
     return contacts.count == 0 ? query_exit::nothing_found : query_exit::found;
-}
-
-FileWriteResult export_listed_contacts(const AppData& data, const QString& path,
-                                       const QString& format,
-                                       const std::function<void(int32_t written)>& written,
-                                       const std::function<int(WriteStep)>& fail_at) {
-    const QStringList data_files{data.paths.dbs_path, data.paths.dbr_path, data.paths.mas_path};
-    // The command's export with its defaults: UTF-8, no station or operator call.
-    QueryOptions options;
-    options.export_format = format;
-    ExportContacts contacts{data.qso_table, data.remarks, data.call_hits.call_hit_index,
-                            data.call_hits.call_hit_count};
-    contacts.master = &data.master;
-    contacts.station = ExportStation{options.station_call, options.operator_call};
-    const ExportHeader header{data.version_text, adif_timestamp(QDateTime::currentDateTimeUtc())};
-    // The CSV header line ends as a record does.
-    const int32_t header_lines = format == u"csv"_s ? 1 : 0;
-    const auto count_records = [&](int32_t ends) {
-        if (written)
-            written(std::clamp(ends - header_lines, 0, contacts.count));
-    };
-    const auto write_body = [&](QIODevice& out) {
-        RecordCounter counter(out, record_end_mark(format), count_records);
-        return write_export(counter, options, header, contacts);
-    };
-    return write_export_file(path, data_files, true, write_body, fail_at);
-}
-
-QString export_format_of_name(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == u"adi"_s || suffix == u"adx"_s || suffix == u"csv"_s)
-        return suffix;
-    return QString();
 }
 
 } // namespace ruskel

@@ -18,35 +18,35 @@ void print_count(const QueryOutput& output, const QString& name, int64_t value) 
 }
 
 int run_load(const AppData& data, const QueryOutput& output) {
-    print_count(output, u"qso_count"_s, data.qso_count);
-    print_count(output, u"mode_count"_s, data.modes.mode_count);
-    print_count(output, u"city_raw_count"_s, data.master.city_raw_count);
-    print_count(output, u"city_count"_s, data.master.city_count);
+    print_count(output, u"qso_count"_s, data.log.contact_count());
+    print_count(output, u"mode_count"_s, data.log.modes.mode_count);
+    print_count(output, u"city_raw_count"_s, data.cities.master.city_raw_count);
+    print_count(output, u"city_count"_s, data.cities.master.city_count);
     for (int g = 1; g <= kind_list_count; ++g)
-        print_count(output, u"kind_count"_s + decimal(g), data.master.kind_count(g));
+        print_count(output, u"kind_count"_s + decimal(g), data.cities.master.kind_count(g));
     return query_exit::found;
 }
 
 int run_modes(const AppData& data, const QueryOutput& output) {
-    for (int16_t i = 1; i <= data.modes.mode_count; ++i)
-        output.line(data.modes.mode_list[i]);
+    for (int16_t i = 1; i <= data.log.modes.mode_count; ++i)
+        output.line(data.log.modes.mode_list[i]);
     return query_exit::found;
 }
 
 // The callsign search as the callsign window runs it, printed as the window lists it.
 int run_calls(AppData& data, const QString& raw_keyword, const QueryOutput& output) {
     if (!run_contact_search(data, raw_keyword, output)) {
-        output.line(keyword_too_long_hit_line(data));
+        output.line(keyword_too_long_hit_line(data.search));
         return query_exit::nothing_found;
     }
-    if (data.call_hits.call_hit_count == 0) {
+    if (data.search.call_hits.call_hit_count == 0) {
         output.line(no_match_line());
         return query_exit::nothing_found;
     }
-    output.line(hit_column_header(data));
-    for (int32_t row = 0; row < data.call_hits.call_hit_count; ++row) {
-        if (const std::optional<int32_t> k = hit_contact(data, row))
-            output.line(hit_line(data, *k));
+    output.line(hit_column_header(data.log, data.search));
+    for (int32_t row = 0; row < data.search.call_hits.call_hit_count; ++row) {
+        if (const std::optional<int32_t> k = hit_contact(data.log, data.search, row))
+            output.line(hit_line(data.log, data.search, *k));
     }
     return query_exit::found;
 }
@@ -55,10 +55,10 @@ int run_qso(const AppData& data, const QString& number, const QueryOutput& outpu
     bool ok = false;
     const int32_t k = number.toInt(&ok);
     const std::optional<std::array<QString, 16>> texts =
-        ok ? contact_detail_texts(data, k) : std::nullopt;
+        ok ? contact_detail_texts(data.log, k) : std::nullopt;
     if (!texts) {
         output.error(u"ruskel-query: no contact "_s + number + u" (the log holds "_s +
-                     decimal(data.qso_count) + u" contacts)"_s);
+                     decimal(data.log.contact_count()) + u" contacts)"_s);
         return query_exit::nothing_found;
     }
     for (const QString& text : *texts)
@@ -69,8 +69,9 @@ int run_qso(const AppData& data, const QString& number, const QueryOutput& outpu
 } // namespace
 
 bool run_contact_search(AppData& data, const QString& raw_keyword, const QueryOutput& output) {
-    const CallKeyword keyword = call_keyword(data.conditions, raw_keyword);
-    search_contacts(data, keyword, [&output](const QString& message) { output.error(message); });
+    const CallKeyword keyword = call_keyword(data.search.conditions, raw_keyword);
+    search_contacts(data.log, data.search, data.settings.paths.cfg_path, keyword,
+                    [&output](const QString& message) { output.error(message); });
     return keyword.fits;
 }
 

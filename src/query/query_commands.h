@@ -12,7 +12,7 @@ namespace ruskel {
 void apply_condition_overrides(SearchConditions& conditions, const QueryOptions& options);
 
 // The callsign search with the keyword as typed, as the callsign window runs it: fills
-// data.call_hits; the hit-list capacity message goes to standard error. False, with no hits,
+// data.search.call_hits; the hit-list capacity message goes to standard error. False, with no hits,
 // when the keyword is longer than the field it is matched against.
 [[nodiscard]] bool run_contact_search(AppData& data, const QString& raw_keyword,
                                       const QueryOutput& output);

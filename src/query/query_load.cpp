@@ -30,7 +30,7 @@ public:
     QuerySteps(const QueryOutput& output, WorkTable work_table)
         : m_feedback(output), m_work_table(work_table) {}
 
-    void fail(const QString& message, int16_t) override { m_failure = message; }
+    void fail(const QString& message, EndMode) override { m_failure = message; }
     bool may_load(AppData&) override { return true; }
     void yield() override {}
     LoadFeedback& feedback() override { return m_feedback; }
@@ -53,7 +53,7 @@ void rebuild_work_table(AppData& data, const QueryOutput& output) {
 
 QString load_for_query(AppData& data, const QString& working_dir, const QString& config_path,
                        const QueryOutput& output, WorkTable work_table) {
-    set_titles(data);
+    set_titles(data.settings);
     QuerySteps steps(output, work_table);
     // The state file is read for its search conditions; the query never writes it.
     run_load_sequence(data, working_dir, config_path, steps);

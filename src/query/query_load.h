@@ -19,7 +19,7 @@ enum class WorkTable { build, leave_out };
                                      const QString& config_path, const QueryOutput& output,
                                      WorkTable work_table = WorkTable::build);
 
-// Rebuilds the city-code work table under data.conditions, without progress output.
+// Rebuilds the city-code work table under data.search.conditions, without progress output.
 void rebuild_work_table(AppData& data, const QueryOutput& output);
 
 } // namespace ruskel

@@ -2,7 +2,7 @@
 #include "query/query_options.h"
 
 #include "conditions/search_conditions.h"
-#include "query/export_fields.h"
+#include "export/export_fields.h"
 #include "ruskel_version.h"
 
 #include <QDate>

@@ -39,14 +39,15 @@ int run_parsed_query(const QStringList& arguments, const QString& working_dir,
         output.error(failure);
         return query_exit::load_failed;
     }
-    const SearchConditions saved = data.conditions;
+    const SearchConditions saved = data.search.conditions;
     // An export takes every contact unless asked for the saved conditions; the listings start
     // from them, as the windows do.
     if (options.command == u"export"_s && !options.saved_conditions)
-        data.conditions = default_search_conditions(today_text(QDate::currentDate()));
-    apply_condition_overrides(data.conditions, options);
+        data.search.conditions = default_search_conditions(today_text(QDate::currentDate()));
+    apply_condition_overrides(data.search.conditions, options);
     if (uses_saved_conditions(options)) {
-        const QString bad = out_of_range_condition(data.conditions, data.paths.ini_path);
+        const QString bad =
+            out_of_range_condition(data.search.conditions, data.settings.paths.ini_path);
         if (!bad.isEmpty()) {
             output.error(bad);
             return query_exit::load_failed;
@@ -54,18 +55,18 @@ int run_parsed_query(const QStringList& arguments, const QString& working_dir,
     }
     // The relation in force may come from the state file, so this is judged after loading.
     if (const std::optional<QString> refusal =
-            date_without_effect(options, data.conditions.date_relation)) {
+            date_without_effect(options, data.search.conditions.date_relation)) {
         output.error(u"ruskel-query: "_s + *refusal);
         output.error(usage_pointer());
         return query_exit::usage;
     }
     if (options.reading_initial)
-        data.reading_initial = *options.reading_initial;
+        data.search.reading_initial = *options.reading_initial;
     // The work table counts the contacts under the date condition, as the condition dialog
     // rebuilds it.
-    if (work_table &&
-        needs_work_table_rebuild(saved.search_date, saved.date_relation,
-                                 data.conditions.search_date, data.conditions.date_relation))
+    if (work_table && needs_work_table_rebuild(saved.search_date, saved.date_relation,
+                                               data.search.conditions.search_date,
+                                               data.search.conditions.date_relation))
         rebuild_work_table(data, output);
     return run_query_command(data, options, output);
 }

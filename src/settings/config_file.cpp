@@ -34,7 +34,7 @@ enum class Outcome { go_on, stop_silently, fatal };
 
 struct Applied {
     Outcome outcome = Outcome::go_on;
-    QString report; // with Outcome::fatal
+    Failure report; // with Outcome::fatal
 };
 
 // The font group a key names: key 10 × (w + 1) + 2 × g − 1 is the font, the next the size.
@@ -54,22 +54,22 @@ std::optional<FontKey> font_key(int16_t key) {
     return std::nullopt;
 }
 
-QString font_number_report(int16_t font_count, const QString& value) {
-    return u"ﾌｫﾝﾄ番号最大 ["_s + decimal(font_count) + u"]に対してﾌｫﾝﾄ番号 ["_s + value + u"]"_s +
-           crlf() + u"が設定されました。(030)"_s;
+Failure font_number_report(int16_t font_count, const QString& value) {
+    return {30, u"ﾌｫﾝﾄ番号最大 ["_s + decimal(font_count) + u"]に対してﾌｫﾝﾄ番号 ["_s + value +
+                    u"]"_s + crlf() + u"が設定されました。(030)"_s};
 }
 
-QString font_size_report(const QString& value) {
-    return u"ﾌｫﾝﾄｻｲｽﾞ範囲 [1～50]に対してﾌｫﾝﾄｻｲｽﾞ ["_s + value + u"]"_s + crlf() +
-           u"が設定されました。(031)"_s;
+Failure font_size_report(const QString& value) {
+    return {31, u"ﾌｫﾝﾄｻｲｽﾞ範囲 [1～50]に対してﾌｫﾝﾄｻｲｽﾞ ["_s + value + u"]"_s + crlf() +
+                    u"が設定されました。(031)"_s};
 }
 
-QString too_large_report(const QString& cfg_path) {
-    return u"環境設定ﾌｧｲﾙ ["_s + cfg_path + u"]"_s + crlf() + u"が大きすぎます。"_s +
-           decimal(largest_settings_file) + u"ﾊﾞｲﾄ以下にして下さい。(032)"_s;
+Failure too_large_report(const QString& cfg_path) {
+    return {32, u"環境設定ﾌｧｲﾙ ["_s + cfg_path + u"]"_s + crlf() + u"が大きすぎます。"_s +
+                    decimal(largest_settings_file) + u"ﾊﾞｲﾄ以下にして下さい。(032)"_s};
 }
 
-Applied fatal(QString report) {
+Applied fatal(Failure report) {
     return Applied{Outcome::fatal, std::move(report)};
 }
 
@@ -203,18 +203,18 @@ CfgLine split_cfg_line(QStringView line) {
     return split;
 }
 
-QString read_cfg(const QString& cfg_path, const ConfigTargets& targets) {
+Result<> read_cfg(const QString& cfg_path, const ConfigTargets& targets) {
     // Only a plain file is read: a folder or a device at the path counts as no file.
     if (!QFileInfo(cfg_path).isFile())
-        return QString();
+        return {};
     QFile file(cfg_path);
     if (!file.open(QIODevice::ReadOnly))
-        return QString();
+        return {};
     const QByteArray bytes = file.read(largest_settings_file + 1);
     const bool read_whole = file.error() == QFileDevice::NoError;
     file.close();
     if (!read_whole)
-        return QString();
+        return {};
     if (bytes.size() > largest_settings_file)
         return too_large_report(cfg_path);
     for (const QString& text : text_file_lines(config_text_of(bytes))) {
@@ -227,7 +227,7 @@ QString read_cfg(const QString& cfg_path, const ConfigTargets& targets) {
         if (applied.outcome == Outcome::stop_silently)
             break;
     }
-    return QString();
+    return {};
 }
 
 } // namespace ruskel

@@ -9,6 +9,7 @@
 #include "settings/data_paths.h"
 #include "settings/fonts_and_marks.h"
 #include "settings/form_layout.h"
+#include "text/result.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -44,10 +45,9 @@ struct ConfigTargets {
 };
 
 // Reads the file at cfg_path and applies its lines in order. A missing or unreadable file
-// changes nothing. Returns the fatal report of a bad font number (030), font size or detail
-// label offset (031); the lines before it keep their effect. A
-// number that does not fit stops the reading there without a report. Empty when the file was
-// read or absent.
-[[nodiscard]] QString read_cfg(const QString& cfg_path, const ConfigTargets& targets);
+// changes nothing. Fails with the fatal report of a bad font number (030), font size or detail
+// label offset (031), or of a file too large to be one (032); the lines before it keep their
+// effect. A number that does not fit stops the reading there without a report.
+Result<> read_cfg(const QString& cfg_path, const ConfigTargets& targets);
 
 } // namespace ruskel

@@ -69,12 +69,12 @@ AwardTotalsWindow::AwardTotalsWindow(UiSession& session, QWidget* opener)
 
 void AwardTotalsWindow::load() {
     const AppData& d = data();
-    const CityFilter filter = city_filter_of(d.conditions, d.reading_initial);
-    fill_table(award_totals(d.master, d.city_work_table, d.city_status_text, filter,
-                            d.conditions.mode_filter),
+    const CityFilter filter = city_filter_of(d.search.conditions, d.search.reading_initial);
+    fill_table(award_totals(d.cities.master, d.cities.city_work_table, d.cities.city_status_text,
+                            filter, d.search.conditions.mode_filter),
                filter);
     m_conditions_label->setText(conditions_text());
-    setWindowTitle(u"集計 ["_s + d.title_short + u"]"_s);
+    setWindowTitle(u"集計 ["_s + d.settings.title_short + u"]"_s);
     m_table->resizeColumnsToContents();
     m_table->resizeRowsToContents();
     // The whole table in view where the screen allows.
@@ -92,11 +92,11 @@ void AwardTotalsWindow::load() {
 }
 
 QString AwardTotalsWindow::conditions_text() {
-    const SearchConditions& c = data().conditions;
+    const SearchConditions& c = data().search.conditions;
     QString date = relation_text(c.date_relation);
     if (c.date_relation != date_relation::any_date)
         date = c.search_date + u' ' + date;
-    const QString& reading = data().reading_initial;
+    const QString& reading = data().search.reading_initial;
     return u"【"_s + c.mode_filter + u"】 日付: "_s + date + u"  "_s +
            deleted_text(c.deleted_city_select) + u"  読み: "_s +
            (reading.isEmpty() ? all_readings_text() : reading);

@@ -5,7 +5,7 @@
 #include "app/end_proc.h"
 #include "app/progress.h"
 #include "callsign/result_lines.h"
-#include "query/export_command.h"
+#include "export/export_contacts.h"
 #include "text/line_break.h"
 #include "text/text_fit.h"
 #include "ui/detail_window.h"
@@ -91,7 +91,7 @@ void CallsignWindow::create_controls() {
 
 // form_setting(1): place, size and fonts from the window's row, then the resize rule.
 void CallsignWindow::apply_form_layout() {
-    const FormLayoutRow& row = data().form_layout.row(this_window);
+    const FormLayoutRow& row = data().settings.form_layout.row(this_window);
     // The resize rule below settles the height; the width is the row's.
     place_window_from_row(*this, row, QSize());
 
@@ -109,7 +109,8 @@ void CallsignWindow::apply_form_layout() {
 }
 
 void CallsignWindow::set_caption() {
-    setWindowTitle(callsign_window_caption(data().title_long, data().conditions.mode_filter));
+    setWindowTitle(
+        callsign_window_caption(data().settings.title_long, data().search.conditions.mode_filter));
 }
 
 void CallsignWindow::load() {
@@ -122,7 +123,7 @@ void CallsignWindow::load() {
     set_message(start_hint());
     set_list_tab_stop();
     show();
-    data().app_stage = stage::callsign_window;
+    data().app_stage = RunStage::callsign_window_loaded;
     set_loaded();
     // Showing a window activates it; run the activation now so that the first focus is placed
     // before any input arrives.
@@ -139,19 +140,21 @@ void CallsignWindow::set_message(const QString& text) {
 }
 
 void CallsignWindow::show_column_header() {
-    m_header_label->setText(hit_column_header(data()));
+    m_header_label->setText(hit_column_header(data().log, data().search));
 }
 
 void CallsignWindow::fill_hit_lines() {
     const AppData& d = data();
     // Each line is built when it is shown, from the hit list of this search; the next search
     // sets new lines before it shows any.
-    const auto qso_of = [&d](int32_t row) { return hit_contact(d, row).value_or(no_qso); };
+    const auto qso_of = [&d](int32_t row) {
+        return hit_contact(d.log, d.search, row).value_or(no_qso);
+    };
     m_result_list->lines().show_lines(
-        d.call_hits.call_hit_count,
+        d.search.call_hits.call_hit_count,
         [&d, qso_of](int32_t row) {
             const int32_t k = qso_of(row);
-            return k == no_qso ? QString() : hit_line(d, k);
+            return k == no_qso ? QString() : hit_line(d.log, d.search, k);
         },
         qso_of);
 }
@@ -165,42 +168,44 @@ void CallsignWindow::show_no_match() {
 // A keyword that no field can hold finds nothing: say so instead of searching.
 void CallsignWindow::show_keyword_too_long() {
     m_result_list->clear();
-    m_result_list->lines().show_single(keyword_too_long_hit_line(data()), no_qso);
+    m_result_list->lines().show_single(keyword_too_long_hit_line(data().search), no_qso);
     set_message(keyword_too_long_message());
     set_list_tab_stop();
 }
 
 void CallsignWindow::set_list_tab_stop() {
     // Out of the tab order, but still focused by a click, as a list without hits is.
-    m_result_list->setFocusPolicy(data().call_hits.call_hit_count > 0 ? Qt::StrongFocus
-                                                                      : Qt::ClickFocus);
+    m_result_list->setFocusPolicy(data().search.call_hits.call_hit_count > 0 ? Qt::StrongFocus
+                                                                             : Qt::ClickFocus);
 }
 
 void CallsignWindow::refresh_count_message() {
     if (m_message.contains(count_message_marker()))
-        set_message(count_message(data().call_hits.call_hit_count, data().log_visible != 0));
+        set_message(
+            count_message(data().search.call_hits.call_hit_count, data().windows.log_visible != 0));
 }
 
 void CallsignWindow::search_keyword() {
     AppData& d = data();
-    const CallKeyword keyword = call_keyword(d.conditions, m_keyword_box->text());
+    const CallKeyword keyword = call_keyword(d.search.conditions, m_keyword_box->text());
     if (!keyword.fits) {
-        search_contacts(d, keyword, {});
+        search_contacts(d.log, d.search, d.settings.paths.cfg_path, keyword, {});
         show_keyword_too_long();
         return;
     }
-    disp_progress(d, m_session, progress_mode::open,
+    disp_progress(d, m_session, ProgressMode::open,
                   u"コールサイン検索中です。"_s + crlf() + u"暫くお待ち下さい。"_s, QString(),
                   QString());
     set_caption();
-    search_contacts(d, keyword, [this](const QString& message) {
-        m_session.message_box(message, BoxButtons::Ok, false, data().title_short);
-    });
+    search_contacts(
+        d.log, d.search, d.settings.paths.cfg_path, keyword, [this](const QString& message) {
+            m_session.message_box(message, BoxButtons::Ok, false, data().settings.title_short);
+        });
 
-    const int32_t hits = d.call_hits.call_hit_count;
+    const int32_t hits = d.search.call_hits.call_hit_count;
     if (hits > 0) {
         m_result_list->clear();
-        set_message(count_message(hits, d.log_visible != 0));
+        set_message(count_message(hits, d.windows.log_visible != 0));
         show_column_header();
         fill_hit_lines();
     } else {
@@ -211,7 +216,7 @@ void CallsignWindow::search_keyword() {
         m_result_list->setCurrentRow(0);
         show_selected_contact();
     }
-    disp_progress(d, m_session, progress_mode::close, QString(), QString(), QString());
+    disp_progress(d, m_session, ProgressMode::close, QString(), QString(), QString());
 }
 
 void CallsignWindow::give_focus(QWidget* widget) {
@@ -225,8 +230,8 @@ void CallsignWindow::give_focus(QWidget* widget) {
 
 void CallsignWindow::move_focus(FocusMove move) {
     AppData& d = data();
-    const int32_t hits = d.call_hits.call_hit_count;
-    const bool city_loaded = m_session.is_loaded(city_window);
+    const int32_t hits = d.search.call_hits.call_hit_count;
+    const bool city_loaded = m_session.window_loaded(city_window);
     switch (move) {
     case FocusMove::to_city_code_window:
         if (city_loaded) {
@@ -247,14 +252,14 @@ void CallsignWindow::move_focus(FocusMove move) {
         }
         break;
     case FocusMove::after_search:
-        if (city_loaded && d.jump_pending) {
+        if (city_loaded && d.search.jump_pending) {
             if (hits > 1) {
                 m_session.set_window_enabled(this_window, true);
                 give_focus(m_result_list);
             } else if (QWidget* city = m_session.window(city_window)) {
                 city->activateWindow();
             }
-        } else if (hits > 1 && d.dialog.conditions_changed != 1) {
+        } else if (hits > 1 && d.search.dialog.conditions_changed != 1) {
             m_session.set_window_enabled(this_window, true);
             give_focus(m_result_list);
         } else {
@@ -263,23 +268,23 @@ void CallsignWindow::move_focus(FocusMove move) {
         }
         break;
     }
-    d.dialog.conditions_changed = 0;
+    d.search.dialog.conditions_changed = 0;
 }
 
 void CallsignWindow::show_selected_contact() {
     AppData& d = data();
-    if (d.log_visible == 0)
+    if (d.windows.log_visible == 0)
         return;
     const std::optional<int32_t> selected = m_result_list->selected_value();
     if (!selected)
         return;
     // The not-found line carries no QSO.
-    const std::optional<std::array<QString, 16>> texts = contact_detail_texts(d, *selected);
+    const std::optional<std::array<QString, 16>> texts = contact_detail_texts(d.log, *selected);
     if (!texts)
         return;
-    d.detail.detail_qso = *selected;
-    d.detail.detail_text = *texts;
-    if (m_session.is_loaded(detail_window))
+    d.search.detail.detail_qso = *selected;
+    d.search.detail.detail_text = *texts;
+    if (m_session.window_loaded(detail_window))
         move_focus(FocusMove::to_detail_window);
     else
         m_session.load_window(detail_window);
@@ -287,23 +292,23 @@ void CallsignWindow::show_selected_contact() {
 
 void CallsignWindow::activate() {
     AppData& d = data();
-    m_keyword_label->setText(u"Keyword:"_s + item_name(d.conditions.call_search_item));
+    m_keyword_label->setText(u"Keyword:"_s + item_name(d.search.conditions.call_search_item));
     show_log_switch();
-    if (d.dialog.conditions_changed == 1)
+    if (d.search.dialog.conditions_changed == 1)
         set_message(condition_hint());
     // A code handed over from the city-code window is searched here, in the activation that the
     // hand-over brings.
-    if (d.jump_pending)
+    if (d.search.jump_pending)
         search_keyword();
     set_list_tab_stop();
     move_focus(FocusMove::after_search);
-    d.jump_pending = false;
+    d.search.jump_pending = false;
 }
 
 void CallsignWindow::list_contacts_of_code(const QString& code, bool opened_now) {
     AppData& d = data();
-    d.conditions.call_search_item = search_item::code;
-    d.jump_pending = true;
+    d.search.conditions.call_search_item = search_item::code;
+    d.search.jump_pending = true;
     m_keyword_box->setText(code);
     m_session.set_window_enabled(this_window, true);
     // The activation runs the search. A window that has just opened, or is active already, gets
@@ -317,13 +322,13 @@ void CallsignWindow::list_contacts_of_code(const QString& code, bool opened_now)
 }
 
 void CallsignWindow::show_log_switch() {
-    m_log_button->setText(data().log_visible != 0 ? u"LOG非表示"_s : u"LOG表示"_s);
+    m_log_button->setText(data().windows.log_visible != 0 ? u"LOG非表示"_s : u"LOG表示"_s);
 }
 
 // The city-code button opens the city-code window, which has one copy only; the caption of the
 // log switch follows the detail window, which turns the log display off when it closes.
 void CallsignWindow::on_windows_changed() {
-    m_city_code_button->setEnabled(!m_session.is_loaded(city_window));
+    m_city_code_button->setEnabled(!m_session.window_loaded(city_window));
     show_log_switch();
 }
 
@@ -341,29 +346,29 @@ bool CallsignWindow::on_unload() {
 }
 
 void CallsignWindow::on_quit_click() {
-    end_proc(data(), m_session, u"終了しますか？(102)"_s, end_mode::ask_quit);
+    end_proc(data(), m_session, u"終了しますか？(102)"_s, EndMode::ask_quit);
 }
 
 void CallsignWindow::on_condition_click() {
     AppData& d = data();
-    d.dialog.condition_caller = this_window;
+    d.search.dialog.condition_caller = this_window;
     m_session.set_window_enabled(this_window, false);
     m_session.load_window(condition_window);
     // The dialog enables this window again when it closes. Where no dialog opened, nothing
     // would, so the window is enabled here rather than left dead.
-    if (!m_session.is_loaded(condition_window)) {
-        d.dialog.condition_caller = 0;
+    if (!m_session.window_loaded(condition_window)) {
+        d.search.dialog.condition_caller = 0;
         m_session.set_window_enabled(this_window, true);
     }
 }
 
 void CallsignWindow::on_city_code_click() {
-    if (!m_session.is_loaded(city_window))
+    if (!m_session.window_loaded(city_window))
         m_session.load_window(city_window);
 }
 
 void CallsignWindow::show_empty_keyword_message(const QString& text) {
-    m_session.message_box(text, BoxButtons::Ok, false, data().title_short);
+    m_session.message_box(text, BoxButtons::Ok, false, data().settings.title_short);
 }
 
 void CallsignWindow::on_search_click() {
@@ -381,21 +386,21 @@ void CallsignWindow::on_close_click() {
 
 void CallsignWindow::on_log_click() {
     AppData& d = data();
-    if (d.log_visible == 0) {
-        d.log_visible = 1;
+    if (d.windows.log_visible == 0) {
+        d.windows.log_visible = 1;
         show_log_switch();
-        if (d.call_hits.call_hit_count > 0) {
+        if (d.search.call_hits.call_hit_count > 0) {
             if (m_result_list->count() > 0 && m_result_list->selectedItems().isEmpty())
                 m_result_list->setCurrentRow(0);
             show_selected_contact();
             refresh_count_message();
         }
     } else {
-        d.log_visible = 0;
+        d.windows.log_visible = 0;
         show_log_switch();
         // Closed without letting pending events run here: the detail window goes from the
         // event loop, after this handler.
-        if (m_session.is_loaded(detail_window))
+        if (m_session.window_loaded(detail_window))
             m_session.close_window(detail_window);
         refresh_count_message();
     }
@@ -407,7 +412,7 @@ void CallsignWindow::on_result_select() {
     if (!selected)
         return;
     const int32_t k = *selected;
-    if (k != no_qso && k != data().detail.detail_qso)
+    if (k != no_qso && k != data().search.detail.detail_qso)
         show_selected_contact();
 }
 
@@ -470,12 +475,12 @@ void CallsignWindow::create_result_menu() {
         const bool has_lines = m_result_list->count() > 0;
         m_copy_action->setEnabled(has_lines && m_result_list->selected_value().has_value());
         m_copy_all_action->setEnabled(has_lines);
-        m_export_action->setEnabled(data().call_hits.call_hit_count > 0);
+        m_export_action->setEnabled(data().search.call_hits.call_hit_count > 0);
     });
 }
 
 void CallsignWindow::on_export_click() {
-    if (data().call_hits.call_hit_count <= 0)
+    if (data().search.call_hits.call_hit_count <= 0)
         return;
     const QString adi = u"ADIF (*.adi)"_s;
     const QString adx = u"ADIF XML (*.adx)"_s;
@@ -497,7 +502,7 @@ void CallsignWindow::on_export_click() {
 
 bool CallsignWindow::export_listed_contacts_to(const QString& path, const QString& format) {
     AppData& d = data();
-    const int32_t count = d.call_hits.call_hit_count;
+    const int32_t count = d.search.call_hits.call_hit_count;
     const bool with_progress = count >= export_progress_from;
     ProgressFeedback feedback(d, m_session);
     if (with_progress)
@@ -514,7 +519,7 @@ bool CallsignWindow::export_listed_contacts_to(const QString& path, const QStrin
     const QString text =
         written.ok() ? decimal(count) + u"件のデータを書き出しました。"_s + crlf() + written.target
                      : written.message_ja();
-    m_session.message_box(text, BoxButtons::Ok, !written.ok(), d.title_short);
+    m_session.message_box(text, BoxButtons::Ok, !written.ok(), d.settings.title_short);
     return written.ok();
 }
 

@@ -229,7 +229,7 @@ void CityCodeWindow::choose_status_filter(StatusFilter status) {
     show_search_method();
     // A listed search is run again under the new filter, as 検 索 would, unless it would only
     // bring up the empty-keyword message.
-    const bool keyword_search = data().conditions.city_search_method != city_search::by_pref;
+    const bool keyword_search = data().search.conditions.city_search_method != city_search::by_pref;
     if (m_result_list->count() > 0 && !(keyword_search && m_keyword_box->text().isEmpty()))
         on_search_click();
 }
@@ -248,7 +248,7 @@ QWidget* CityCodeWindow::totals_window() const {
 
 // form_setting(4): place, size and fonts from the window's row, then the resize rule.
 void CityCodeWindow::apply_form_layout() {
-    const FormLayoutRow& row = data().form_layout.row(this_window);
+    const FormLayoutRow& row = data().settings.form_layout.row(this_window);
     // The resize rule below settles the height; the width is the row's.
     place_window_from_row(*this, row, QSize());
 
@@ -280,26 +280,27 @@ void CityCodeWindow::set_header(const QString& text) {
 void CityCodeWindow::fill_prefecture_box() {
     AppData& d = data();
     m_prefecture_box->clear();
-    for (int n = 1; n <= pref_count && n <= d.refs.pref_name.size(); ++n)
-        m_prefecture_box->addItem(u"%1:"_s.arg(n, 2) + d.refs.pref_name[n], n);
-    if (d.pref_index < 1 || d.pref_index > pref_count)
-        d.pref_index = d.pref_index_default;
-    m_prefecture_box->setCurrentIndex(m_prefecture_box->findData(static_cast<int>(d.pref_index)));
+    for (int n = 1; n <= pref_count && n <= d.settings.refs.pref_name.size(); ++n)
+        m_prefecture_box->addItem(u"%1:"_s.arg(n, 2) + d.settings.refs.pref_name[n], n);
+    if (d.search.pref_index < 1 || d.search.pref_index > pref_count)
+        d.search.pref_index = d.search.pref_index_default;
+    m_prefecture_box->setCurrentIndex(
+        m_prefecture_box->findData(static_cast<int>(d.search.pref_index)));
 }
 
 void CityCodeWindow::load() {
     AppData& d = data();
-    d.city_hits.city_hit_count = 0;
+    d.search.city_hits.city_hit_count = 0;
     apply_form_layout();
     show_search_method();
     m_session.set_window_enabled(this_window, true);
     setEnabled(true);
     show();
     fill_prefecture_box();
-    if (d.conditions.band_digit1 == 0)
-        d.conditions.band_digit1 = band_digit1_default;
-    if (d.conditions.band_digit2 == 0)
-        d.conditions.band_digit2 = band_digit2_default;
+    if (d.search.conditions.band_digit1 == 0)
+        d.search.conditions.band_digit1 = band_digit1_default;
+    if (d.search.conditions.band_digit2 == 0)
+        d.search.conditions.band_digit2 = band_digit2_default;
     on_windows_changed();
     set_message(start_hint());
     set_header(QString());
@@ -313,16 +314,16 @@ void CityCodeWindow::load() {
 
 void CityCodeWindow::show_search_method() {
     const AppData& d = data();
-    const MethodTexts texts = method_texts(d.conditions.city_search_method);
+    const MethodTexts texts = method_texts(d.search.conditions.city_search_method);
     // The filter judges the first band column; one that shows no band (枠表示, 未表示) has no
     // status, so the filter is then neither offered nor named.
-    const int16_t column = d.conditions.band_digit1;
+    const int16_t column = d.search.conditions.band_digit1;
     const bool judged = column >= 1 && column <= all_bands_column;
     for (QAction* action :
          {m_show_all_action, m_show_not_worked_action, m_show_not_confirmed_action})
         action->setEnabled(judged);
-    setWindowTitle(u"都市Code検索 "_s + texts.method + u"["_s + d.title_short + u"] "_s + u"【"_s +
-                   d.conditions.mode_filter + u"】"_s +
+    setWindowTitle(u"都市Code検索 "_s + texts.method + u"["_s + d.settings.title_short + u"] "_s +
+                   u"【"_s + d.search.conditions.mode_filter + u"】"_s +
                    (judged ? status_caption(m_status) : QString()));
     m_keyword_label->setText(u"Keyword:"_s + texts.keyword_word);
     m_keyword_box->setVisible(texts.keyword_box);
@@ -333,14 +334,14 @@ void CityCodeWindow::fill_reading_box() {
     m_reading_box->clear();
     m_reading_box->addItems(reading_items());
     m_reading_box->setCurrentIndex(0);
-    const QString& initial = data().reading_initial;
+    const QString& initial = data().search.reading_initial;
     m_reading_box->setEditText(initial.isEmpty() ? all_readings_text() : initial);
 }
 
 void CityCodeWindow::set_list_tab_stop() {
     // Out of the tab order, but still focused by a click, as a list without hits is.
-    m_result_list->setFocusPolicy(data().city_hits.city_hit_count > 0 ? Qt::StrongFocus
-                                                                      : Qt::ClickFocus);
+    m_result_list->setFocusPolicy(data().search.city_hits.city_hit_count > 0 ? Qt::StrongFocus
+                                                                             : Qt::ClickFocus);
 }
 
 void CityCodeWindow::give_focus(QWidget* widget) {
@@ -355,7 +356,7 @@ void CityCodeWindow::give_focus(QWidget* widget) {
 }
 
 void CityCodeWindow::focus_input_box() {
-    const int16_t method = data().conditions.city_search_method;
+    const int16_t method = data().search.conditions.city_search_method;
     give_focus(method == city_search::by_code || method == city_search::by_area
                    ? static_cast<QWidget*>(m_keyword_box)
                    : m_prefecture_box);
@@ -364,20 +365,20 @@ void CityCodeWindow::focus_input_box() {
 void CityCodeWindow::place_focus() {
     AppData& d = data();
     if (isEnabled()) {
-        if (d.dialog.conditions_changed == 1) {
+        if (d.search.dialog.conditions_changed == 1) {
             focus_input_box();
         } else if (m_result_list->count() > 1) {
             if (m_result_list->selectedItems().isEmpty())
                 m_result_list->setCurrentRow(0);
             give_focus(m_result_list);
-        } else if (d.city_hits.city_hit_count == 1 && m_result_list->count() == 1) {
+        } else if (d.search.city_hits.city_hit_count == 1 && m_result_list->count() == 1) {
             m_result_list->setCurrentRow(0);
             give_focus(m_result_list);
         } else {
             focus_input_box();
         }
     }
-    d.dialog.conditions_changed = 0;
+    d.search.dialog.conditions_changed = 0;
 }
 
 void CityCodeWindow::show_result(const CityResultDisplay& shown) {
@@ -392,12 +393,12 @@ void CityCodeWindow::show_result(const CityResultDisplay& shown) {
 }
 
 void CityCodeWindow::take_reading_initial() {
-    data().reading_initial = m_reading_box->currentText();
+    data().search.reading_initial = m_reading_box->currentText();
 }
 
 void CityCodeWindow::search_by_keyword() {
     std::optional<CityResultDisplay> shown;
-    switch (data().conditions.city_search_method) {
+    switch (data().search.conditions.city_search_method) {
     case city_search::by_code:
         shown = search_disp_code(data(), m_session, m_keyword_box->text(), m_status);
         break;
@@ -422,20 +423,20 @@ void CityCodeWindow::search_by_prefecture() {
 void CityCodeWindow::hand_over_selected_code() {
     AppData& d = data();
     const std::optional<int32_t> selected = m_result_list->selected_value();
-    if (d.city_hits.city_hit_count == 0 || !selected)
+    if (d.search.city_hits.city_hit_count == 0 || !selected)
         return;
     const int32_t k = *selected;
-    if (k < 1 || k > d.master.city_count)
+    if (k < 1 || k > d.cities.master.city_count)
         return;
-    m_session.list_contacts_of_code(d.master.city_code.view(k).toString());
+    m_session.list_contacts_of_code(d.cities.master.city_code.view(k).toString());
 }
 
 void CityCodeWindow::activate() {
     AppData& d = data();
     // Coming back here before the callsign window's activation ran cancels a hand-over.
-    d.jump_pending = false;
+    d.search.jump_pending = false;
     show_search_method();
-    if (d.dialog.conditions_changed == 1)
+    if (d.search.dialog.conditions_changed == 1)
         set_message(city_condition_hint());
     set_list_tab_stop();
     place_focus();
@@ -443,7 +444,7 @@ void CityCodeWindow::activate() {
 
 // The callsign button opens the callsign search window, which has one copy only.
 void CityCodeWindow::on_windows_changed() {
-    m_callsign_button->setEnabled(!m_session.is_loaded(callsign_window));
+    m_callsign_button->setEnabled(!m_session.window_loaded(callsign_window));
 }
 
 void CityCodeWindow::fit_to_size() {
@@ -457,7 +458,7 @@ QString CityCodeWindow::last_window_quit_question() const {
 void CityCodeWindow::on_search_click() {
     AppData& d = data();
     take_reading_initial();
-    switch (d.conditions.city_search_method) {
+    switch (d.search.conditions.city_search_method) {
     case city_search::by_code:
     case city_search::by_area:
         search_by_keyword();
@@ -468,8 +469,9 @@ void CityCodeWindow::on_search_click() {
     default:
         break;
     }
-    if (const std::optional<QString> header = set_freq_title(
-            d.conditions.band_digit1, d.conditions.band_digit2, m_result_list->count()))
+    if (const std::optional<QString> header =
+            set_freq_title(d.search.conditions.band_digit1, d.search.conditions.band_digit2,
+                           m_result_list->count()))
         set_header(*header);
     place_focus();
     set_list_tab_stop();
@@ -480,7 +482,7 @@ void CityCodeWindow::on_close_click() {
 }
 
 void CityCodeWindow::on_quit_click() {
-    end_proc(data(), m_session, u"終了してもよいですか？(401)"_s, end_mode::ask_quit);
+    end_proc(data(), m_session, u"終了してもよいですか？(401)"_s, EndMode::ask_quit);
 }
 
 void CityCodeWindow::on_callsign_click() {
@@ -489,13 +491,13 @@ void CityCodeWindow::on_callsign_click() {
 
 void CityCodeWindow::on_condition_click() {
     AppData& d = data();
-    d.dialog.condition_caller = this_window;
+    d.search.dialog.condition_caller = this_window;
     m_session.set_window_enabled(this_window, false);
     m_session.load_window(condition_window);
 }
 
 void CityCodeWindow::on_prefecture_pick(int index) {
-    data().pref_index = static_cast<int16_t>(index + 1);
+    data().search.pref_index = static_cast<int16_t>(index + 1);
 }
 
 void CityCodeWindow::on_prefecture_double_click() {
@@ -506,7 +508,7 @@ void CityCodeWindow::on_prefecture_double_click() {
 
 void CityCodeWindow::on_keyword_key_down(int key_code) {
     if ((key_code == vk_page_up || key_code == vk_page_down) &&
-        m_session.is_loaded(callsign_window))
+        m_session.window_loaded(callsign_window))
         m_session.window(callsign_window)->activateWindow();
 }
 
@@ -536,7 +538,7 @@ bool CityCodeWindow::on_reading_char(int char_code) {
 }
 
 void CityCodeWindow::on_result_double_click() {
-    if (data().city_hits.city_hit_count > 0)
+    if (data().search.city_hits.city_hit_count > 0)
         hand_over_selected_code();
 }
 

@@ -271,7 +271,7 @@ void ConditionDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void ConditionDialog::apply_form_layout() {
-    const FormLayoutRow& row = data().form_layout.row(this_window);
+    const FormLayoutRow& row = data().settings.form_layout.row(this_window);
     place_window_from_row(*this, row, controls_extent);
     setFixedSize(size());
 
@@ -305,10 +305,10 @@ void ConditionDialog::apply_form_layout() {
 
 void ConditionDialog::set_caption() {
     const AppData& d = data();
-    const QString program = u"[ "_s + d.title_short + u"]"_s;
-    if (d.dialog.condition_caller == city_window)
+    const QString program = u"[ "_s + d.settings.title_short + u"]"_s;
+    if (d.search.dialog.condition_caller == city_window)
         setWindowTitle(u"都市Code検索条件設定　"_s + program);
-    else if (d.dialog.condition_caller == callsign_window)
+    else if (d.search.dialog.condition_caller == callsign_window)
         setWindowTitle(u"CALL索条件設定　"_s + program);
     else
         setWindowTitle(u"都市検索条件設定"_s);
@@ -316,14 +316,14 @@ void ConditionDialog::set_caption() {
 
 void ConditionDialog::set_main_windows_enabled(bool enabled) {
     for (const int window : {callsign_window, city_window}) {
-        if (m_session.is_loaded(window))
+        if (m_session.window_loaded(window))
             m_session.set_window_enabled(window, enabled);
     }
 }
 
 void ConditionDialog::load() {
     AppData& d = data();
-    SearchConditions& c = d.conditions;
+    SearchConditions& c = d.search.conditions;
     apply_form_layout();
     set_loaded();
     for (int g = group::deleted_cities; g <= group::call_search_item; ++g)
@@ -341,17 +341,17 @@ void ConditionDialog::load() {
         city_class_box(i)->setChecked(c.city_class_of(i) == 1);
     select_option(m_deleted_city_option, c.deleted_city_select);
     fill_date_boxes();
-    d.dialog.snapshot_date = c.search_date;
-    d.dialog.snapshot_relation = c.date_relation;
+    d.search.dialog.snapshot_date = c.search_date;
+    d.search.dialog.snapshot_relation = c.date_relation;
     select_option(m_search_item_option, c.call_search_item);
     fill_mode_combo();
 
-    if (d.dialog.condition_caller == city_window) {
+    if (d.search.dialog.condition_caller == city_window) {
         for (const int g : {group::deleted_cities, group::search_method, group::city_classes,
                             group::bands, group::date, group::mode})
             set_group_enabled(g, true);
         set_group_enabled(group::call_search_item, false);
-    } else if (d.dialog.condition_caller == callsign_window) {
+    } else if (d.search.dialog.condition_caller == callsign_window) {
         enable_band_group_by_search_item();
         for (const int g : {group::deleted_cities, group::search_method, group::city_classes})
             set_group_enabled(g, false);
@@ -365,7 +365,7 @@ void ConditionDialog::load() {
 // so that the box always names a band and applying stores one.
 void ConditionDialog::fill_band_combo(QComboBox* combo, int16_t& band_digit, int16_t band_default) {
     combo->clear();
-    const OneBased<QString>& labels = data().refs.band_label;
+    const OneBased<QString>& labels = data().settings.refs.band_label;
     for (int i = 1; i <= band_count && i <= labels.size(); ++i)
         combo->addItem(labels[i], i);
     if (band_digit < 1 || band_digit > band_count)
@@ -377,9 +377,9 @@ void ConditionDialog::fill_mode_combo() {
     const AppData& d = data();
     m_mode_box->clear();
     m_mode_box->addItem(all_modes_text());
-    for (int i = 1; i <= d.modes.mode_count; ++i)
-        m_mode_box->addItem(d.modes.mode_list[i]);
-    const QString& filter = d.conditions.mode_filter;
+    for (int i = 1; i <= d.log.modes.mode_count; ++i)
+        m_mode_box->addItem(d.log.modes.mode_list[i]);
+    const QString& filter = d.search.conditions.mode_filter;
     show_combo_text(m_mode_box, filter.isEmpty() ? all_modes_text() : filter);
 }
 
@@ -391,7 +391,7 @@ void ConditionDialog::set_date_boxes_enabled(bool enabled) {
 }
 
 void ConditionDialog::fill_date_boxes() {
-    const SearchConditions& c = data().conditions;
+    const SearchConditions& c = data().search.conditions;
     set_date_boxes_enabled(true);
     const DateDisplay shown = split_search_date(c.search_date, today_text(QDate::currentDate()));
     const std::array lists{&shown.year_list, &shown.month_list, &shown.day_list};
@@ -476,7 +476,7 @@ void ConditionDialog::on_date_box_pick(int index) {
 }
 
 void ConditionDialog::store_controls() {
-    SearchConditions& c = data().conditions;
+    SearchConditions& c = data().search.conditions;
     for (int i = 1; i <= 5; ++i)
         c.city_class_of(i) = city_class_box(i)->isChecked() ? 1 : 0;
     const std::array<std::pair<QComboBox*, int16_t*>, 2> bands{
@@ -505,19 +505,20 @@ void ConditionDialog::on_apply_click() {
     for (int g = group::deleted_cities; g <= group::call_search_item; ++g)
         set_group_enabled(g, true);
     store_controls();
-    if (needs_work_table_rebuild(d.dialog.snapshot_date, d.dialog.snapshot_relation,
-                                 d.conditions.search_date, d.conditions.date_relation)) {
+    if (needs_work_table_rebuild(d.search.dialog.snapshot_date, d.search.dialog.snapshot_relation,
+                                 d.search.conditions.search_date,
+                                 d.search.conditions.date_relation)) {
         m_applying = true;
         ProgressFeedback feedback(d, m_session);
         set_code_data(d, feedback);
         m_applying = false;
     }
-    d.dialog.conditions_changed = 1;
+    d.search.dialog.conditions_changed = 1;
     close();
 }
 
 void ConditionDialog::on_cancel_click() {
-    data().dialog.conditions_changed = 0;
+    data().search.dialog.conditions_changed = 0;
     close();
 }
 
@@ -525,7 +526,7 @@ bool ConditionDialog::on_unload() {
     if (m_applying)
         return false;
     set_main_windows_enabled(true);
-    data().dialog.condition_caller = 0;
+    data().search.dialog.condition_caller = 0;
     return true;
 }
 

@@ -171,7 +171,7 @@ void DetailWindow::create_labels() {
 
 // Every label row moves by detail_label_offset; the ruling and the close hint stay put.
 void DetailWindow::place_label_rows() {
-    const int offset = data().detail_label_offset;
+    const int offset = data().settings.detail_label_offset;
     for (const LabelDesign& design : label_designs())
         table_label(design.index)
             ->setGeometry(
@@ -180,7 +180,7 @@ void DetailWindow::place_label_rows() {
 
 // form_setting(2): place, size and fonts from the window's row.
 void DetailWindow::apply_form_layout() {
-    const FormLayoutRow& row = data().form_layout.row(this_window);
+    const FormLayoutRow& row = data().settings.form_layout.row(this_window);
     place_window_from_row(*this, row, controls_extent);
     setFixedSize(size());
     setFont(layout_window_font(row, u"Terminal"_s, 9.75));
@@ -194,7 +194,7 @@ void DetailWindow::load() {
     AppData& d = data();
     apply_form_layout();
     place_label_rows();
-    setWindowTitle(u"ログデータ詳細表示  "_s + u"[ "_s + d.title_long + u"]"_s);
+    setWindowTitle(u"ログデータ詳細表示  "_s + u"[ "_s + d.settings.title_long + u"]"_s);
     m_close_hint_label->setText(
         label_shown_text(u"右上×印"_s + crlf() + u"クリック"_s + crlf() + u"で閉じる"_s));
     show();
@@ -207,8 +207,8 @@ void DetailWindow::load() {
 void DetailWindow::activate() {
     AppData& d = data();
     for (int i = 1; i <= 16; ++i)
-        set_label_text_with_tooltip_when_cut(*table_label(i), d.detail.text(i));
-    if (m_session.is_loaded(callsign_window) && !m_session.is_loaded(condition_window)) {
+        set_label_text_with_tooltip_when_cut(*table_label(i), d.search.detail.text(i));
+    if (m_session.window_loaded(callsign_window) && !m_session.window_loaded(condition_window)) {
         m_session.set_window_enabled(callsign_window, true);
         m_session.window(callsign_window)->activateWindow();
     }
@@ -216,7 +216,7 @@ void DetailWindow::activate() {
 
 // Closing the window turns the log display off; the callsign window shows that on its switch.
 bool DetailWindow::on_unload() {
-    data().log_visible = 0;
+    data().windows.log_visible = 0;
     return true;
 }
 

@@ -37,17 +37,12 @@ bool ProgramWindow::numbered() const {
 
 void ProgramWindow::store_layout() {
     if (numbered())
-        store_window_place(*this, data().form_layout.row(m_number));
+        store_window_place(*this, data().settings.form_layout.row(m_number));
 }
 
 void ProgramWindow::set_loaded_flag(bool loaded) {
     m_loaded = loaded;
     m_activating = false;
-    if (!numbered())
-        return;
-    // The core (progress driver, termination, state file) reads which windows are loaded.
-    data().windows.form_activating(m_number) = 0;
-    data().windows.form_loaded(m_number) = loaded ? 1 : 0;
 }
 
 void ProgramWindow::set_loaded() {
@@ -68,10 +63,10 @@ bool ProgramWindow::unload() {
     // The quit question comes first: a No leaves the window open with nothing changed. Going on
     // closing after No would end the process without the termination sequence, so the state
     // file would not be written.
-    if (!question.isEmpty() && !m_session.is_loaded(other_main) &&
-        data().app_stage != stage::terminating) {
+    if (!question.isEmpty() && !m_session.window_loaded(other_main) &&
+        data().app_stage != RunStage::terminating) {
         // Yes ends the program inside this call; it returns only on No.
-        end_proc(data(), m_session, question, end_mode::ask_quit);
+        end_proc(data(), m_session, question, EndMode::ask_quit);
         return false;
     }
     if (!on_unload())
@@ -96,7 +91,7 @@ void ProgramWindow::fit_list_and_buttons(QWidget* list, const ResizeRule& rule) 
     ResizableControls controls{list, {}};
     for (QPushButton* button : m_buttons)
         controls.buttons.append(button);
-    apply_resize_rule(*this, rule, data().form_layout.row(m_number), controls);
+    apply_resize_rule(*this, rule, data().settings.form_layout.row(m_number), controls);
 }
 
 void ProgramWindow::resizeEvent(QResizeEvent* event) {

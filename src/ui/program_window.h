@@ -13,8 +13,8 @@
 //   lets pending events run: event processing inside Qt's delivery of an activation is how a closed
 //   window received events after it was freed.
 // - Loading. The session creates the window and calls its load(), which ends with
-//   set_loaded(); from then on the window counts as loaded (is_loaded(), and form_loaded(number)
-//   is 1 for the core) until it closes.
+//   set_loaded(); from then on the window counts as loaded (is_loaded(), and the session's
+//   window_loaded(number), which the core asks through the toolkit) until it closes.
 // - Closing. closeEvent asks first whether the window may close: the last of the two main
 //   windows (callsign search, city-code search) asks whether to quit, and Yes ends the program;
 //   then the window's on_unload, which may keep the window open. A window that closes stops

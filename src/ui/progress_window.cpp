@@ -43,7 +43,7 @@ ProgressWindow::ProgressWindow(UiSession& session)
     // Every search opens and closes it; creating and destroying a window each time costs more
     // than a search of a few hundred hits.
     keep_when_closed();
-    setWindowTitle(data().title_long);
+    setWindowTitle(data().settings.title_long);
     create_controls();
 }
 
@@ -55,7 +55,7 @@ void ProgressWindow::create_controls() {
 }
 
 void ProgressWindow::apply_form_layout() {
-    const FormLayoutRow& row = data().form_layout.row(window_number);
+    const FormLayoutRow& row = data().settings.form_layout.row(window_number);
     setFont(layout_window_font(row, design_font, design_window_points));
     m_task_label->setFont(layout_group_font(row, 1, design_font, design_label1_points));
     m_count_label->setFont(layout_group_font(row, 2, design_font, design_count_points));
@@ -82,7 +82,7 @@ void ProgressWindow::set_label(int label, const QString& text) {
 }
 
 void ProgressWindow::activate() {
-    ProgressState& progress = data().progress;
+    ProgressState& progress = data().windows.progress;
     if (!progress.progress_text1.isEmpty())
         m_task_label->setText(label_shown_text(progress.progress_text1));
     else

@@ -176,7 +176,7 @@ ProgramWindow* UiSession::window(int number) const {
     return valid_window(number) ? m_windows[slot(number)].data() : nullptr;
 }
 
-bool UiSession::is_loaded(int number) const {
+bool UiSession::window_loaded(int number) const {
     const ProgramWindow* w = window(number);
     return w != nullptr && w->is_loaded();
 }
@@ -192,7 +192,7 @@ void UiSession::list_contacts_of_code(const QString& code) {
     // A callsign window that is not loaded opens first. The focus does not come back to the
     // city-code window in between: activations arrive after this call, and that window's own
     // activation would cancel the hand-over.
-    const bool opened_now = !is_loaded(callsign_window);
+    const bool opened_now = !window_loaded(callsign_window);
     if (opened_now)
         load_window(callsign_window);
     if (CallsignWindow* w = callsign())
@@ -268,7 +268,7 @@ void UiSession::release_window_input(int window_number, bool enabled) {
 }
 
 void UiSession::load_window(int window_number) {
-    if (!valid_window(window_number) || is_loaded(window_number))
+    if (!valid_window(window_number) || window_loaded(window_number))
         return;
     // The window is in its slot before its load handling runs, so that the handling (and what it
     // calls, such as the progress driver) finds it by number.
@@ -282,7 +282,7 @@ void UiSession::load_window(int window_number) {
 }
 
 void UiSession::close_window(int window_number) {
-    if (!is_loaded(window_number))
+    if (!window_loaded(window_number))
         return;
     ProgramWindow* w = window(window_number);
     if (is_kept_window(w))
@@ -292,7 +292,7 @@ void UiSession::close_window(int window_number) {
 }
 
 void UiSession::store_window_layout(int window_number) {
-    if (is_loaded(window_number))
+    if (window_loaded(window_number))
         window(window_number)->store_layout();
 }
 

@@ -36,6 +36,8 @@ public:
                           const QString& caption) override;
     void yield() override;
     [[noreturn]] void end_process(int exit_code) override;
+    // Whether window `number` exists and its load handling has finished.
+    bool window_loaded(int number) const override;
     bool window_enabled(int window) override;
     void set_window_enabled(int window, bool enabled) override;
     void hold_window_input(int window) override;
@@ -55,8 +57,6 @@ public:
     CityCodeWindow* city_code() const;
     ProgressWindow* progress() const;
     ProgramWindow* window(int number) const;
-    // Whether window `number` exists and its load handling has finished.
-    bool is_loaded(int number) const;
 
     // The hand-over from the city-code window: the callsign search window (opened first when it
     // is not) searches the contacts of the city code and takes the focus.

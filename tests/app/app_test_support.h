@@ -45,13 +45,13 @@ inline std::vector<fixture::CityFixture> one_city() {
 class AppFixture : public ::testing::Test {
 protected:
     AppFixture() : toolkit(&data) {
-        set_titles(data);
-        data.paths.ini_path = state_folder.file(QStringLiteral("RUSKEL.INI"));
+        set_titles(data.settings);
+        data.settings.paths.ini_path = state_folder.file(QStringLiteral("RUSKEL.INI"));
         data.state_file_read = true;
     }
 
     // 1 when the run wrote the state file where its paths name it, else 0.
-    int state_file_writes() const { return QFile::exists(data.paths.ini_path) ? 1 : 0; }
+    int state_file_writes() const { return QFile::exists(data.settings.paths.ini_path) ? 1 : 0; }
 
     // Runs f and expects it to end the process; returns the exit code.
     int expect_process_end(const std::function<void()>& f) {

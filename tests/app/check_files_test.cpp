@@ -4,6 +4,7 @@
 
 #include "app/reference_tables.h"
 #include "app_test_support.h"
+#include "support/message_number.h"
 
 #include <QFile>
 #include <limits>
@@ -22,7 +23,7 @@ Capacities with_lists(int32_t qso, std::array<int16_t, 6> lists) {
 
 TEST(SettleCapacities, UnsetValuesTakeTheDefaults) {
     Capacities c;
-    EXPECT_TRUE(settle_capacities(c).isEmpty());
+    EXPECT_TRUE(settle_capacities(c).ok());
     EXPECT_EQ(c.qso_capacity, 10000);
     EXPECT_EQ(c.city_list_capacity, (std::array<int16_t, 6>{750, 650, 250, 2700, 2200, 600}));
     EXPECT_EQ(c.city_capacity, 4350);
@@ -32,7 +33,7 @@ TEST(SettleCapacities, UnsetValuesTakeTheDefaults) {
 
 TEST(SettleCapacities, SetValuesAreKeptAndOnlyListsOneToFourMakeTheMaster) {
     Capacities c = with_lists(40000, {10, 0, 30, 40, 5000, 6000});
-    EXPECT_TRUE(settle_capacities(c).isEmpty());
+    EXPECT_TRUE(settle_capacities(c).ok());
     EXPECT_EQ(c.qso_capacity, 40000);
     EXPECT_EQ(c.call_hit_capacity(), 40000); // above 16 bits: QSO indexes are 32-bit
     EXPECT_EQ(c.city_capacity, 10 + 650 + 30 + 40);
@@ -62,7 +63,9 @@ TEST(SettleCapacities, RefusesWhatTheTablesCannotHold) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Capacities capacities = c.capacities;
-        EXPECT_EQ(settle_capacities(capacities), c.message);
+        const Result<> settled = settle_capacities(capacities);
+        EXPECT_EQ(settled.message(), c.message);
+        EXPECT_EQ(settled.message_number(), ruskel::testing::message_number_in(c.message));
     }
 }
 
@@ -71,11 +74,13 @@ TEST(MissingFileMessage, ReportsTheFirstMissingFileOnly) {
     DataPaths paths = default_paths(folder.path());
     const QString dbs = paths.dbs_path;
     const QString dbr = paths.dbr_path;
-    EXPECT_EQ(missing_file_message(paths),
+    EXPECT_EQ(missing_file_message(paths).message(),
               u"HAMLOG.DBSﾌｧｲﾙ ["_s + dbs + u"]"_s + crlf + u"が見つかりませんでした。(001)"_s);
+    EXPECT_EQ(missing_file_message(paths).message_number(), 1);
     folder.write(u"HAMLOG.DBS"_s, QByteArrayLiteral("x"));
-    EXPECT_EQ(missing_file_message(paths),
+    EXPECT_EQ(missing_file_message(paths).message(),
               u"HAMLOG.DBRﾌｧｲﾙ ["_s + dbr + u"]"_s + crlf + u"が見つかりませんでした。(002)"_s);
+    EXPECT_EQ(missing_file_message(paths).message_number(), 2);
     folder.write(u"HAMLOG.DBR"_s, QByteArrayLiteral("x"));
 
     struct Case {
@@ -88,51 +93,53 @@ TEST(MissingFileMessage, ReportsTheFirstMissingFileOnly) {
                           Case{u"HAMLOG.MSTX"_s, u"HAMLOG.MASﾌｧｲﾙ ["_s}}) {
         SCOPED_TRACE(c.name.toStdString());
         paths.mas_path = folder.file(c.name);
-        EXPECT_EQ(missing_file_message(paths),
+        EXPECT_EQ(missing_file_message(paths).message(),
                   c.head + paths.mas_path + u"]"_s + crlf + u"が見つかりませんでした。(003)"_s);
+        EXPECT_EQ(missing_file_message(paths).message_number(), 3);
     }
     folder.write(u"HAMLOG.MSTX"_s, QByteArrayLiteral("x"));
-    EXPECT_EQ(missing_file_message(paths), QString());
+    EXPECT_EQ(missing_file_message(paths).message(), QString());
+    EXPECT_TRUE(missing_file_message(paths).ok());
 }
 
 class CheckFilesTest : public AppFixture {
 protected:
-    CheckFilesTest() { data.paths = default_paths(folder.path()); }
+    CheckFilesTest() { data.settings.paths = default_paths(folder.path()); }
     // What start-up does with the report: a fatal ending that leaves the state file alone.
     void check_files() {
-        if (const QString report = check_files_report(data); !report.isEmpty())
-            end_proc_fatal(data, toolkit, report, end_mode::fatal_no_save);
+        if (const Result<> checked = check_files_report(data); !checked.ok())
+            end_proc_fatal(data, toolkit, checked.message(), EndMode::fatal_no_save);
     }
     TempFolder folder;
 };
 
 TEST_F(CheckFilesTest, AllocatesEveryTableAtTheSettledCapacities) {
     ASSERT_TRUE(fixture::write_folder(folder.path(), two_contacts(), one_city()));
-    data.jump_pending = 1;
-    data.qso_count = 7;
+    data.search.jump_pending = 1;
     check_files();
     EXPECT_TRUE(toolkit.boxes().empty());
-    EXPECT_EQ(data.jump_pending, 0);
-    EXPECT_EQ(data.qso_count, 0);
+    EXPECT_EQ(data.search.jump_pending, 0);
+    EXPECT_EQ(data.log.contact_count(), 0);
     // The contact rows, the remarks columns, the mode list and the status texts take the size
     // their file gives: their readers allocate them, once.
     for (bool allocated :
-         {data.qso_table.allocated(), data.remarks.qso_qth.allocated(),
-          data.remarks.qso_remarks1.allocated(), data.remarks.qso_remarks2.allocated(),
-          data.modes.mode_list.allocated(), data.city_status_text.allocated()})
+         {data.log.qso_table.allocated(), data.log.remarks.qso_qth.allocated(),
+          data.log.remarks.qso_remarks1.allocated(), data.log.remarks.qso_remarks2.allocated(),
+          data.log.modes.mode_list.allocated(), data.cities.city_status_text.allocated()})
         EXPECT_FALSE(allocated);
     const std::array<int32_t, 6> lists{750, 650, 250, 2700, 2200, 600};
     for (int k = 1; k <= 6; ++k)
-        EXPECT_EQ(data.master.kind_list(k).size(), lists[static_cast<size_t>(k - 1)]) << k;
+        EXPECT_EQ(data.cities.master.kind_list(k).size(), lists[static_cast<size_t>(k - 1)]) << k;
     for (int32_t size :
-         {data.master.city_code.size(), data.master.city_pref.size(), data.master.city_name.size(),
-          data.master.city_deleted.size(), data.master.city_kind.size(),
-          data.master.city_reading.size(), data.master.city_area.size(),
-          data.city_work_table.size(), data.city_hits.city_hit_index.size()})
+         {data.cities.master.city_code.size(), data.cities.master.city_pref.size(),
+          data.cities.master.city_name.size(), data.cities.master.city_deleted.size(),
+          data.cities.master.city_kind.size(), data.cities.master.city_reading.size(),
+          data.cities.master.city_area.size(), data.cities.city_work_table.size(),
+          data.search.city_hits.city_hit_index.size()})
         EXPECT_EQ(size, 4350);
-    EXPECT_EQ(data.city_hits.city_hit_capacity(), 4350);
-    EXPECT_EQ(data.call_hits.call_hit_index.size(), 10000);
-    EXPECT_EQ(data.call_hits.call_hit_capacity(), 10000);
+    EXPECT_EQ(data.search.city_hits.city_hit_capacity(), 4350);
+    EXPECT_EQ(data.search.call_hits.call_hit_index.size(), 10000);
+    EXPECT_EQ(data.search.call_hits.call_hit_capacity(), 10000);
 }
 
 TEST_F(CheckFilesTest, MissingFileEndsTheProgramWithoutWritingState) {
@@ -142,9 +149,9 @@ TEST_F(CheckFilesTest, MissingFileEndsTheProgramWithoutWritingState) {
     const int code = expect_process_end([&] { check_files(); });
     EXPECT_EQ(code, 1);
     ASSERT_EQ(toolkit.boxes().size(), 1u);
-    EXPECT_EQ(toolkit.boxes()[0].text, u"HAMLOG.DBSﾌｧｲﾙ ["_s + data.paths.dbs_path + u"]"_s + crlf +
-                                           u"が見つかりませんでした。(001)"_s + crlf + crlf +
-                                           u"強制終了します。"_s);
+    EXPECT_EQ(toolkit.boxes()[0].text, u"HAMLOG.DBSﾌｧｲﾙ ["_s + data.settings.paths.dbs_path +
+                                           u"]"_s + crlf + u"が見つかりませんでした。(001)"_s +
+                                           crlf + crlf + u"強制終了します。"_s);
     EXPECT_EQ(toolkit.boxes()[0].caption, u"RUSKEL Ver.1.4a"_s);
     EXPECT_EQ(toolkit.label2_history().mid(1), countdown_texts());
     EXPECT_EQ(state_file_writes(), 0);
@@ -152,27 +159,27 @@ TEST_F(CheckFilesTest, MissingFileEndsTheProgramWithoutWritingState) {
 }
 
 TEST_F(CheckFilesTest, RefusedCapacityIsReportedBeforeAnythingIsAllocated) {
-    data.capacities.list_capacity(2) = -5;
+    data.log.capacities.list_capacity(2) = -5;
     const int code = expect_process_end([&] { check_files(); });
     EXPECT_EQ(code, 1);
     ASSERT_EQ(toolkit.boxes().size(), 1u);
     EXPECT_EQ(toolkit.boxes()[0].text,
               u"RUSKEL.CFGで設定された郡の最大処理個数[-5]が負の値です。(004)"_s + crlf + crlf +
                   u"強制終了します。"_s);
-    EXPECT_FALSE(data.qso_table.allocated());
+    EXPECT_FALSE(data.log.qso_table.allocated());
     EXPECT_EQ(state_file_writes(), 0);
 }
 
 TEST_F(CheckFilesTest, TablesTooLargeForTheMemoryAreReportedNotCrashed) {
     // About 300 GB of contact rows: more than this machine has, so the tables are refused
     // before they are tried, also where the system would promise any amount of memory.
-    data.capacities.qso_capacity = std::numeric_limits<int32_t>::max();
+    data.log.capacities.qso_capacity = std::numeric_limits<int32_t>::max();
     const int code = expect_process_end([&] { check_files(); });
     EXPECT_EQ(code, 1);
     ASSERT_EQ(toolkit.boxes().size(), 1u);
     EXPECT_TRUE(toolkit.boxes()[0].text.contains(u"(007)"_s))
         << toolkit.boxes()[0].text.toStdString();
-    EXPECT_FALSE(data.qso_table.allocated());
+    EXPECT_FALSE(data.log.qso_table.allocated());
     EXPECT_EQ(toolkit.label2_history().last(), u"step 0"_s);
 }
 

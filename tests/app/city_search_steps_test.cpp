@@ -15,15 +15,15 @@ namespace {
 class CitySearchStepsTest : public AppFixture {
 protected:
     CitySearchStepsTest() {
-        fill_reference_tables(data.refs);
-        data.marks = default_status_marks();
-        data.conditions = default_search_conditions(u"2024-05-07");
-        data.master = test_master.master;
-        data.city_status_text = test_master.city_status_text;
-        data.capacities = test_master.capacities;
-        data.city_work_table.allocate(data.capacities.city_capacity);
-        data.city_hits.city_hit_index.allocate(data.capacities.city_hit_capacity());
-        data.paths.cfg_path = u"/home/op/RUSKEL.CFG"_s;
+        fill_reference_tables(data.settings.refs);
+        data.settings.marks = default_status_marks();
+        data.search.conditions = default_search_conditions(u"2024-05-07");
+        data.cities.master = test_master.master;
+        data.cities.city_status_text = test_master.city_status_text;
+        data.log.capacities = test_master.capacities;
+        data.cities.city_work_table.allocate(data.log.capacities.city_capacity);
+        data.search.city_hits.city_hit_index.allocate(data.log.capacities.city_hit_capacity());
+        data.settings.paths.cfg_path = u"/home/op/RUSKEL.CFG"_s;
     }
     static QStringList texts(const std::optional<CityResultDisplay>& display) {
         QStringList lines;
@@ -36,7 +36,7 @@ protected:
         QStringList texts;
         for (const RecordedBox& box : toolkit.boxes()) {
             EXPECT_EQ(box.buttons, BoxButtons::Ok);
-            EXPECT_EQ(box.caption, data.title_short);
+            EXPECT_EQ(box.caption, data.settings.title_short);
             texts.append(box.text);
         }
         return texts;
@@ -48,10 +48,10 @@ protected:
 TEST_F(CitySearchStepsTest, CodeSearchRunsInsideTheProgressWindow) {
     const auto display = search_disp_code(data, toolkit, u"０１##"_s);
     EXPECT_EQ(texts(display), (QStringList{u"0101"_s, u"0102"_s, u"0103"_s, u"0104"_s}));
-    EXPECT_EQ(data.city_hits.city_hit_count, 4);
+    EXPECT_EQ(data.search.city_hits.city_hit_count, 4);
     EXPECT_TRUE(boxes().isEmpty());
     EXPECT_EQ(toolkit.load_count(5), 1);
-    EXPECT_FALSE(toolkit.loaded(5));
+    EXPECT_FALSE(toolkit.window_loaded(5));
     EXPECT_EQ(toolkit.label2_history().first(), QString());
     EXPECT_EQ(toolkit.events().first(), u"load 5"_s);
     EXPECT_EQ(toolkit.events().last(), u"close 5"_s);
@@ -59,12 +59,12 @@ TEST_F(CitySearchStepsTest, CodeSearchRunsInsideTheProgressWindow) {
 
 TEST_F(CitySearchStepsTest, MessagesLeaveTheListAndSayWhatToType) {
     ASSERT_TRUE(search_disp_code(data, toolkit, u"01*"_s));
-    ASSERT_EQ(data.city_hits.city_hit_count, 9);
+    ASSERT_EQ(data.search.city_hits.city_hit_count, 9);
 
     EXPECT_EQ(search_disp_code(data, toolkit, QString()), std::nullopt);
-    EXPECT_EQ(data.city_hits.city_hit_count, 9); // (421) keeps the hits
+    EXPECT_EQ(data.search.city_hits.city_hit_count, 9); // (421) keeps the hits
     EXPECT_EQ(search_adrs_area(data, toolkit, u"８"_s), std::nullopt);
-    EXPECT_EQ(data.city_hits.city_hit_count, 0); // the area search reset it first
+    EXPECT_EQ(data.search.city_hits.city_hit_count, 0); // the area search reset it first
     EXPECT_EQ(search_adrs_area(data, toolkit, u"x"_s), std::nullopt);
     EXPECT_EQ(boxes(), (QStringList{u"検索文字列が設定されていません。(421)"_s,
                                     u"検索文字列の先頭を 0 ～ 9 に設定して下さい。(438)"_s,
@@ -73,7 +73,7 @@ TEST_F(CitySearchStepsTest, MessagesLeaveTheListAndSayWhatToType) {
 }
 
 TEST_F(CitySearchStepsTest, AreaSearchReadsTheFirstDigitOnly) {
-    data.conditions.city_class = {1, 0, 0, 0, 0};
+    data.search.conditions.city_class = {1, 0, 0, 0, 0};
     const QStringList cities{u"0101"_s, u"0102"_s, u"0103"_s, u"0104"_s};
     EXPECT_EQ(texts(search_adrs_area(data, toolkit, u"8"_s)), cities);
     EXPECT_EQ(texts(search_adrs_area(data, toolkit, u"8xyz"_s)), cities);
@@ -81,11 +81,11 @@ TEST_F(CitySearchStepsTest, AreaSearchReadsTheFirstDigitOnly) {
 }
 
 TEST_F(CitySearchStepsTest, PrefectureSearchFallsBackToTheSavedAndTheDefaultPrefecture) {
-    data.pref_index = 0;
+    data.search.pref_index = 0;
     EXPECT_EQ(texts(search_adrs_pref(data, toolkit, std::nullopt)),
               (QStringList{u"1002"_s, u"100101"_s}));
-    data.pref_index = 1;
-    data.reading_initial = u"あ"_s;
+    data.search.pref_index = 1;
+    data.search.reading_initial = u"あ"_s;
     EXPECT_EQ(texts(search_adrs_pref(data, toolkit, std::nullopt)), QStringList{u"0104"_s});
     const int loads = toolkit.load_count(5);
     EXPECT_EQ(search_adrs_pref(data, toolkit, 47), std::nullopt); // prefecture 48
@@ -94,7 +94,7 @@ TEST_F(CitySearchStepsTest, PrefectureSearchFallsBackToTheSavedAndTheDefaultPref
 }
 
 TEST_F(CitySearchStepsTest, OverflowIsShownWhileTheProgressWindowIsUpAndTheHitsStay) {
-    data.city_hits.city_hit_index.allocate(3);
+    data.search.city_hits.city_hit_index.allocate(3);
     const auto display = search_disp_code(data, toolkit, u"01*"_s);
     EXPECT_EQ(texts(display), (QStringList{u"0101"_s, u"0102"_s, u"0103"_s}));
     ASSERT_EQ(boxes().size(), 1);

@@ -105,7 +105,7 @@ TEST_F(HostileStartup, MemoryThatRunsOutWhileLoadingIsANumberedMessageNotAnAbort
     };
     const auto reading = [this](const QString& file) {
         return [path = folder.file(file)](const AppData& d, const FakeToolkit& t) {
-            return d.app_stage != stage::terminating && t.progress_label(1).startsWith(path);
+            return d.app_stage != RunStage::terminating && t.progress_label(1).startsWith(path);
         };
     };
     const auto reader_message = [this](const QString& head, const QString& file,
@@ -122,7 +122,9 @@ TEST_F(HostileStartup, MemoryThatRunsOutWhileLoadingIsANumberedMessageNotAnAbort
         {"reading HAMLOG.MAS", reading(u"HAMLOG.MAS"_s),
          reader_message(u"HAMLOG.MASﾌｧｲﾙ ["_s, u"HAMLOG.MAS"_s, u"(024)"_s)},
         {"building the work table",
-         [](const AppData& d, const FakeToolkit&) { return d.app_stage == stage::master_loaded; },
+         [](const AppData& d, const FakeToolkit&) {
+             return d.app_stage == RunStage::master_loaded;
+         },
          [](const AppData&) {
              return u"メモリが不足しているため、データの読込を続けられません。(008)"_s;
          }},
@@ -171,7 +173,7 @@ TEST_F(HostileStartup, ALockThatNoLiveInstanceHoldsDoesNotKeepTheUserOut) {
         lock_file.write(c.contents);
         lock_file.close();
         run_startup(data, toolkit, environment);
-        EXPECT_TRUE(toolkit.loaded(callsign_window));
+        EXPECT_TRUE(toolkit.window_loaded(callsign_window));
         ASSERT_EQ(toolkit.boxes().size(), 1u); // only the first-run notice
         EXPECT_EQ(toolkit.boxes()[0].buttons, BoxButtons::OkCancel);
         EXPECT_FALSE(lock_is_free()); // this run holds it now
@@ -243,7 +245,7 @@ TEST_F(HostileStartup, ALockThatCannotBeCreatedStartsTheProgramUnguarded) {
         InstanceLock shape(environment.lock_dir);
         ASSERT_TRUE(c.prepare(shape.file_name()));
         run_startup(data, toolkit, environment);
-        EXPECT_TRUE(toolkit.loaded(callsign_window));
+        EXPECT_TRUE(toolkit.window_loaded(callsign_window));
         ASSERT_EQ(toolkit.boxes().size(), 1u);
         EXPECT_FALSE(toolkit.boxes()[0].text.contains(u"すでに開かれています"_s));
         EXPECT_EQ(data.instance_lock, nullptr);

@@ -13,9 +13,9 @@ namespace {
 class ProgressTest : public AppFixture {
 protected:
     void open(const QString& text1 = u"a"_s) {
-        disp_progress(data, toolkit, progress_mode::open, text1, u"0"_s, u" /  5"_s);
+        disp_progress(data, toolkit, ProgressMode::open, text1, u"0"_s, u" /  5"_s);
     }
-    void close() { disp_progress(data, toolkit, progress_mode::close, {}, {}, {}); }
+    void close() { disp_progress(data, toolkit, ProgressMode::close, {}, {}, {}); }
 };
 
 TEST_F(ProgressTest, RestoresEachWindowToTheStateItHadWhenTheWindowOpened) {
@@ -32,30 +32,30 @@ TEST_F(ProgressTest, RestoresEachWindowToTheStateItHadWhenTheWindowOpened) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AppData fresh;
-        set_titles(fresh);
+        set_titles(fresh.settings);
         FakeToolkit tk(&fresh);
         for (int w : c.loaded_enabled)
             tk.preset_window(w, true, true);
         for (int w : c.loaded_disabled)
             tk.preset_window(w, true, false);
-        disp_progress(fresh, tk, progress_mode::open, u"a"_s, u"0"_s, u"b"_s);
+        disp_progress(fresh, tk, ProgressMode::open, u"a"_s, u"0"_s, u"b"_s);
         for (int w = 1; w <= 4; ++w)
             EXPECT_FALSE(tk.enabled(w)) << "window " << w << " while the progress window is up";
-        EXPECT_TRUE(tk.loaded(5));
+        EXPECT_TRUE(tk.window_loaded(5));
         EXPECT_TRUE(tk.enabled(5));
-        disp_progress(fresh, tk, progress_mode::close, {}, {}, {});
+        disp_progress(fresh, tk, ProgressMode::close, {}, {}, {});
         for (int w : c.loaded_enabled)
             EXPECT_TRUE(tk.enabled(w)) << "window " << w;
         for (int w : c.loaded_disabled)
             EXPECT_FALSE(tk.enabled(w)) << "window " << w;
-        EXPECT_FALSE(tk.loaded(5));
+        EXPECT_FALSE(tk.window_loaded(5));
     }
 }
 
 TEST_F(ProgressTest, OpeningAtStartUpTouchesNoOtherWindow) {
     open(u"HAMLOG.DBS"_s + crlf + u"を読込中です。 暫くお待ち下さい。"_s);
     EXPECT_EQ(toolkit.events(), (QStringList{u"load 5"_s, u"enable 5 1"_s}));
-    EXPECT_EQ(toolkit.progress_caption(), data.title_long);
+    EXPECT_EQ(toolkit.progress_caption(), data.settings.title_long);
     EXPECT_EQ(toolkit.progress_label(1),
               u"HAMLOG.DBS"_s + crlf + u"を読込中です。 暫くお待ち下さい。"_s);
     EXPECT_EQ(toolkit.progress_label(2), u"0"_s);
@@ -68,7 +68,7 @@ TEST_F(ProgressTest, OpeningAtStartUpTouchesNoOtherWindow) {
 
 TEST_F(ProgressTest, SecondOpeningRetitlesTheSameWindow) {
     open(u"load"_s);
-    disp_progress(data, toolkit, progress_mode::open, u"check"_s, QString(), QString());
+    disp_progress(data, toolkit, ProgressMode::open, u"check"_s, QString(), QString());
     EXPECT_EQ(toolkit.load_count(5), 1);
     EXPECT_EQ(toolkit.progress_label(1), u"check"_s);
     EXPECT_EQ(toolkit.progress_label(2), QString());
@@ -77,17 +77,17 @@ TEST_F(ProgressTest, SecondOpeningRetitlesTheSameWindow) {
 
 TEST_F(ProgressTest, ClosingForgetsTheRememberedTexts) {
     open();
-    data.progress.progress_text1 = u"a"_s;
-    data.progress.progress_text3 = u" /  5"_s;
+    data.windows.progress.progress_text1 = u"a"_s;
+    data.windows.progress.progress_text3 = u" /  5"_s;
     close();
-    EXPECT_TRUE(data.progress.progress_text1.isEmpty());
-    EXPECT_TRUE(data.progress.progress_text3.isEmpty());
+    EXPECT_TRUE(data.windows.progress.progress_text1.isEmpty());
+    EXPECT_TRUE(data.windows.progress.progress_text3.isEmpty());
 }
 
 TEST_F(ProgressTest, OtherModesDoNothing) {
     toolkit.preset_window(1, true, true);
     for (int16_t mode : {int16_t{2}, int16_t{-1}, int16_t{100}})
-        disp_progress(data, toolkit, mode, u"a"_s, u"b"_s, u"c"_s);
+        disp_progress(data, toolkit, static_cast<ProgressMode>(mode), u"a"_s, u"b"_s, u"c"_s);
     EXPECT_TRUE(toolkit.events().isEmpty());
     EXPECT_TRUE(toolkit.enabled(1));
     EXPECT_EQ(toolkit.yields(), 0);
@@ -103,8 +103,8 @@ TEST_F(ProgressTest, LoaderFeedbackDrivesTheProgressWindow) {
     EXPECT_EQ(toolkit.label2_history(), (QStringList{u"0"_s, u"100"_s, u"200"_s}));
     ASSERT_EQ(toolkit.boxes().size(), 1u);
     EXPECT_EQ(toolkit.boxes()[0].buttons, BoxButtons::Ok);
-    EXPECT_EQ(toolkit.boxes()[0].caption, data.title_short);
-    EXPECT_FALSE(toolkit.loaded(5));
+    EXPECT_EQ(toolkit.boxes()[0].caption, data.settings.title_short);
+    EXPECT_FALSE(toolkit.window_loaded(5));
 }
 
 // A loader's run through the feedback on a clock the test moves: the window is opened, every
@@ -186,7 +186,7 @@ TEST_F(PacedProgressTest, TheLastCountIsShownBeforeTheWindowCloses) {
         QStringList seen;
         toolkit.on_yield = [&] {
             seen.append(toolkit.progress_label(2) +
-                        (toolkit.loaded(5) ? u" open"_s : u" closed"_s));
+                        (toolkit.window_loaded(5) ? u" open"_s : u" closed"_s));
         };
         feedback.progress_close();
         toolkit.on_yield = nullptr;
@@ -199,11 +199,11 @@ TEST_F(PacedProgressTest, TheLastCountIsShownBeforeTheWindowCloses) {
 TEST_F(ProgressTest, AbortClosesTheWindowWithoutRestoringOrForgetting) {
     ProgressFeedback feedback(data, toolkit);
     feedback.progress_open(u"a"_s, u"0"_s, u"b"_s);
-    data.progress.progress_text1 = u"a"_s;
+    data.windows.progress.progress_text1 = u"a"_s;
     feedback.progress_abort();
-    EXPECT_FALSE(toolkit.loaded(5));
-    EXPECT_EQ(data.windows.form_loaded(5), 0);
-    EXPECT_EQ(data.progress.progress_text1, u"a"_s);
+    EXPECT_FALSE(toolkit.window_loaded(5));
+    EXPECT_FALSE(toolkit.window_loaded(5));
+    EXPECT_EQ(data.windows.progress.progress_text1, u"a"_s);
 }
 
 } // namespace

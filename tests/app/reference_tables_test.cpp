@@ -64,25 +64,23 @@ class InitDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int w = 1; w <= window_count; ++w) {
-            m_data.windows.form_loaded(w) = 1;
-            m_data.windows.form_activating(w) = 1;
-            FormLayoutRow& row = m_data.form_layout.row(w);
+            FormLayoutRow& row = m_data.settings.form_layout.row(w);
             row.top = row.left = row.height = row.width = 1234;
             for (int g = 1; g <= font_group_count; ++g) {
                 row.group_font(g) = u"Old"_s;
                 row.group_size(g) = 99;
             }
         }
-        m_data.conditions.band_digit1 = 3;
-        m_data.conditions.band_digit2 = 4;
-        m_data.pref_index_default = 1;
-        m_data.log_visible = 1;
-        m_data.modes.mode_count = 7;
-        m_data.progress.progress_text1 = u"x"_s;
-        m_data.progress.progress_text3 = u"y"_s;
-        m_data.capacities.qso_capacity = 500;
-        m_data.capacities.list_capacity(3) = 20;
-        m_data.detail_label_offset = 5;
+        m_data.search.conditions.band_digit1 = 3;
+        m_data.search.conditions.band_digit2 = 4;
+        m_data.search.pref_index_default = 1;
+        m_data.windows.log_visible = 1;
+        m_data.log.modes.mode_count = 7;
+        m_data.windows.progress.progress_text1 = u"x"_s;
+        m_data.windows.progress.progress_text3 = u"y"_s;
+        m_data.log.capacities.qso_capacity = 500;
+        m_data.log.capacities.list_capacity(3) = 20;
+        m_data.settings.detail_label_offset = 5;
         init_data(m_data, u"/home/op/"_s);
     }
     AppData m_data;
@@ -95,14 +93,14 @@ TEST_F(InitDataTest, DefaultSizesPerWindowAndGroupInTheFourthFont) {
     for (int w = 1; w <= window_count; ++w) {
         for (int g = 1; g <= font_group_count; ++g) {
             SCOPED_TRACE(std::to_string(w) + "/" + std::to_string(g));
-            const FormLayoutRow& row = m_data.form_layout.row(w);
+            const FormLayoutRow& row = m_data.settings.form_layout.row(w);
             const int16_t size = expected[w - 1][g - 1];
             EXPECT_EQ(row.group_size(g), size);
             EXPECT_EQ(default_font_size(w, g), size);
             if (size == 0)
                 EXPECT_TRUE(row.group_font(g).isEmpty());
             else
-                EXPECT_EQ(shown(row.group_font(g)), shown(m_data.font_list[4]));
+                EXPECT_EQ(shown(row.group_font(g)), shown(m_data.settings.font_list[4]));
         }
     }
 }
@@ -110,34 +108,32 @@ TEST_F(InitDataTest, DefaultSizesPerWindowAndGroupInTheFourthFont) {
 TEST_F(InitDataTest, ResetsFlagsPositionsAndCounters) {
     for (int w = 1; w <= window_count; ++w) {
         SCOPED_TRACE(w);
-        EXPECT_EQ(m_data.windows.form_loaded(w), 0);
-        EXPECT_EQ(m_data.windows.form_activating(w), 0);
-        const FormLayoutRow& row = m_data.form_layout.row(w);
+        const FormLayoutRow& row = m_data.settings.form_layout.row(w);
         EXPECT_EQ(row.top, 0);
         EXPECT_EQ(row.left, 0);
         EXPECT_EQ(row.height, 0);
         EXPECT_EQ(row.width, 0);
     }
-    EXPECT_EQ(m_data.conditions.band_digit1, 16);
-    EXPECT_EQ(m_data.conditions.band_digit2, 10);
-    EXPECT_EQ(m_data.pref_index_default, 10);
-    EXPECT_EQ(m_data.log_visible, 0);
-    EXPECT_EQ(m_data.modes.mode_count, 0);
-    EXPECT_TRUE(m_data.progress.progress_text1.isEmpty());
-    EXPECT_TRUE(m_data.progress.progress_text3.isEmpty());
-    EXPECT_EQ(m_data.capacities.qso_capacity, 0);
+    EXPECT_EQ(m_data.search.conditions.band_digit1, 16);
+    EXPECT_EQ(m_data.search.conditions.band_digit2, 10);
+    EXPECT_EQ(m_data.search.pref_index_default, 10);
+    EXPECT_EQ(m_data.windows.log_visible, 0);
+    EXPECT_EQ(m_data.log.modes.mode_count, 0);
+    EXPECT_TRUE(m_data.windows.progress.progress_text1.isEmpty());
+    EXPECT_TRUE(m_data.windows.progress.progress_text3.isEmpty());
+    EXPECT_EQ(m_data.log.capacities.qso_capacity, 0);
     for (int k = 1; k <= 6; ++k)
-        EXPECT_EQ(m_data.capacities.list_capacity(k), 0) << k;
-    EXPECT_EQ(m_data.detail_label_offset, 0);
+        EXPECT_EQ(m_data.log.capacities.list_capacity(k), 0) << k;
+    EXPECT_EQ(m_data.settings.detail_label_offset, 0);
 }
 
 TEST_F(InitDataTest, FillsPathsAndTables) {
-    EXPECT_EQ(shown(m_data.paths.dbs_path), "/home/op/HAMLOG.DBS");
-    EXPECT_EQ(shown(m_data.paths.cfg_path), "/home/op/RUSKEL.CFG");
-    EXPECT_EQ(m_data.refs.band_label.size(), 18);
-    EXPECT_EQ(m_data.refs.pref_name.size(), 47);
-    EXPECT_EQ(m_data.font_list.font_count, 5);
-    EXPECT_EQ(m_data.marks.status_marks1.size(), 4);
+    EXPECT_EQ(shown(m_data.settings.paths.dbs_path), "/home/op/HAMLOG.DBS");
+    EXPECT_EQ(shown(m_data.settings.paths.cfg_path), "/home/op/RUSKEL.CFG");
+    EXPECT_EQ(m_data.settings.refs.band_label.size(), 18);
+    EXPECT_EQ(m_data.settings.refs.pref_name.size(), 47);
+    EXPECT_EQ(m_data.settings.font_list.font_count, 5);
+    EXPECT_EQ(m_data.settings.marks.status_marks1.size(), 4);
 }
 
 } // namespace

@@ -41,7 +41,7 @@ TEST(CfgPathFromArguments, JoinsTheArgumentsWithOneBlankAndKeepsQuotes) {
 
 TEST(FirstRunNotice, HoldsTheLinesWithTheirBlanksAndBreaks) {
     AppData data;
-    set_titles(data);
+    set_titles(data.settings);
     const QString text = first_run_notice();
     EXPECT_TRUE(text.startsWith(
         u"【重要】HAMLOG.DBS,HAMLOG.DBR,HAMLOG.MAS(HAMLOG.MST)のバックアップをとって下さい。\r\n\r\n１. "_s));
@@ -66,13 +66,14 @@ protected:
     // A state file as an earlier run leaves it: no notice, the mode condition given.
     void write_state_of_an_earlier_run(const QString& mode_filter = u"全ﾓｰﾄﾞ"_s) {
         AppData earlier;
-        set_titles(earlier);
+        set_titles(earlier.settings);
         init_data(earlier, folder.path());
         default_setting(state_file_targets(earlier), u"2024-05-01", 10);
-        earlier.conditions.mode_filter = mode_filter;
-        const StateFileSource source{earlier.form_layout, earlier.conditions, earlier.pref_index,
-                                     earlier.reading_initial, earlier.log_visible};
-        folder.write(u"RUSKEL.INI"_s, state_file_bytes(earlier.title_long, source));
+        earlier.search.conditions.mode_filter = mode_filter;
+        const StateFileSource source{earlier.settings.form_layout, earlier.search.conditions,
+                                     earlier.search.pref_index, earlier.search.reading_initial,
+                                     earlier.windows.log_visible};
+        folder.write(u"RUSKEL.INI"_s, state_file_bytes(earlier.settings.title_long, source));
     }
     QByteArray state_file_bytes_on_disk() const {
         QFile file(folder.file(u"RUSKEL.INI"_s));
@@ -93,12 +94,12 @@ TEST_F(StartupTest, LoadsTheThreeFilesAndOpensTheCallsignWindow) {
     EXPECT_EQ(notice.buttons, BoxButtons::OkCancel);
     EXPECT_FALSE(notice.exclamation);
     EXPECT_EQ(notice.caption, u"Ruskel Browser / RUSKEL.EXE Ver.1.4a"_s);
-    EXPECT_EQ(data.qso_count, 2);
-    EXPECT_EQ(data.remarks.qso_qth[1], u"Tokyo"_s);
-    EXPECT_EQ(data.master.city_count, 1);
-    EXPECT_EQ(data.app_stage, stage::work_table_built);
-    EXPECT_TRUE(toolkit.loaded(1));
-    EXPECT_FALSE(toolkit.loaded(5));
+    EXPECT_EQ(data.log.contact_count(), 2);
+    EXPECT_EQ(data.log.remarks.qso_qth[1], u"Tokyo"_s);
+    EXPECT_EQ(data.cities.master.city_count, 1);
+    EXPECT_EQ(data.app_stage, RunStage::work_table_built);
+    EXPECT_TRUE(toolkit.window_loaded(1));
+    EXPECT_FALSE(toolkit.window_loaded(5));
     EXPECT_EQ(toolkit.focus_requests(), 1);
     EXPECT_EQ(toolkit.events().last(), u"load 1"_s);
     EXPECT_EQ(toolkit.load_count(5), 4); // one progress window per file and the work table
@@ -137,7 +138,7 @@ TEST_F(StartupTest, DataFilesNamedInAnyLetterCase) {
         for (const QString& extra : c.files.mid(exact.size()))
             ASSERT_TRUE(QFile::copy(here.file(c.files[0]), here.file(extra.mid(1))));
         AppData run_data;
-        set_titles(run_data);
+        set_titles(run_data.settings);
         FakeToolkit run_toolkit(&run_data);
         StartupEnvironment run_environment = environment;
         run_environment.working_dir = here.path();
@@ -152,11 +153,11 @@ TEST_F(StartupTest, DataFilesNamedInAnyLetterCase) {
             continue;
         }
         run_startup(run_data, run_toolkit, run_environment);
-        EXPECT_EQ(run_data.qso_count, 2);
-        EXPECT_EQ(run_data.remarks.qso_qth[1], u"Tokyo"_s);
-        EXPECT_EQ(run_data.master.city_count, 1);
-        EXPECT_EQ(run_data.paths.dbs_path, here.file(c.dbs_read));
-        EXPECT_EQ(run_data.paths.mas_path, here.file(c.files[2]));
+        EXPECT_EQ(run_data.log.contact_count(), 2);
+        EXPECT_EQ(run_data.log.remarks.qso_qth[1], u"Tokyo"_s);
+        EXPECT_EQ(run_data.cities.master.city_count, 1);
+        EXPECT_EQ(run_data.settings.paths.dbs_path, here.file(c.dbs_read));
+        EXPECT_EQ(run_data.settings.paths.mas_path, here.file(c.files[2]));
     }
 }
 
@@ -172,11 +173,11 @@ TEST_F(StartupTest, ConfiguredPathsInAnyLetterCase) {
                   logs + u"/HAMLOG.MAS\r\n"_s)
                      .toUtf8());
     run();
-    EXPECT_EQ(data.qso_count, 2);
-    EXPECT_EQ(data.master.city_count, 1);
-    EXPECT_EQ(data.paths.dbs_path, logs + u"/Hamlog.dbs"_s);
-    EXPECT_EQ(data.paths.dbr_path, logs + u"/HAMLOG.DBR"_s);
-    EXPECT_EQ(data.paths.mas_path, logs + u"/hamlog.mas"_s);
+    EXPECT_EQ(data.log.contact_count(), 2);
+    EXPECT_EQ(data.cities.master.city_count, 1);
+    EXPECT_EQ(data.settings.paths.dbs_path, logs + u"/Hamlog.dbs"_s);
+    EXPECT_EQ(data.settings.paths.dbr_path, logs + u"/HAMLOG.DBR"_s);
+    EXPECT_EQ(data.settings.paths.mas_path, logs + u"/hamlog.mas"_s);
 }
 
 TEST_F(StartupTest, EveryTableIsAllocatedOnceAtTheSizeItNeeds) {
@@ -194,25 +195,25 @@ TEST_F(StartupTest, EveryTableIsAllocatedOnceAtTheSizeItNeeds) {
         EXPECT_EQ(table.allocations(data), 1);
         EXPECT_EQ(table.rows(data), table.size(data));
     }
-    EXPECT_EQ(data.qso_table.size(), 2);
-    EXPECT_EQ(data.city_work_table.size(), 4350);
+    EXPECT_EQ(data.log.qso_table.size(), 2);
+    EXPECT_EQ(data.cities.city_work_table.size(), 4350);
     // The work table was built from the contacts after the master file.
-    EXPECT_EQ(data.city_work_table[1].worked_marks.text(), u"    W          W"_s);
-    EXPECT_EQ(data.city_work_table[1].confirmed_marks.text(), u"    C          C"_s);
-    EXPECT_EQ(data.city_status_text[1], u"CW/"_s);
+    EXPECT_EQ(data.cities.city_work_table[1].worked_marks.text(), u"    W          W"_s);
+    EXPECT_EQ(data.cities.city_work_table[1].confirmed_marks.text(), u"    C          C"_s);
+    EXPECT_EQ(data.cities.city_status_text[1], u"CW/"_s);
 }
 
 TEST_F(StartupTest, WithoutAStateFileTheConditionsStartFromTheirDefaults) {
     write_data_files();
-    data.conditions.mode_filter = u"CW"_s;
-    data.conditions.call_search_item = 3;
+    data.search.conditions.mode_filter = u"CW"_s;
+    data.search.conditions.call_search_item = 3;
     run();
-    EXPECT_EQ(data.conditions.mode_filter, u"全ﾓｰﾄﾞ"_s);
-    EXPECT_EQ(data.conditions.call_search_item, 1);
-    EXPECT_EQ(data.conditions.date_relation, 4);
-    EXPECT_EQ(data.conditions.band_digit1, 16);
-    EXPECT_EQ(data.conditions.band_digit2, 10);
-    EXPECT_EQ(data.conditions.search_date, QDate::currentDate().toString(u"yyyy-MM-dd"_s));
+    EXPECT_EQ(data.search.conditions.mode_filter, u"全ﾓｰﾄﾞ"_s);
+    EXPECT_EQ(data.search.conditions.call_search_item, 1);
+    EXPECT_EQ(data.search.conditions.date_relation, 4);
+    EXPECT_EQ(data.search.conditions.band_digit1, 16);
+    EXPECT_EQ(data.search.conditions.band_digit2, 10);
+    EXPECT_EQ(data.search.conditions.search_date, QDate::currentDate().toString(u"yyyy-MM-dd"_s));
 }
 
 TEST_F(StartupTest, ReadsTheConfigurationTheCommandLineNamesThenTheStateFile) {
@@ -225,12 +226,12 @@ TEST_F(StartupTest, ReadsTheConfigurationTheCommandLineNamesThenTheStateFile) {
     environment.arguments = QString(cfg).split(u' ');
     ASSERT_EQ(environment.arguments.size(), 2);
     run();
-    EXPECT_EQ(data.paths.cfg_path, cfg);
-    EXPECT_EQ(data.capacities.qso_capacity, 20000);
-    EXPECT_EQ(data.font_list.font_count, 6);
-    EXPECT_EQ(data.conditions.mode_filter, u"CW"_s);
+    EXPECT_EQ(data.settings.paths.cfg_path, cfg);
+    EXPECT_EQ(data.log.capacities.qso_capacity, 20000);
+    EXPECT_EQ(data.settings.font_list.font_count, 6);
+    EXPECT_EQ(data.search.conditions.mode_filter, u"CW"_s);
     EXPECT_TRUE(toolkit.boxes().empty()); // a state file was read: no notice
-    EXPECT_TRUE(toolkit.loaded(1));
+    EXPECT_TRUE(toolkit.window_loaded(1));
 }
 
 TEST_F(StartupTest, ConfigurationErrorEndsWithoutOverwritingTheStateFile) {
@@ -250,22 +251,23 @@ TEST_F(StartupTest, ConfigurationErrorEndsWithoutOverwritingTheStateFile) {
 TEST_F(StartupTest, QuittingWritesTheOpenWindowsPlacesAndKeepsThoseOfWindowsNeverOpened) {
     write_data_files();
     AppData earlier;
-    set_titles(earlier);
+    set_titles(earlier.settings);
     init_data(earlier, folder.path());
     default_setting(state_file_targets(earlier), u"2024-05-01", 10);
-    earlier.form_layout.row(3) = FormLayoutRow{111, 222, 3333, 4444, {}, {}};
-    earlier.form_layout.row(4) = FormLayoutRow{-120, 5, 3735, 6120, {}, {}};
-    earlier.conditions.date_relation = 3;
-    const StateFileSource source{earlier.form_layout, earlier.conditions, earlier.pref_index,
-                                 earlier.reading_initial, earlier.log_visible};
-    folder.write(u"RUSKEL.INI"_s, state_file_bytes(earlier.title_long, source));
+    earlier.settings.form_layout.row(3) = FormLayoutRow{111, 222, 3333, 4444, {}, {}};
+    earlier.settings.form_layout.row(4) = FormLayoutRow{-120, 5, 3735, 6120, {}, {}};
+    earlier.search.conditions.date_relation = 3;
+    const StateFileSource source{earlier.settings.form_layout, earlier.search.conditions,
+                                 earlier.search.pref_index, earlier.search.reading_initial,
+                                 earlier.windows.log_visible};
+    folder.write(u"RUSKEL.INI"_s, state_file_bytes(earlier.settings.title_long, source));
 
     run();
     EXPECT_TRUE(toolkit.boxes().empty());
-    EXPECT_EQ(data.form_layout.row(3).top, 111);
+    EXPECT_EQ(data.settings.form_layout.row(3).top, 111);
     toolkit.move_window(1, {1500, 3000, 4005, 7275}); // where the user left the callsign window
     const int code = expect_process_end(
-        [&] { end_proc(data, toolkit, u"終了しますか？(102)"_s, end_mode::ask_quit); });
+        [&] { end_proc(data, toolkit, u"終了しますか？(102)"_s, EndMode::ask_quit); });
     EXPECT_EQ(code, exit_user_quit);
 
     const QStringList lines = from_cp932(state_file_bytes_on_disk()).split(u"\r\n"_s);
@@ -298,7 +300,7 @@ TEST_F(StartupTest, MissingQsoFileShowsTheReportThenTheCountdown) {
     EXPECT_EQ(toolkit.boxes()[0].text,
               u"HAMLOG.DBSﾌｧｲﾙ ["_s + QDir(folder.path()).filePath(u"HAMLOG.DBS"_s) + u"]"_s +
                   crlf + u"が見つかりませんでした。(001)"_s + crlf + crlf + u"強制終了します。"_s);
-    EXPECT_EQ(toolkit.boxes()[0].caption, data.title_short);
+    EXPECT_EQ(toolkit.boxes()[0].caption, data.settings.title_short);
     EXPECT_EQ(toolkit.label2_history().mid(1), countdown_texts());
     EXPECT_EQ(state_file_writes(), 0);
     EXPECT_TRUE(folder_entries().isEmpty());
@@ -328,8 +330,8 @@ TEST_F(StartupTest, CapacitiesFromTheConfiguration) {
             exit_code_of([&] { run_startup(run_data, tk, environment); }).has_value();
         if (c.refusal.isEmpty()) {
             EXPECT_FALSE(ended);
-            EXPECT_EQ(run_data.call_hits.call_hit_index.size(), c.qso_capacity);
-            EXPECT_EQ(run_data.qso_count, 2);
+            EXPECT_EQ(run_data.search.call_hits.call_hit_index.size(), c.qso_capacity);
+            EXPECT_EQ(run_data.log.contact_count(), 2);
         } else {
             EXPECT_TRUE(ended);
             ASSERT_EQ(tk.boxes().size(), 1u);
@@ -402,7 +404,7 @@ TEST_F(StartupTest, LockLeftByAKilledProgramDoesNotBlock) {
     stale.close();
 
     run();
-    EXPECT_TRUE(toolkit.loaded(1));
+    EXPECT_TRUE(toolkit.window_loaded(1));
     EXPECT_EQ(toolkit.boxes().size(), 1u); // only the notice
 }
 

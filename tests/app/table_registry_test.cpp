@@ -43,21 +43,21 @@ TEST(TableRegistry, SizesTheStatusTextsAsTheMasterReaderDoes) {
     folder.write(u"HAMLOG.MAS"_s, fixture::build_master(cities));
 
     AppData data;
-    data.capacities.qso_capacity = 10;
-    data.capacities.city_list_capacity = {2, 1, 1, 1, 1, 1};
-    ASSERT_TRUE(settle_capacities(data.capacities).isEmpty());
-    ASSERT_EQ(data.capacities.city_capacity, 5);
+    data.log.capacities.qso_capacity = 10;
+    data.log.capacities.city_list_capacity = {2, 1, 1, 1, 1, 1};
+    ASSERT_TRUE(settle_capacities(data.log.capacities).ok());
+    ASSERT_EQ(data.log.capacities.city_capacity, 5);
     allocate_capacity_tables(data);
     RecordingFeedback feedback;
-    ASSERT_TRUE(read_mas(folder.file(u"HAMLOG.MAS"_s), data.capacities, data.master,
-                         data.city_status_text, feedback)
+    ASSERT_TRUE(read_mas(folder.file(u"HAMLOG.MAS"_s), data.log.capacities, data.cities.master,
+                         data.cities.city_status_text, feedback)
                     .ok());
-    ASSERT_EQ(data.master.city_raw_count, 8);
-    ASSERT_EQ(data.master.city_count, 2);
+    ASSERT_EQ(data.cities.master.city_raw_count, 8);
+    ASSERT_EQ(data.cities.master.city_count, 2);
 
     const TableEntry& status = registry_entry(u"city_status_text"_s);
-    EXPECT_EQ(data.city_status_text.size(), 5);
-    EXPECT_EQ(status.size(data), data.city_status_text.size());
+    EXPECT_EQ(data.cities.city_status_text.size(), 5);
+    EXPECT_EQ(status.size(data), data.cities.city_status_text.size());
     EXPECT_EQ(status.rows(data), status.size(data));
 }
 

@@ -39,12 +39,12 @@ inline std::vector<fixture::CityFixture> test_cities() {
 // The master read from cities, with its status texts, at the default capacities.
 struct TestMaster {
     explicit TestMaster(const std::vector<fixture::CityFixture>& cities = test_cities()) {
-        EXPECT_TRUE(settle_capacities(capacities).isEmpty());
+        EXPECT_TRUE(settle_capacities(capacities).ok());
         folder.write(QStringLiteral("HAMLOG.MAS"), fixture::build_master(cities));
         RecordingFeedback feedback;
-        const LoadResult result = read_mas(folder.file(QStringLiteral("HAMLOG.MAS")), capacities,
-                                           master, city_status_text, feedback);
-        EXPECT_TRUE(result.ok()) << result.failure.toStdString();
+        const Result<> result = read_mas(folder.file(QStringLiteral("HAMLOG.MAS")), capacities,
+                                         master, city_status_text, feedback);
+        EXPECT_TRUE(result.ok()) << result.message().toStdString();
     }
     // The master index of a code, 0 when it is not in the list.
     int16_t index_of(const QString& code) const {

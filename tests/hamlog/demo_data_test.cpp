@@ -58,14 +58,14 @@ TEST(DemoData, LoadsWithTheDefaultCapacities) {
     ASSERT_TRUE(fixture::write_folder(demo.folder.path(), demo.data.qsos, demo.data.cities));
     const Capacities capacities = default_capacities();
     testing::RecordingFeedback feedback;
-    const LoadResult dbs = read_dbs(demo.file(u"HAMLOG.DBS"_s), capacities.qso_capacity, demo.table,
-                                    demo.modes, feedback);
-    ASSERT_TRUE(dbs.ok()) << dbs.failure.toStdString();
-    const LoadResult dbr = read_dbr(demo.file(u"HAMLOG.DBR"_s), demo.table, demo.remarks, feedback);
-    ASSERT_TRUE(dbr.ok()) << dbr.failure.toStdString();
-    const LoadResult mas =
+    const Result<> dbs = read_dbs(demo.file(u"HAMLOG.DBS"_s), capacities.qso_capacity, demo.table,
+                                  demo.modes, feedback);
+    ASSERT_TRUE(dbs.ok()) << dbs.message().toStdString();
+    const Result<> dbr = read_dbr(demo.file(u"HAMLOG.DBR"_s), demo.table, demo.remarks, feedback);
+    ASSERT_TRUE(dbr.ok()) << dbr.message().toStdString();
+    const Result<> mas =
         read_mas(demo.file(u"HAMLOG.MAS"_s), capacities, demo.master, demo.status, feedback);
-    ASSERT_TRUE(mas.ok()) << mas.failure.toStdString();
+    ASSERT_TRUE(mas.ok()) << mas.message().toStdString();
 
     EXPECT_EQ(demo.table.size(), 400);
     EXPECT_GE(demo.modes.mode_count, 6);

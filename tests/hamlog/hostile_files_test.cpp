@@ -6,6 +6,7 @@
 #include "fixture/hamlog_fixture.h"
 #include "hamlog/loaders.h"
 #include "recording_feedback.h"
+#include "support/message_number.h"
 #include "support/temp_folder.h"
 
 #include <QFile>
@@ -39,7 +40,7 @@ Capacities default_capacities() {
 // One table for the three readers: which file, how it is loaded, what its failure reads.
 struct Reader {
     const char* file_name;
-    std::function<LoadResult(const QString& path, LoadFeedback&)> load;
+    std::function<Result<>(const QString& path, LoadFeedback&)> load;
     std::function<QString(const QString& path)> read_failure;
 };
 
@@ -106,7 +107,10 @@ TEST(HostileFiles, WhatIsNotARegularFileIsNeitherADataFileNorOpened) {
             // Had it been opened for reading, a FIFO would wait here for a writer for ever and
             // /dev/zero would be read without end.
             RecordingFeedback feedback;
-            EXPECT_EQ(reader.load(path, feedback).failure, reader.read_failure(path));
+            const Result<> read = reader.load(path, feedback);
+            EXPECT_EQ(read.message(), reader.read_failure(path));
+            EXPECT_EQ(read.message_number(),
+                      ruskel::testing::message_number_in(reader.read_failure(path)));
             EXPECT_TRUE(feedback.events.filter(u"open:"_s).isEmpty());
         }
     }
@@ -153,7 +157,7 @@ TEST(HostileFiles, TheLengthOfAHugeQsoFileIsCheckedBeforeAnyRecordIsRead) {
         QsoTable table(10000);
         ModeList modes;
         RecordingFeedback feedback;
-        EXPECT_EQ(read_dbs(path, 10000, table, modes, feedback).failure, c.failure);
+        EXPECT_EQ(read_dbs(path, 10000, table, modes, feedback).message(), c.failure);
         EXPECT_TRUE(feedback.events.isEmpty()); // no progress window: nothing was read
         EXPECT_EQ(table.size(), 10000);         // the table was left as check_files made it
     }
@@ -210,7 +214,7 @@ public:
 TEST(HostileFiles, AFileThatShrinksWhileItIsReadGivesTheReadersOwnMessage) {
     struct Case {
         const char* file_name;
-        std::function<LoadResult(const QString&, LoadFeedback&)> load;
+        std::function<Result<>(const QString&, LoadFeedback&)> load;
         std::function<QString(const QString&)> failure;
     };
     QsoFixture with_remarks;
@@ -261,7 +265,10 @@ TEST(HostileFiles, AFileThatShrinksWhileItIsReadGivesTheReadersOwnMessage) {
         folder.write(QString::fromLatin1(cases[i].file_name), bytes[i]);
         ActingFeedback feedback;
         feedback.at_first_yield = [&] { ASSERT_TRUE(QFile::resize(path, 100)); };
-        EXPECT_EQ(cases[i].load(path, feedback).failure, cases[i].failure(path));
+        const Result<> read = cases[i].load(path, feedback);
+        EXPECT_EQ(read.message(), cases[i].failure(path));
+        EXPECT_EQ(read.message_number(),
+                  ruskel::testing::message_number_in(cases[i].failure(path)));
     }
 }
 
@@ -320,7 +327,7 @@ TEST(HostileFiles, MemoryThatRunsOutWhileATableIsFilledIsANumberedMessage) {
         QsoTable table;
         ModeList modes;
         RecordingFeedback feedback;
-        return read_dbs(path, 1'000'000, table, modes, feedback).failure;
+        return read_dbs(path, 1'000'000, table, modes, feedback).message();
     });
     EXPECT_EQ(failure, u"HAMLOG.DBSﾌｧｲﾙ ["_s + path + u"]"_s + expected::crlf +
                            u"を読込むためのメモリが不足しています。(014)"_s);

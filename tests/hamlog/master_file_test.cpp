@@ -3,6 +3,7 @@
 #include "fixture/hamlog_fixture.h"
 #include "hamlog/loaders.h"
 #include "recording_feedback.h"
+#include "support/message_number.h"
 #include "support/temp_folder.h"
 #include "text/cp932.h"
 
@@ -29,7 +30,7 @@ struct Loaded {
     Capacities capacities = default_capacities();
     MasterTable master;
     OneBased<QString> status;
-    LoadResult result;
+    Result<> result;
     RecordingFeedback feedback;
     QString path;
 
@@ -75,7 +76,8 @@ TEST(ReadMas, FileLengthsOfBothFormats) {
         SCOPED_TRACE(c.what);
         Loaded loaded;
         loaded.load_bytes(c.bytes, c.name);
-        EXPECT_EQ(loaded.result.failure, c.failure);
+        EXPECT_EQ(loaded.result.message(), c.failure);
+        EXPECT_EQ(loaded.result.message_number(), ruskel::testing::message_number_in(c.failure));
         if (c.failure.isEmpty()) {
             EXPECT_EQ(loaded.master.city_count, c.count);
             EXPECT_EQ(loaded.master.city_name[2], u"旭川市"_s);
@@ -101,7 +103,7 @@ TEST(ReadMas, RecordsOutsideThePrefecturesAreSkippedButCounted) {
         cities.push_back(city(u"00"_s, u"x"_s));
     Loaded loaded;
     loaded.load(cities);
-    ASSERT_TRUE(loaded.result.ok()) << loaded.result.failure.toStdString();
+    ASSERT_TRUE(loaded.result.ok()) << loaded.result.message().toStdString();
     EXPECT_EQ(loaded.master.city_raw_count, 104);
     EXPECT_EQ(loaded.master.city_count, 1);
     EXPECT_EQ(loaded.master.city_code[1], u"4701"_s);
@@ -151,7 +153,7 @@ TEST(ReadMas, NamesMarksAndKinds) {
         SCOPED_TRACE(c.what);
         Loaded loaded;
         loaded.load({c.record});
-        ASSERT_TRUE(loaded.result.ok()) << loaded.result.failure.toStdString();
+        ASSERT_TRUE(loaded.result.ok()) << loaded.result.message().toStdString();
         EXPECT_EQ(loaded.master.city_name[1], c.name);
         EXPECT_EQ(loaded.master.city_deleted[1], c.deleted);
         EXPECT_EQ(loaded.master.city_kind[1], c.kind);
@@ -233,7 +235,8 @@ TEST(ReadMas, CapacitiesAndDamage) {
         loaded.capacities.city_capacity = c.city_capacity;
         loaded.load(c.cities);
         const QString failure = c.names_path ? expected::message_023(loaded.path) : c.failure;
-        EXPECT_EQ(loaded.result.failure, failure);
+        EXPECT_EQ(loaded.result.message(), failure);
+        EXPECT_EQ(loaded.result.message_number(), ruskel::testing::message_number_in(failure));
         if (!failure.isEmpty()) {
             EXPECT_EQ(loaded.feedback.events.last(), u"abort"_s);
         }
@@ -278,7 +281,7 @@ TEST(ReadMas, FieldsAreCutOfTheirBlanksAtBothEndsOnly) {
         bytes.replace(257 + 1, fields.size(), fields);
         Loaded loaded;
         loaded.load_bytes(bytes, u"HAMLOG.MAS"_s);
-        ASSERT_TRUE(loaded.result.ok()) << loaded.result.failure.toStdString();
+        ASSERT_TRUE(loaded.result.ok()) << loaded.result.message().toStdString();
         ASSERT_EQ(loaded.master.city_count, 1);
         EXPECT_EQ(loaded.master.city_code[1], c.city_code);
         EXPECT_EQ(loaded.master.city_pref[1], c.pref);
@@ -294,7 +297,7 @@ TEST(ReadMas, MissingFile) {
     OneBased<QString> status;
     RecordingFeedback feedback;
     const QString path = u"/nonexistent/HAMLOG.MAS"_s;
-    EXPECT_EQ(read_mas(path, capacities, master, status, feedback).failure,
+    EXPECT_EQ(read_mas(path, capacities, master, status, feedback).message(),
               expected::message_023(path));
     EXPECT_TRUE(feedback.events.isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "fixture/hamlog_fixture.h"
 #include "hamlog/loaders.h"
 #include "recording_feedback.h"
+#include "support/message_number.h"
 #include "support/temp_folder.h"
 
 #include <functional>
@@ -19,7 +20,7 @@ using testing::RecordingFeedback;
 namespace expected = testing::expected;
 
 struct Loaded {
-    LoadResult result;
+    Result<> result;
     QsoTable table;
     ModeList modes;
     RecordingFeedback feedback;
@@ -64,7 +65,8 @@ TEST(ReadDbs, FileLengths) {
         SCOPED_TRACE(c.what);
         Loaded loaded;
         load_bytes(loaded, c.bytes);
-        EXPECT_EQ(loaded.result.failure, c.failure);
+        EXPECT_EQ(loaded.result.message(), c.failure);
+        EXPECT_EQ(loaded.result.message_number(), ruskel::testing::message_number_in(c.failure));
         if (c.failure.isEmpty())
             EXPECT_EQ(loaded.table.size(), c.count);
         else
@@ -75,7 +77,7 @@ TEST(ReadDbs, FileLengths) {
 TEST(ReadDbs, MoreRecordsThanTheCapacityNamesTheCapacity) {
     Loaded loaded;
     load_bytes(loaded, dbs_of(10001), 10000);
-    EXPECT_EQ(loaded.result.failure, expected::message_012(10000));
+    EXPECT_EQ(loaded.result.message(), expected::message_012(10000));
 
     Loaded exact;
     load_bytes(exact, dbs_of(10000), 10000);
@@ -88,7 +90,7 @@ TEST(ReadDbs, MissingFileReportsTheReadFailure) {
     ModeList modes;
     RecordingFeedback feedback;
     const QString path = u"/nonexistent/HAMLOG.DBS"_s;
-    EXPECT_EQ(read_dbs(path, 100, table, modes, feedback).failure, expected::message_013(path));
+    EXPECT_EQ(read_dbs(path, 100, table, modes, feedback).message(), expected::message_013(path));
 }
 
 TEST(ReadDbs, ValuesThatCannotBeConvertedFail) {
@@ -112,7 +114,9 @@ TEST(ReadDbs, ValuesThatCannotBeConvertedFail) {
         c.damage(qsos[1]);
         Loaded loaded;
         load(loaded, qsos);
-        EXPECT_EQ(loaded.result.failure, expected::message_013(loaded.path));
+        EXPECT_EQ(loaded.result.message(), expected::message_013(loaded.path));
+        // The first contact was read: it must not count as loaded beside the failure.
+        EXPECT_EQ(loaded.table.size(), 0);
     }
 }
 
@@ -249,7 +253,7 @@ TEST(ReadDbs, DecodesEveryField) {
         c.set(q);
         Loaded loaded;
         load(loaded, {QsoFixture(), q});
-        ASSERT_TRUE(loaded.result.ok()) << loaded.result.failure.toStdString();
+        ASSERT_TRUE(loaded.result.ok()) << loaded.result.message().toStdString();
         EXPECT_EQ(c.field(loaded.table[2]), c.expected);
     }
 }
@@ -294,7 +298,7 @@ TEST(ReadDbs, DamagedBytesAreDecodedFieldByField) {
         dbs.replace(449 + c.offset, c.bytes.size(), c.bytes);
         Loaded loaded;
         load_bytes(loaded, dbs);
-        ASSERT_TRUE(loaded.result.ok()) << loaded.result.failure.toStdString();
+        ASSERT_TRUE(loaded.result.ok()) << loaded.result.message().toStdString();
         EXPECT_EQ(c.field(loaded.table[1]), c.expected);
     }
 }

@@ -4,6 +4,7 @@
 #include "hamlog/load_support.h"
 #include "hamlog/loaders.h"
 #include "recording_feedback.h"
+#include "support/message_number.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ struct Loaded {
     testing::TempFolder folder;
     QsoTable table;
     QsoRemarks remarks;
-    LoadResult result;
+    Result<> result;
     RecordingFeedback feedback;
     QString path;
 };
@@ -35,9 +36,9 @@ void load(Loaded& out, const std::vector<QsoFixture>& qsos, qsizetype dbr_cut = 
     out.folder.write(u"HAMLOG.DBR"_s, log.dbr);
     ModeList modes;
     RecordingFeedback dbs_feedback;
-    const LoadResult dbs =
+    const Result<> dbs =
         read_dbs(out.folder.file(u"HAMLOG.DBS"_s), 100000, out.table, modes, dbs_feedback);
-    ASSERT_TRUE(dbs.ok()) << dbs.failure.toStdString();
+    ASSERT_TRUE(dbs.ok()) << dbs.message().toStdString();
     out.path = out.folder.file(u"HAMLOG.DBR"_s);
     out.result = read_dbr(out.path, out.table, out.remarks, out.feedback);
 }
@@ -99,7 +100,8 @@ TEST(ReadDbr, EntriesLoadOrStopOnTheirLength) {
         SCOPED_TRACE(c.what);
         Loaded loaded;
         load(loaded, {QsoFixture(), c.qso});
-        EXPECT_EQ(loaded.result.failure, c.failure);
+        EXPECT_EQ(loaded.result.message(), c.failure);
+        EXPECT_EQ(loaded.result.message_number(), ruskel::testing::message_number_in(c.failure));
         if (c.failure.isEmpty()) {
             EXPECT_EQ(loaded.remarks.qso_qth[2], c.texts[0]);
             EXPECT_EQ(loaded.remarks.qso_remarks1[2], c.texts[1]);
@@ -116,7 +118,7 @@ TEST(ReadDbr, LengthsAreCheckedInTextOrder) {
     q.dbr_lengths_override = std::array<uint8_t, 3>{2, 60, 70};
     Loaded loaded;
     load(loaded, {q});
-    EXPECT_EQ(loaded.result.failure, expected::message_111(60));
+    EXPECT_EQ(loaded.result.message(), expected::message_111(60));
 }
 
 TEST(ReadDbr, EntriesOutsideTheFileReportTheReadFailure) {
@@ -138,7 +140,7 @@ TEST(ReadDbr, EntriesOutsideTheFileReportTheReadFailure) {
         SCOPED_TRACE(c.what);
         Loaded loaded;
         load(loaded, {QsoFixture(), c.qso}, c.dbr_cut);
-        EXPECT_EQ(loaded.result.failure, expected::message_113(loaded.path));
+        EXPECT_EQ(loaded.result.message(), expected::message_113(loaded.path));
         EXPECT_EQ(loaded.feedback.events.last(), u"abort"_s);
     }
 }
@@ -171,12 +173,12 @@ TEST(ReadDbr, AnEntryAtTheEndOfTheFileNeedsAllItsBytes) {
         Loaded loaded;
         load(loaded, qsos, fixture::build_log(qsos).dbr.size() - c.bytes_cut);
         if (c.failure.isEmpty()) {
-            ASSERT_TRUE(loaded.result.ok()) << loaded.result.failure.toStdString();
+            ASSERT_TRUE(loaded.result.ok()) << loaded.result.message().toStdString();
             EXPECT_EQ(loaded.remarks.qso_qth[2], c.qso.qth);
             EXPECT_EQ(loaded.remarks.qso_remarks1[2], c.qso.remarks1);
             EXPECT_EQ(loaded.remarks.qso_remarks2[2], c.qso.remarks2);
         } else {
-            EXPECT_EQ(loaded.result.failure, expected::message_113(loaded.path));
+            EXPECT_EQ(loaded.result.message(), expected::message_113(loaded.path));
             EXPECT_EQ(loaded.feedback.events.last(), u"abort"_s);
         }
     }
@@ -194,7 +196,7 @@ TEST(ReadDbr, EntriesAcrossChunksLoadWhole) {
     ASSERT_GT(fixture::build_log(qsos).dbr.size(), 2 * load_support::ChunkedReader::chunk_size);
     Loaded loaded;
     load(loaded, qsos);
-    ASSERT_TRUE(loaded.result.ok()) << loaded.result.failure.toStdString();
+    ASSERT_TRUE(loaded.result.ok()) << loaded.result.message().toStdString();
     int wrong = 0;
     for (int32_t k = 1; k <= 1500; ++k) {
         const QsoFixture& q = qsos[static_cast<size_t>(k - 1)];
@@ -218,7 +220,7 @@ TEST(ReadDbr, AnEmptyTextEmptiesARowThatHeldAText) {
     }
     load(loaded, {with_remarks(QString(), QString(), QString()),
                   with_remarks(u"新宿区"_s, QString(), u"R2"_s)});
-    ASSERT_TRUE(loaded.result.ok()) << loaded.result.failure.toStdString();
+    ASSERT_TRUE(loaded.result.ok()) << loaded.result.message().toStdString();
     const QStringList rows[] = {
         {loaded.remarks.qso_qth[1], loaded.remarks.qso_remarks1[1], loaded.remarks.qso_remarks2[1]},
         {loaded.remarks.qso_qth[2], loaded.remarks.qso_remarks1[2], loaded.remarks.qso_remarks2[2]},
@@ -233,7 +235,7 @@ TEST(ReadDbr, MissingFileFailsBeforeTheProgressWindowOpens) {
     QsoRemarks remarks;
     RecordingFeedback feedback;
     const QString path = u"/nonexistent/HAMLOG.DBR"_s;
-    EXPECT_EQ(read_dbr(path, table, remarks, feedback).failure, expected::message_113(path));
+    EXPECT_EQ(read_dbr(path, table, remarks, feedback).message(), expected::message_113(path));
     EXPECT_TRUE(feedback.events.isEmpty());
 }
 
@@ -279,7 +281,7 @@ TEST(ReadDbr, LogBeyond32767ContactsLoads) {
     qsos[32768] = with_remarks(u"C"_s, u"last"_s, QString());
     Loaded loaded;
     load(loaded, qsos);
-    ASSERT_TRUE(loaded.result.ok()) << loaded.result.failure.toStdString();
+    ASSERT_TRUE(loaded.result.ok()) << loaded.result.message().toStdString();
     EXPECT_EQ(loaded.remarks.qso_qth[32767], u"A"_s);
     EXPECT_EQ(loaded.remarks.qso_qth[32768], u"B"_s);
     EXPECT_EQ(loaded.remarks.qso_remarks1[32769], u"last"_s);

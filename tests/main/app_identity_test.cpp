@@ -88,6 +88,27 @@ TEST_F(ProgramIdentity, WithoutAThemeIconEveryWindowShowsTheBuiltInDrawing) {
     }
 }
 
+// The built-in drawing is made of pixels drawn at build time; they must be the SVG's own, at
+// every size a window hands the window manager, in their colours and their transparency.
+TEST_F(ProgramIdentity, TheBuiltInDrawingIsTheSvgDrawnAtEachWindowIconSize) {
+    const TempFolder no_themes;
+    QIcon::setThemeSearchPaths({no_themes.path()});
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+    const QIcon icon = ruskel::program_icon();
+    const QIcon svg(QStringLiteral(RUSKEL_ICON_SVG));
+
+    const QList<QSize> sizes{{16, 16}, {32, 32}, {64, 64}, {128, 128}};
+    EXPECT_EQ(icon.availableSizes(), sizes);
+    for (const QSize& size : sizes) {
+        const QImage built_in =
+            icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage drawn =
+            svg.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(drawn.size(), size) << "are Qt's SVG plugins there?";
+        EXPECT_EQ(built_in, drawn) << size.width() << " px";
+    }
+}
+
 TEST_F(ProgramIdentity, TheIconThemesIconOfTheProgramsNameComesFirst) {
     const TempFolder themes;
     make_theme_with_program_icon(themes, "#ff0000");

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The mappings of the export: UTC date and time, band, mode, QSL marks, subdivision, and the
 // fields one contact becomes.
+#include "export/export_fields.h"
 #include "fixture/hamlog_fixture.h"
-#include "query/export_fields.h"
 #include "query/query_load.h"
 #include "support/temp_folder.h"
 
@@ -390,7 +390,7 @@ TEST_F(ExportPlace, CntyIsTheJccJcgOrKuNumberWithStateAndDxcc) {
         {u"K1ABC "_s, QString(), QString(), QString()},
         {u"      "_s, QString(), QString(), QString()}, // no code
     };
-    const MasterCodes codes(m_data.master);
+    const MasterCodes codes(m_data.cities.master);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code.toStdString());
         const AdifPlace place = adif_place(c.code, &codes);

@@ -6,9 +6,9 @@
 // against the ADI file; the CSV file by Python's csv module. Every contact's fields must come
 // back as the program meant to write them from the readers that count what the file holds.
 #include "callsign/result_lines.h"
+#include "export/export_csv.h"
+#include "export/export_fields.h"
 #include "fixture/hamlog_fixture.h"
-#include "query/export_csv.h"
-#include "query/export_fields.h"
 #include "query/query_load.h"
 #include "support/temp_folder.h"
 #include "text/cp932.h"
@@ -162,11 +162,11 @@ protected:
 
     // What the program means to write for contact k, as the ADI reader names the fields.
     Record intended(int32_t k) const {
-        const QString qth = m_data.remarks.qso_qth[k];
-        const QString remarks1 = m_data.remarks.qso_remarks1[k];
-        const QString remarks2 = m_data.remarks.qso_remarks2[k];
-        ruskel::ExportRecord fields(&m_data.master);
-        fields.fill(m_data.qso_table[k], qth, remarks1, remarks2);
+        const QString qth = m_data.log.remarks.qso_qth[k];
+        const QString remarks1 = m_data.log.remarks.qso_remarks1[k];
+        const QString remarks2 = m_data.log.remarks.qso_remarks2[k];
+        ruskel::ExportRecord fields(&m_data.cities.master);
+        fields.fill(m_data.log.qso_table[k], qth, remarks1, remarks2);
         Record record;
         for (const ruskel::ExportField& f : fields.fields())
             record[f.app ? app_field(f.name) : f.name.toString().toLower()] = f.value.toString();
@@ -330,12 +330,12 @@ TEST_F(ExportReadback, PythonsCsvModuleReadsBackTheDetailTextsAndUtc) {
     for (int32_t k = 1; k <= 5; ++k) {
         SCOPED_TRACE(k);
         QStringList expected;
-        const ruskel::QsoRemarks& remarks = m_data.remarks;
+        const ruskel::QsoRemarks& remarks = m_data.log.remarks;
         for (const QString& text :
-             ruskel::detail_texts(m_data.qso_table[k], remarks.qso_qth[k], remarks.qso_remarks1[k],
-                                  remarks.qso_remarks2[k]))
+             ruskel::detail_texts(m_data.log.qso_table[k], remarks.qso_qth[k],
+                                  remarks.qso_remarks1[k], remarks.qso_remarks2[k]))
             expected.append(ruskel::export_text(text));
-        const ruskel::DecodedQso qso = ruskel::decoded(m_data.qso_table[k]);
+        const ruskel::DecodedQso qso = ruskel::decoded(m_data.log.qso_table[k]);
         const ruskel::UtcDateTime utc = ruskel::utc_date_time(qso.date.view(), qso.time.view());
         expected.append(utc.readable_date());
         expected.append(utc.readable_time());

@@ -16,7 +16,7 @@ using ruskel::fixture::QsoFixture;
 namespace {
 
 bool any_marks(const ruskel::AppData& data) {
-    for (const ruskel::CityWorkRow& row : data.city_work_table)
+    for (const ruskel::CityWorkRow& row : data.cities.city_work_table)
         if (!row.worked_marks.text().trimmed().isEmpty())
             return true;
     return false;
@@ -48,29 +48,35 @@ TEST(QueryLoad, LeavingOutTheWorkTableLoadsEveryOtherTableAlike) {
         ruskel::load_for_query(without, folder.path(), {}, output, ruskel::WorkTable::leave_out),
         QString());
 
-    EXPECT_EQ(built.app_stage, ruskel::stage::work_table_built);
+    EXPECT_EQ(built.app_stage, ruskel::RunStage::work_table_built);
     EXPECT_TRUE(any_marks(built));
-    EXPECT_EQ(without.app_stage, ruskel::stage::master_loaded);
+    EXPECT_EQ(without.app_stage, ruskel::RunStage::master_loaded);
     EXPECT_FALSE(any_marks(without));
 
-    ASSERT_EQ(without.qso_count, 3);
-    EXPECT_EQ(without.qso_count, built.qso_count);
-    for (int32_t k = 1; k <= built.qso_count; ++k) {
-        EXPECT_EQ(without.qso_table[k].call, built.qso_table[k].call) << k;
-        EXPECT_EQ(without.qso_table[k].code, built.qso_table[k].code) << k;
-        EXPECT_EQ(without.qso_table[k].name, built.qso_table[k].name) << k;
-        EXPECT_EQ(QString(without.remarks.qso_qth[k]), QString(built.remarks.qso_qth[k])) << k;
+    ASSERT_EQ(without.log.contact_count(), 3);
+    EXPECT_EQ(without.log.contact_count(), built.log.contact_count());
+    for (int32_t k = 1; k <= built.log.contact_count(); ++k) {
+        EXPECT_EQ(without.log.qso_table[k].call, built.log.qso_table[k].call) << k;
+        EXPECT_EQ(without.log.qso_table[k].code, built.log.qso_table[k].code) << k;
+        EXPECT_EQ(without.log.qso_table[k].name, built.log.qso_table[k].name) << k;
+        EXPECT_EQ(QString(without.log.remarks.qso_qth[k]), QString(built.log.remarks.qso_qth[k]))
+            << k;
     }
-    EXPECT_EQ(without.modes.mode_count, built.modes.mode_count);
-    EXPECT_EQ(without.master.city_count, built.master.city_count);
-    for (int32_t m = 1; m <= built.master.city_count; ++m) {
-        EXPECT_EQ(QString(without.master.city_code[m]), QString(built.master.city_code[m])) << m;
-        EXPECT_EQ(QString(without.master.city_name[m]), QString(built.master.city_name[m])) << m;
-        EXPECT_EQ(QString(without.master.city_deleted[m]), QString(built.master.city_deleted[m]))
+    EXPECT_EQ(without.log.modes.mode_count, built.log.modes.mode_count);
+    EXPECT_EQ(without.cities.master.city_count, built.cities.master.city_count);
+    for (int32_t m = 1; m <= built.cities.master.city_count; ++m) {
+        EXPECT_EQ(QString(without.cities.master.city_code[m]),
+                  QString(built.cities.master.city_code[m]))
+            << m;
+        EXPECT_EQ(QString(without.cities.master.city_name[m]),
+                  QString(built.cities.master.city_name[m]))
+            << m;
+        EXPECT_EQ(QString(without.cities.master.city_deleted[m]),
+                  QString(built.cities.master.city_deleted[m]))
             << m;
     }
     for (int g = 1; g <= ruskel::kind_list_count; ++g)
-        EXPECT_EQ(without.master.kind_count(g), built.master.kind_count(g)) << g;
+        EXPECT_EQ(without.cities.master.kind_count(g), built.cities.master.kind_count(g)) << g;
 }
 
 // Only the commands that print the work table's marks pay for building it; every other command
@@ -108,10 +114,10 @@ TEST(QueryLoad, OnlyTheCityCodeCommandsBuildTheWorkTable) {
                   ruskel::query_exit::found)
             << c.arguments.join(u' ').toStdString();
         EXPECT_EQ(data.app_stage,
-                  c.builds ? ruskel::stage::work_table_built : ruskel::stage::master_loaded)
+                  c.builds ? ruskel::RunStage::work_table_built : ruskel::RunStage::master_loaded)
             << c.arguments.join(u' ').toStdString();
         EXPECT_EQ(any_marks(data), c.builds) << c.arguments.join(u' ').toStdString();
-        EXPECT_EQ(data.qso_count, 2) << c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(data.log.contact_count(), 2) << c.arguments.join(u' ').toStdString();
     }
     std::fclose(null);
 }

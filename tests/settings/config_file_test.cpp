@@ -3,6 +3,7 @@
 #include "settings/state_file.h"
 
 #include "settings/data_paths.h"
+#include "support/message_number.h"
 #include "support/temp_folder.h"
 #include "text/cp932.h"
 
@@ -63,6 +64,7 @@ struct Configured {
     int32_t qso_capacity = 0;
     std::array<int16_t, 6> list_capacity{};
     QString report;
+    int16_t report_number = 0;
 
     Configured() { reset_form_layout(layout, fonts[default_font_number]); }
     ConfigTargets targets() {
@@ -77,7 +79,9 @@ Configured read_text(const QString& text) {
     TempFolder folder;
     folder.write(u"RUSKEL.CFG"_s, to_cp932(text));
     Configured c;
-    c.report = read_cfg(folder.file(u"RUSKEL.CFG"_s), c.targets());
+    const Result<> read = read_cfg(folder.file(u"RUSKEL.CFG"_s), c.targets());
+    c.report = read.message();
+    c.report_number = read.message_number();
     return c;
 }
 
@@ -232,6 +236,7 @@ TEST(ReadCfg, EdgeCasesOfTheFile) {
         SCOPED_TRACE(c.name);
         const Configured read = read_text(c.text);
         EXPECT_EQ(shown(read.report), shown(c.report));
+        EXPECT_EQ(read.report_number, ruskel::testing::message_number_in(c.report));
         if (c.check)
             c.check(read);
     }
@@ -256,7 +261,9 @@ TEST(ReadCfg, OverlongNumbersStopTheReadingAndAnOversizedFileIsReported) {
     big += QByteArray(largest_settings_file, '\n');
     folder.write(u"RUSKEL.CFG"_s, big);
     Configured c;
-    const QString report = read_cfg(folder.file(u"RUSKEL.CFG"_s), c.targets());
+    const Result<> read = read_cfg(folder.file(u"RUSKEL.CFG"_s), c.targets());
+    const QString report = read.message();
+    EXPECT_EQ(read.message_number(), 32);
     EXPECT_EQ(report, u"環境設定ﾌｧｲﾙ ["_s + folder.file(u"RUSKEL.CFG"_s) +
                           u"]\r\nが大きすぎます。1048576ﾊﾞｲﾄ以下にして下さい。(032)"_s);
     EXPECT_EQ(c.size(1, 2), Configured().size(1, 2)); // nothing of it applied
@@ -264,7 +271,7 @@ TEST(ReadCfg, OverlongNumbersStopTheReadingAndAnOversizedFileIsReported) {
     big.chop(big.size() - largest_settings_file);
     folder.write(u"RUSKEL.CFG"_s, big);
     Configured at_bound;
-    EXPECT_TRUE(read_cfg(folder.file(u"RUSKEL.CFG"_s), at_bound.targets()).isEmpty());
+    EXPECT_TRUE(read_cfg(folder.file(u"RUSKEL.CFG"_s), at_bound.targets()).ok());
     EXPECT_EQ(at_bound.size(1, 2), 7);
 }
 
@@ -298,7 +305,7 @@ TEST(ReadCfg, UnicodeOrCodePage932ByTheBytes) {
         TempFolder folder;
         folder.write(u"RUSKEL.CFG"_s, c.bytes);
         Configured configured;
-        EXPECT_TRUE(read_cfg(folder.file(u"RUSKEL.CFG"_s), configured.targets()).isEmpty());
+        EXPECT_TRUE(read_cfg(folder.file(u"RUSKEL.CFG"_s), configured.targets()).ok());
         EXPECT_EQ(configured.paths.dbs_path, u"/home/局長/ログ/HAMLOG.DBS"_s);
         EXPECT_EQ(configured.marks.status_marks1,
                   u"ＡＢＣＤ"_s); // four characters, not twelve bytes
@@ -316,7 +323,7 @@ TEST(ReadCfg, MissingFileOrAFolderChangesNothing) {
     for (const QString& path : {folder.file(u"none.cfg"_s), folder.file(u"RUSKEL.CFG"_s)}) {
         SCOPED_TRACE(shown(path));
         Configured c;
-        EXPECT_TRUE(read_cfg(path, c.targets()).isEmpty());
+        EXPECT_TRUE(read_cfg(path, c.targets()).ok());
         const Configured untouched;
         EXPECT_EQ(c.paths.dbs_path, untouched.paths.dbs_path);
         EXPECT_EQ(c.fonts.font_count, 5);

@@ -53,8 +53,6 @@ void FakeToolkit::load_window(int window) {
         m_caption.clear();
         m_labels = {};
     }
-    if (m_data)
-        m_data->windows.form_loaded(window) = 1;
     m_events.append(u"load "_s + QString::number(window));
 }
 
@@ -62,8 +60,6 @@ void FakeToolkit::close_window(int window) {
     if (!m_loaded[index(window)])
         return;
     m_loaded[index(window)] = false;
-    if (m_data)
-        m_data->windows.form_loaded(window) = 0;
     m_events.append(u"close "_s + QString::number(window));
 }
 
@@ -72,7 +68,7 @@ void FakeToolkit::store_window_layout(int window) {
         return;
     const std::optional<WindowPlace>& place = m_places[index(window)];
     if (m_data && place) {
-        FormLayoutRow& row = m_data->form_layout.row(window);
+        FormLayoutRow& row = m_data->settings.form_layout.row(window);
         row.top = place->top;
         row.left = place->left;
         row.height = place->height;
@@ -98,8 +94,6 @@ void FakeToolkit::focus_keyword_box() {
 void FakeToolkit::preset_window(int window, bool loaded, bool enabled) {
     m_loaded[index(window)] = loaded;
     m_enabled[index(window)] = enabled;
-    if (m_data)
-        m_data->windows.form_loaded(window) = loaded ? 1 : 0;
 }
 
 } // namespace ruskel::testing

@@ -53,8 +53,7 @@ struct ProcessEnded {
 
 class FakeToolkit : public Toolkit {
 public:
-    // With data, loading and closing a window also set and clear its form_loaded entry, as
-    // the windows' own load and close handling do.
+    // With data, storing a window's layout writes the place set by move_window into its row.
     explicit FakeToolkit(AppData* data = nullptr) : m_data(data) {}
 
     // Toolkit
@@ -62,6 +61,7 @@ public:
                           const QString& caption) override;
     void yield() override;
     [[noreturn]] void end_process(int exit_code) override;
+    bool window_loaded(int window) const override { return m_loaded[index(window)]; }
     bool window_enabled(int window) override;
     void set_window_enabled(int window, bool enabled) override;
     void load_window(int window) override;
@@ -82,7 +82,6 @@ public:
     const std::vector<RecordedBox>& boxes() const { return m_boxes.boxes; }
     int yields() const { return m_yields; }
     std::optional<int> exit_code() const { return m_exit_code; }
-    bool loaded(int window) const { return m_loaded[index(window)]; }
     bool enabled(int window) const { return m_enabled[index(window)]; }
     int load_count(int window) const { return m_load_count[index(window)]; }
     QString progress_caption() const { return m_caption; }

@@ -4,9 +4,9 @@
 #include "ui_test_session.h"
 
 #include "callsign/result_lines.h"
-#include "query/export_adif.h"
-#include "query/export_command.h"
-#include "query/export_csv.h"
+#include "export/export_adif.h"
+#include "export/export_contacts.h"
+#include "export/export_csv.h"
 #include "support/temp_folder.h"
 #include "ui/twips.h"
 
@@ -47,8 +47,8 @@ protected:
     void SetUp() override { open(); }
     void open() {
         data = make_data(sample_log());
-        data->remarks.qso_qth[1] = u"東京都千代田区"_s;
-        data->remarks.qso_remarks1[1] = u"FB QSO"_s;
+        data->log.remarks.qso_qth[1] = u"東京都千代田区"_s;
+        data->log.remarks.qso_remarks1[1] = u"FB QSO"_s;
         session = std::make_unique<TestSession>(*data);
         session->load_window(1);
         callsign = session->callsign();
@@ -75,8 +75,8 @@ protected:
 
 TEST_F(CallsignWindowTest, LoadShowsTheStartState) {
     EXPECT_TRUE(callsign->isVisible());
-    EXPECT_EQ(data->app_stage, stage::callsign_window);
-    EXPECT_EQ(data->windows.form_loaded(1), 1);
+    EXPECT_EQ(data->app_stage, RunStage::callsign_window_loaded);
+    EXPECT_TRUE(session->window_loaded(1));
     EXPECT_EQ(callsign->windowTitle(),
               u"コールサイン検索　[ Ruskel Browser / RUSKEL.EXE Ver.1.4a] 【全ﾓｰﾄﾞ】"_s);
     EXPECT_EQ(callsign->message(), start_hint());
@@ -118,7 +118,7 @@ TEST_F(CallsignWindowTest, EmptyKeywordIsRefusedWithoutSearching) {
         EXPECT_EQ(session->boxes[0].text, c.text);
         EXPECT_EQ(session->boxes[0].buttons, BoxButtons::Ok);
         EXPECT_FALSE(session->boxes[0].exclamation);
-        EXPECT_EQ(session->boxes[0].caption, data->title_short);
+        EXPECT_EQ(session->boxes[0].caption, data->settings.title_short);
         EXPECT_EQ(callsign->result_list()->count(), 0);
         EXPECT_TRUE(session->progress_snapshots.empty());
     }
@@ -139,7 +139,7 @@ TEST_F(CallsignWindowTest, SearchRunsUnderTheProgressWindow) {
     ASSERT_EQ(session->progress_snapshots.size(), 1u);
     EXPECT_TRUE(session->progress_snapshots[0].progress_loaded);
     EXPECT_FALSE(session->progress_snapshots[0].callsign_enabled);
-    EXPECT_EQ(data->windows.form_loaded(5), 0);
+    EXPECT_FALSE(session->window_loaded(5));
     EXPECT_TRUE(callsign->isEnabled());
 }
 
@@ -203,9 +203,9 @@ TEST_F(CallsignWindowTest, ASearchPaintsTheWindowOnceWithItsAnswer) {
 }
 
 TEST_F(CallsignWindowTest, OneHitKeepsTheFocusInTheKeywordBoxAndFillsTheDetail) {
-    data->log_visible = 1;
+    data->windows.log_visible = 1;
     search(u"jh2*"_s); // typed in lower case; the keyword is normalised
-    EXPECT_EQ(lines(), QStringList{result_line(2, data->qso_table[2], 1)});
+    EXPECT_EQ(lines(), QStringList{result_line(2, data->log.qso_table[2], 1)});
     EXPECT_EQ(callsign->result_list()->lines().value(0), 2);
     ASSERT_EQ(callsign->result_list()->selectedItems().size(), 1);
     EXPECT_EQ(callsign->result_list()->currentRow(), 0);
@@ -213,7 +213,7 @@ TEST_F(CallsignWindowTest, OneHitKeepsTheFocusInTheKeywordBoxAndFillsTheDetail) 
     EXPECT_EQ(callsign->message(), count_message(1, true));
     EXPECT_EQ(callsign->result_list()->focusPolicy(), Qt::StrongFocus);
     ASSERT_NE(detail(), nullptr);
-    EXPECT_EQ(data->detail.detail_qso, 2);
+    EXPECT_EQ(data->search.detail.detail_qso, 2);
     EXPECT_EQ(detail()->table_label(1)->text(), u"JH2XYZ"_s);
     EXPECT_EQ(detail()->table_label(6)->text(), u"14.195"_s);
 }
@@ -222,8 +222,8 @@ TEST_F(CallsignWindowTest, OneHitKeepsTheFocusInTheKeywordBoxAndFillsTheDetail) 
 // whose text fits has none, also after it showed a long one.
 TEST_F(CallsignWindowTest, ADetailLabelThatCutsItsTextShowsItWholeAsItsTooltip) {
     const QString remark = u"TNX FB QSO ES HPE CUAGN 73 "_s.repeated(6).trimmed();
-    data->remarks.qso_remarks1[2] = remark;
-    data->log_visible = 1;
+    data->log.remarks.qso_remarks1[2] = remark;
+    data->windows.log_visible = 1;
     search(u"JH2XYZ"_s);
     ASSERT_NE(detail(), nullptr);
     QLabel* remark_label = nullptr;
@@ -240,33 +240,33 @@ TEST_F(CallsignWindowTest, ADetailLabelThatCutsItsTextShowsItWholeAsItsTooltip) 
 
 TEST_F(CallsignWindowTest, SeveralHitsPutTheFocusInTheList) {
     search(u"ＪＡ１ＡＢＣ"_s); // full-width keyword
-    const QStringList expected{result_line(1, data->qso_table[1], 1),
-                               result_line(3, data->qso_table[3], 1)};
+    const QStringList expected{result_line(1, data->log.qso_table[1], 1),
+                               result_line(3, data->log.qso_table[3], 1)};
     EXPECT_EQ(lines(), expected);
     EXPECT_EQ(callsign->focusWidget(), callsign->result_list());
     EXPECT_EQ(callsign->message(), count_message(2, false));
     // The LOG display is off: no detail window, no detail texts.
     EXPECT_EQ(detail(), nullptr);
-    EXPECT_EQ(data->detail.detail_qso, 0);
+    EXPECT_EQ(data->search.detail.detail_qso, 0);
     EXPECT_TRUE(callsign->windowTitle().endsWith(u"【全ﾓｰﾄﾞ】"_s));
 }
 
 TEST_F(CallsignWindowTest, AKeywordLongerThanTheFieldShowsWhyInsteadOfSearching) {
     search(u"JA1*"_s);
-    ASSERT_GT(data->call_hits.call_hit_count, 0);
+    ASSERT_GT(data->search.call_hits.call_hit_count, 0);
     search(u"JA1ABCDE"_s);
     EXPECT_EQ(lines(), QStringList{u"キーワードが長すぎます。この項目は7文字までです。"_s});
     EXPECT_EQ(callsign->result_list()->lines().value(0), -1);
-    EXPECT_EQ(data->call_hits.call_hit_count, 0);
+    EXPECT_EQ(data->search.call_hits.call_hit_count, 0);
     EXPECT_EQ(callsign->message(), u"キーワードを短くして下さい。"_s);
     EXPECT_EQ(callsign->result_list()->focusPolicy(), Qt::ClickFocus);
 }
 
 TEST_F(CallsignWindowTest, NoHitShowsTheNotFoundLineAndKeepsTheHeader) {
-    data->conditions.call_search_item = 3;
+    data->search.conditions.call_search_item = 3;
     search(u"PM95*"_s);
     ASSERT_EQ(callsign->header_label()->text(), column_header(3));
-    data->conditions.call_search_item = 1;
+    data->search.conditions.call_search_item = 1;
     search(u"ZZ9ZZZ"_s);
     EXPECT_EQ(lines(), QStringList{no_match_line()});
     EXPECT_EQ(callsign->result_list()->lines().value(0), -1);
@@ -291,7 +291,7 @@ TEST_F(CallsignWindowTest, ColumnsFollowTheSearchItem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
-        data->conditions.call_search_item = c.item;
+        data->search.conditions.call_search_item = c.item;
         search(c.keyword);
         ASSERT_GE(callsign->result_list()->count(), 1);
         const QString line = callsign->result_list()->lines().line(0);
@@ -307,28 +307,28 @@ TEST_F(CallsignWindowTest, CaptionShowsTheModeConditionOfTheSearch) {
     const QString modes[] = {u"全ﾓｰﾄﾞ"_s, u"CW"_s};
     for (const QString& mode : modes) {
         SCOPED_TRACE(mode.toStdString());
-        data->conditions.mode_filter = mode;
+        data->search.conditions.mode_filter = mode;
         search(u"JA1ABC"_s);
         EXPECT_TRUE(callsign->windowTitle().endsWith(u"【"_s + mode + u"】"_s));
     }
 }
 
 TEST_F(CallsignWindowTest, ClicksOnTheShownLineAndTheNotFoundLineDoNothing) {
-    data->log_visible = 1;
+    data->windows.log_visible = 1;
     search(u"JA1ABC"_s);
-    ASSERT_EQ(data->detail.detail_qso, 1);
+    ASSERT_EQ(data->search.detail.detail_qso, 1);
     callsign->result_list()->clearSelection();
-    data->detail.text(1) = u"unchanged"_s;
+    data->search.detail.text(1) = u"unchanged"_s;
     click_row(0);
-    EXPECT_EQ(data->detail.text(1), u"unchanged"_s);
+    EXPECT_EQ(data->search.detail.text(1), u"unchanged"_s);
     click_row(1);
-    EXPECT_EQ(data->detail.detail_qso, 3);
+    EXPECT_EQ(data->search.detail.detail_qso, 3);
     EXPECT_EQ(detail()->table_label(1)->text(), u"JA1ABC"_s);
     EXPECT_EQ(detail()->table_label(3)->text(), u"21:05J"_s);
 
     search(u"ZZ9ZZZ"_s);
     click_row(0);
-    EXPECT_EQ(data->detail.detail_qso, 3);
+    EXPECT_EQ(data->search.detail.detail_qso, 3);
     EXPECT_EQ(detail()->table_label(3)->text(), u"21:05J"_s);
 }
 
@@ -343,7 +343,7 @@ TEST_F(CallsignWindowTest, PageKeysInTheKeywordBoxLeaveTheFocusWithoutACityWindo
 }
 
 TEST_F(CallsignWindowTest, LogSwitchClosesAndReopensTheDetailWindow) {
-    data->log_visible = 1;
+    data->windows.log_visible = 1;
     callsign->on_activate();
     ASSERT_EQ(callsign->log_button()->text(), u"LOG非表示"_s);
     search(u"JA1ABC"_s);
@@ -352,21 +352,21 @@ TEST_F(CallsignWindowTest, LogSwitchClosesAndReopensTheDetailWindow) {
 
     QTest::mouseClick(callsign->log_button(), Qt::LeftButton);
     QCoreApplication::processEvents();
-    EXPECT_EQ(data->log_visible, 0);
+    EXPECT_EQ(data->windows.log_visible, 0);
     EXPECT_EQ(callsign->log_button()->text(), u"LOG表示"_s);
-    EXPECT_EQ(data->windows.form_loaded(2), 0);
+    EXPECT_FALSE(session->window_loaded(2));
     EXPECT_EQ(detail(), nullptr);
     EXPECT_EQ(callsign->message(), count_message(2, false));
 
     // Selections while the display is off prepare nothing.
     callsign->result_list()->setCurrentRow(1);
-    EXPECT_EQ(data->detail.detail_qso, 1);
+    EXPECT_EQ(data->search.detail.detail_qso, 1);
 
     QTest::mouseClick(callsign->log_button(), Qt::LeftButton);
-    EXPECT_EQ(data->log_visible, 1);
+    EXPECT_EQ(data->windows.log_visible, 1);
     EXPECT_EQ(callsign->log_button()->text(), u"LOG非表示"_s);
     ASSERT_NE(detail(), nullptr);
-    EXPECT_EQ(data->detail.detail_qso, 3);
+    EXPECT_EQ(data->search.detail.detail_qso, 3);
     EXPECT_EQ(detail()->table_label(2)->text(), u"04-11-30"_s);
     EXPECT_EQ(callsign->message(), count_message(2, true));
     EXPECT_EQ(callsign->focusWidget(), callsign->result_list());
@@ -374,25 +374,25 @@ TEST_F(CallsignWindowTest, LogSwitchClosesAndReopensTheDetailWindow) {
 
 TEST_F(CallsignWindowTest, LogSwitchWithoutHitsOnlyChangesTheCaption) {
     QTest::mouseClick(callsign->log_button(), Qt::LeftButton);
-    EXPECT_EQ(data->log_visible, 1);
+    EXPECT_EQ(data->windows.log_visible, 1);
     EXPECT_EQ(callsign->log_button()->text(), u"LOG非表示"_s);
     EXPECT_EQ(detail(), nullptr);
     EXPECT_EQ(callsign->message(), start_hint());
 }
 
 TEST_F(CallsignWindowTest, ClosingTheDetailWindowTurnsTheLogDisplayOff) {
-    data->log_visible = 1;
+    data->windows.log_visible = 1;
     search(u"JA1ABC"_s);
     ASSERT_NE(detail(), nullptr);
     detail()->close();
     QCoreApplication::processEvents();
-    EXPECT_EQ(data->log_visible, 0);
-    EXPECT_EQ(data->windows.form_loaded(2), 0);
+    EXPECT_EQ(data->windows.log_visible, 0);
+    EXPECT_FALSE(session->window_loaded(2));
     EXPECT_EQ(callsign->log_button()->text(), u"LOG表示"_s);
     EXPECT_EQ(callsign->message(), count_message(2, true)); // left as it was
     click_row(1);
     EXPECT_EQ(detail(), nullptr);
-    EXPECT_EQ(data->detail.detail_qso, 1);
+    EXPECT_EQ(data->search.detail.detail_qso, 1);
 }
 
 TEST_F(CallsignWindowTest, ClosingAsksWhetherToQuit) {
@@ -403,13 +403,13 @@ TEST_F(CallsignWindowTest, ClosingAsksWhetherToQuit) {
     EXPECT_EQ(session->boxes[0].buttons, BoxButtons::YesNo);
     // No keeps the window open, with nothing changed.
     EXPECT_TRUE(callsign->isVisible());
-    EXPECT_EQ(data->windows.form_loaded(1), 1);
+    EXPECT_TRUE(session->window_loaded(1));
 
     // Yes ends the process from inside the close handling.
     session->answers.push_back(BoxAnswer::Yes);
     session->end_in_place = [this](int) {
         std::fprintf(stderr, "boxes=%zu stage=%d tables=%d\n", session->boxes.size(),
-                     data->app_stage, data->qso_table.allocated() ? 1 : 0);
+                     static_cast<int>(data->app_stage), data->log.qso_table.allocated() ? 1 : 0);
     };
     EXPECT_EXIT(callsign->close(), ::testing::ExitedWithCode(0), "boxes=2 stage=99 tables=0");
 }
@@ -420,50 +420,50 @@ TEST_F(CallsignWindowTest, QuitButtonAsksAndNoLeavesEverything) {
     ASSERT_EQ(session->boxes.size(), 1u);
     EXPECT_EQ(session->boxes[0].text, u"終了しますか？(102)"_s);
     EXPECT_TRUE(callsign->isVisible());
-    EXPECT_EQ(data->app_stage, stage::callsign_window);
+    EXPECT_EQ(data->app_stage, RunStage::callsign_window_loaded);
 }
 
 TEST_F(CallsignWindowTest, ClosingWithinTheTerminationAsksNothing) {
-    data->log_visible = 1;
+    data->windows.log_visible = 1;
     search(u"JH2XYZ"_s);
     ASSERT_NE(detail(), nullptr);
-    data->app_stage = stage::terminating;
+    data->app_stage = RunStage::terminating;
     session->close_window(1);
     QCoreApplication::processEvents();
     EXPECT_TRUE(session->boxes.empty());
-    EXPECT_EQ(data->windows.form_loaded(1), 0);
-    EXPECT_EQ(data->windows.form_loaded(2), 0);
+    EXPECT_FALSE(session->window_loaded(1));
+    EXPECT_FALSE(session->window_loaded(2));
     EXPECT_EQ(callsign, nullptr);
 }
 
 TEST_F(CallsignWindowTest, ConditionButtonOpensTheDialogOverADisabledWindow) {
     QTest::mouseClick(callsign->condition_button(), Qt::LeftButton);
-    ASSERT_EQ(data->windows.form_loaded(3), 1);
-    EXPECT_EQ(data->dialog.condition_caller, 1);
+    ASSERT_TRUE(session->window_loaded(3));
+    EXPECT_EQ(data->search.dialog.condition_caller, 1);
     EXPECT_FALSE(callsign->isEnabled());
     session->close_window(3);
     EXPECT_TRUE(callsign->isEnabled());
-    EXPECT_EQ(data->dialog.condition_caller, 0);
+    EXPECT_EQ(data->search.dialog.condition_caller, 0);
 }
 
 TEST_F(CallsignWindowTest, ActivationAfterChangedConditionsShowsTheHint) {
     search(u"JA1ABC"_s);
     ASSERT_EQ(callsign->focusWidget(), callsign->result_list());
-    data->dialog.conditions_changed = 1;
-    data->conditions.call_search_item = 5;
+    data->search.dialog.conditions_changed = 1;
+    data->search.conditions.call_search_item = 5;
     callsign->on_activate();
     EXPECT_EQ(callsign->message(), condition_hint());
     EXPECT_EQ(callsign->keyword_label()->text(), u"Keyword:名前"_s);
     EXPECT_EQ(callsign->focusWidget(), callsign->keyword_box());
-    EXPECT_EQ(data->dialog.conditions_changed, 0);
+    EXPECT_EQ(data->search.dialog.conditions_changed, 0);
 }
 
 // The detail window over the first contact, JA1ABC /1.
 class DetailWindowTest : public CallsignWindowTest {
 protected:
     void show_first(int16_t offset) {
-        data->detail_label_offset = offset;
-        data->log_visible = 1;
+        data->settings.detail_label_offset = offset;
+        data->windows.log_visible = 1;
         search(u"JA1ABC"_s);
         ASSERT_NE(detail(), nullptr);
     }
@@ -590,7 +590,7 @@ QByteArray records_of(const QByteArray& file, const QString& format) {
 
 TEST_F(CallsignWindowTest, ExportWritesTheListedContactsAsTheExportCommandDoes) {
     search(u"JA1ABC"_s);
-    ASSERT_EQ(data->call_hits.call_hit_count, 2);
+    ASSERT_EQ(data->search.call_hits.call_hit_count, 2);
     TempFolder folder;
     for (const QString& format : {u"adi"_s, u"adx"_s, u"csv"_s}) {
         SCOPED_TRACE(format.toStdString());
@@ -603,10 +603,11 @@ TEST_F(CallsignWindowTest, ExportWritesTheListedContactsAsTheExportCommandDoes) 
 
         QBuffer expected;
         expected.open(QIODevice::WriteOnly);
-        ExportContacts contacts{data->qso_table, data->remarks, data->call_hits.call_hit_index,
-                                data->call_hits.call_hit_count};
-        contacts.master = &data->master; // as the export command gives it
-        const ExportHeader header{data->version_text, u"20240101 000000"_s};
+        ExportContacts contacts{data->log.qso_table, data->log.remarks,
+                                data->search.call_hits.call_hit_index,
+                                data->search.call_hits.call_hit_count};
+        contacts.master = &data->cities.master; // as the export command gives it
+        const ExportHeader header{data->settings.version_text, u"20240101 000000"_s};
         if (format == u"csv"_s)
             ASSERT_TRUE(write_csv(expected, contacts));
         else if (format == u"adx"_s)
@@ -685,19 +686,19 @@ TEST(CallsignWindowExport, ALargeListIsWrittenWithTheProgressWindow) {
         log.push_back(make_qso({u"JA1AAA"_s, QString(), u"02-06-15"_s, u"12:34J"_s, u"7.050"_s,
                                 u"CW"_s, u"100110"_s, u"PM95TQ"_s, u"J"_s, u"N"_s}));
     auto data = make_data(log);
-    data->call_hits.call_hit_index.allocate(static_cast<int32_t>(log.size()));
-    data->capacities.qso_capacity = static_cast<int32_t>(log.size());
+    data->search.call_hits.call_hit_index.allocate(static_cast<int32_t>(log.size()));
+    data->log.capacities.qso_capacity = static_cast<int32_t>(log.size());
     TestSession session(*data);
     session.load_window(1);
     CallsignWindow* callsign = session.callsign();
     ASSERT_NE(callsign, nullptr);
     search_in_callsign_window(*callsign, u"JA1AAA"_s);
-    ASSERT_EQ(data->call_hits.call_hit_count, static_cast<int32_t>(log.size()));
+    ASSERT_EQ(data->search.call_hits.call_hit_count, static_cast<int32_t>(log.size()));
     TempFolder folder;
     session.progress_snapshots.clear();
     ASSERT_TRUE(callsign->export_listed_contacts_to(folder.file(u"big.csv"_s), u"csv"_s));
     EXPECT_FALSE(session.progress_snapshots.empty());
-    EXPECT_EQ(data->windows.form_loaded(5), 0); // closed again
+    EXPECT_FALSE(session.window_loaded(5)); // closed again
     QFile written(folder.file(u"big.csv"_s));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll().count("\r\n"), static_cast<qsizetype>(log.size()) + 1);

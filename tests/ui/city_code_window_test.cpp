@@ -84,7 +84,7 @@ protected:
         open_city_window();
         callsign->close();
         settle();
-        ASSERT_EQ(data.windows.form_loaded(callsign_window), 0);
+        ASSERT_FALSE(session.window_loaded(callsign_window));
     }
     // Lets activations and deferred deletions run.
     static void settle() {
@@ -101,7 +101,7 @@ protected:
         QStringList result;
         for (int row = 0; row < city->result_list()->count(); ++row) {
             const int32_t k = city->result_list()->lines().value(row);
-            result.append(k > 0 ? data.master.city_code[k] : QString());
+            result.append(k > 0 ? data.cities.master.city_code[k] : QString());
         }
         return result;
     }
@@ -136,7 +136,7 @@ TEST_F(CityCodeWindowTest, SearchMethodDecidesCaptionAndInputBox) {
     open_city_window();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);
-        data.conditions.city_search_method = c.method;
+        data.search.conditions.city_search_method = c.method;
         city->show_search_method();
         EXPECT_EQ(city->windowTitle(),
                   u"都市Code検索 "_s + c.method_text + u"[RUSKEL Ver.1.4a] 【全ﾓｰﾄﾞ】"_s);
@@ -147,22 +147,22 @@ TEST_F(CityCodeWindowTest, SearchMethodDecidesCaptionAndInputBox) {
 }
 
 TEST_F(CityCodeWindowTest, LoadFillsThePrefectureAndReadingBoxes) {
-    data.pref_index = 48; // as a state file may hold it
-    data.reading_initial = u"か"_s;
+    data.search.pref_index = 48; // as a state file may hold it
+    data.search.reading_initial = u"か"_s;
     open_city_window();
-    EXPECT_EQ(data.pref_index, data.pref_index_default);
+    EXPECT_EQ(data.search.pref_index, data.search.pref_index_default);
     EXPECT_EQ(city->prefecture_box()->count(), 47);
-    EXPECT_EQ(city->prefecture_box()->itemText(0), u" 1:"_s + data.refs.pref_name[1]);
+    EXPECT_EQ(city->prefecture_box()->itemText(0), u" 1:"_s + data.settings.refs.pref_name[1]);
     EXPECT_EQ(city->prefecture_box()->currentText(),
-              u"%1:"_s.arg(data.pref_index_default, 2) +
-                  data.refs.pref_name[data.pref_index_default]);
+              u"%1:"_s.arg(data.search.pref_index_default, 2) +
+                  data.settings.refs.pref_name[data.search.pref_index_default]);
     EXPECT_EQ(city->reading_box()->count(), CityCodeWindow::reading_item_count);
     EXPECT_EQ(city->reading_box()->itemText(0), u"全読"_s);
     EXPECT_EQ(city->reading_box()->itemText(70), u"ぽ"_s);
     EXPECT_EQ(city->reading_box()->currentText(), u"か"_s);
     EXPECT_EQ(city->message(), start_hint());
     EXPECT_EQ(city->result_list()->count(), 0);
-    EXPECT_EQ(data.city_hits.city_hit_count, 0);
+    EXPECT_EQ(data.search.city_hits.city_hit_count, 0);
 }
 
 TEST_F(CityCodeWindowTest, BothMainWindowsDisableTheirButtonForEachOther) {
@@ -171,7 +171,7 @@ TEST_F(CityCodeWindowTest, BothMainWindowsDisableTheirButtonForEachOther) {
     EXPECT_FALSE(city->callsign_button()->isEnabled());
     QTest::mouseClick(city->close_button(), Qt::LeftButton); // 閉じる
     EXPECT_TRUE(session.boxes.empty());
-    EXPECT_EQ(data.windows.form_loaded(city_window), 0);
+    EXPECT_FALSE(session.window_loaded(city_window));
     EXPECT_TRUE(callsign->city_code_button()->isEnabled());
 
     open_city_window();
@@ -205,7 +205,7 @@ TEST_F(CityCodeWindowTest, EnterInTheInputBoxLeavesTheFocusThere) {
     };
     for (const Case c : {Case{0, true}, Case{1, false}}) {
         SCOPED_TRACE(c.method);
-        data.conditions.city_search_method = c.method;
+        data.search.conditions.city_search_method = c.method;
         open_city_window();
         settle();
         QWidget* box =
@@ -240,7 +240,7 @@ TEST_F(CityCodeWindowTest, AnEmptyKeywordBoxSearchesNothing) {
     ASSERT_EQ(session.boxes.size(), 1u);
     EXPECT_EQ(session.boxes[0].text, u"検索文字列が設定されていません。(421)"_s);
     EXPECT_EQ(lines(), before);
-    EXPECT_EQ(data.city_hits.city_hit_count, 5);
+    EXPECT_EQ(data.search.city_hits.city_hit_count, 5);
 }
 
 TEST_F(CityCodeWindowTest, AreaSearchTakesTheCallAreaDigitFromTheKeywordBox) {
@@ -254,7 +254,7 @@ TEST_F(CityCodeWindowTest, AreaSearchTakesTheCallAreaDigitFromTheKeywordBox) {
         {u"8xyz"_s, {u"0101"_s, u"0102"_s, u"0103"_s, u"01001"_s, u"01001A"_s}, QString()},
         {u"x"_s, {}, u"検索文字列の先頭を 0 ～ 9 に設定して下さい。(438)"_s},
     };
-    data.conditions.city_search_method = 2;
+    data.search.conditions.city_search_method = 2;
     open_city_window();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keyword.toStdString());
@@ -282,17 +282,17 @@ TEST_F(CityCodeWindowTest, AReadingTypedThatIsNotInTheListStillFilters) {
     ASSERT_EQ(city->reading_box()->findText(u"ア"_s), -1);
     search(u"01*"_s);
     EXPECT_EQ(codes(), QStringList{u"0103"_s});
-    EXPECT_EQ(data.reading_initial, u"ア"_s);
+    EXPECT_EQ(data.search.reading_initial, u"ア"_s);
     QTest::keyClick(reading, Qt::Key_Escape);
     EXPECT_TRUE(city->reading_box()->currentText().isEmpty());
 }
 
 TEST_F(CityCodeWindowTest, PrefectureSearchUsesTheChosenPrefecture) {
-    data.conditions.city_search_method = 1;
+    data.search.conditions.city_search_method = 1;
     open_city_window();
     city->prefecture_box()->setCurrentIndex(0);
     Q_EMIT city->prefecture_box()->activated(0);
-    EXPECT_EQ(data.pref_index, 1);
+    EXPECT_EQ(data.search.pref_index, 1);
     QTest::keyClick(city->prefecture_box(), Qt::Key_Return);
     EXPECT_EQ(codes(), (QStringList{u"0101"_s, u"0102"_s, u"0103"_s, u"01001"_s, u"01001A"_s}));
 }
@@ -308,7 +308,7 @@ TEST_F(CityCodeWindowTest, ActivationAfterAppliedConditionsShowsTheHintOnce) {
     QTest::mouseClick(dialog->apply_button(), Qt::LeftButton); // 設 定
     EXPECT_TRUE(city->isEnabled());
     EXPECT_TRUE(callsign->isEnabled());
-    ASSERT_EQ(data.dialog.conditions_changed, 1);
+    ASSERT_EQ(data.search.dialog.conditions_changed, 1);
 
     // The window manager gives the focus back to the city-code window.
     activate_from(city, dialog->windowHandle());
@@ -316,7 +316,7 @@ TEST_F(CityCodeWindowTest, ActivationAfterAppliedConditionsShowsTheHintOnce) {
     EXPECT_EQ(city->message(),
               u"検索条件を変更した場合は検索ﾎﾞﾀﾝを\r\nｸﾘｯｸして検索結果を更新して下さい。"_s);
     EXPECT_EQ(city->focusWidget(), city->keyword_box());
-    EXPECT_EQ(data.dialog.conditions_changed, 0);
+    EXPECT_EQ(data.search.dialog.conditions_changed, 0);
 
     const QString hint = city->message();
     activate_from(callsign, city->windowHandle());
@@ -332,11 +332,11 @@ TEST_F(CityCodeWindowTest, DoubleClickingTheNoMatchLineDoesNothing) {
     search(u"99*"_s);
     ASSERT_EQ(codes(), QStringList{QString()});
     EXPECT_EQ(lines(), QStringList{u"一致する都市Codeは見つかりませんでした。"_s});
-    const int16_t item_before = data.conditions.call_search_item;
+    const int16_t item_before = data.search.conditions.call_search_item;
     double_click_row(0);
-    EXPECT_EQ(data.windows.form_loaded(callsign_window), 0);
-    EXPECT_EQ(data.conditions.call_search_item, item_before);
-    EXPECT_EQ(data.jump_pending, 0);
+    EXPECT_FALSE(session.window_loaded(callsign_window));
+    EXPECT_EQ(data.search.conditions.call_search_item, item_before);
+    EXPECT_EQ(data.search.jump_pending, 0);
 }
 
 TEST_F(CityCodeWindowTest, DoubleClickingALineHandsItsCodeToTheCallsignWindow) {
@@ -346,7 +346,7 @@ TEST_F(CityCodeWindowTest, DoubleClickingALineHandsItsCodeToTheCallsignWindow) {
     };
     for (const Case c : {Case{"closed", false}, Case{"open", true}}) {
         SCOPED_TRACE(c.callsign_window);
-        data.conditions.call_search_item = search_item::call;
+        data.search.conditions.call_search_item = search_item::call;
         if (c.open) {
             open_city_window();
         } else {
@@ -363,13 +363,13 @@ TEST_F(CityCodeWindowTest, DoubleClickingALineHandsItsCodeToTheCallsignWindow) {
             settle();
         }
         EXPECT_TRUE(callsign->isVisible());
-        EXPECT_EQ(data.conditions.call_search_item, search_item::code);
+        EXPECT_EQ(data.search.conditions.call_search_item, search_item::code);
         EXPECT_EQ(callsign->keyword_label()->text(), u"Keyword:都市Code"_s);
         EXPECT_EQ(callsign->keyword_box()->text(), u"0101"_s);
         ASSERT_EQ(callsign->result_list()->count(), 2);
         EXPECT_EQ(callsign->result_list()->lines().value(0), 1);
         EXPECT_EQ(callsign->result_list()->lines().value(1), 2);
-        EXPECT_EQ(data.jump_pending, 0);
+        EXPECT_EQ(data.search.jump_pending, 0);
         // Two hits: the focus stays in the callsign window's list.
         EXPECT_EQ(callsign->focusWidget(), callsign->result_list());
         QTest::mouseClick(city->close_button(), Qt::LeftButton);
@@ -385,11 +385,13 @@ TEST_F(CityCodeWindowTest, ClosingTheLastWindowAsksAndNoKeepsItOpen) {
     EXPECT_EQ(session.boxes[0].text, u"終了しますか？(461)"_s);
     EXPECT_EQ(session.boxes[0].buttons, BoxButtons::YesNo);
     EXPECT_TRUE(city->isVisible());
-    EXPECT_EQ(data.windows.form_loaded(city_window), 1);
+    EXPECT_TRUE(session.window_loaded(city_window));
 
     // Yes ends the process from inside the close handling.
     session.answers.push_back(BoxAnswer::Yes);
-    session.end_in_place = [this](int) { std::fprintf(stderr, "stage=%d\n", data.app_stage); };
+    session.end_in_place = [this](int) {
+        std::fprintf(stderr, "stage=%d\n", static_cast<int>(data.app_stage));
+    };
     EXPECT_EXIT(city->close(), ::testing::ExitedWithCode(0), "stage=99");
 }
 
@@ -423,8 +425,8 @@ TEST_F(CityCodeWindowTest, EscapeInTheReadingBoxClearsIt) {
 // A double-click on the prefecture box: the first click opens its list over the box, the
 // second lands on the list. The search runs for the prefecture shown.
 TEST_F(CityCodeWindowTest, DoubleClickOnThePrefectureBoxSearches) {
-    data.conditions.city_search_method = 1;
-    data.pref_index = 1;
+    data.search.conditions.city_search_method = 1;
+    data.search.pref_index = 1;
     open_city_window();
     const QStringList hokkaido{u"0101"_s, u"0102"_s, u"0103"_s, u"01001"_s, u"01001A"_s};
     QComboBox* box = city->prefecture_box();
@@ -451,7 +453,7 @@ TEST_F(CityCodeWindowTest, DoubleClickOnThePrefectureBoxSearches) {
 // Whenever the program puts the focus into a keyword box, its whole text is selected, so what
 // the user types next is a new keyword.
 TEST_F(CityCodeWindowTest, TypingAfterASearchReplacesTheKeyword) {
-    data.conditions.city_search_method = 2; // the area search: a digit
+    data.search.conditions.city_search_method = 2; // the area search: a digit
     open_city_window();
     city->keyword_box()->setFocus(Qt::MouseFocusReason);
     type_keys(city, u"0"_s);
@@ -519,8 +521,8 @@ protected:
         return marks;
     }
     QString designed_caption() const {
-        return u"都市Code検索 [ コード検索 ][RUSKEL Ver.1.4a] 【"_s + data.conditions.mode_filter +
-               u"】"_s;
+        return u"都市Code検索 [ コード検索 ][RUSKEL Ver.1.4a] 【"_s +
+               data.search.conditions.mode_filter + u"】"_s;
     }
 };
 
@@ -562,7 +564,7 @@ TEST_F(CityCodeMenuTest, FilterKeysListOnlyThePlacesOfThatStatus) {
 TEST_F(CityCodeMenuTest, NoFilterWhileTheFirstColumnShowsNoBand) {
     press(Qt::Key_2, Qt::ControlModifier);
     ASSERT_EQ(codes().size(), 4);
-    data.conditions.band_digit1 = 17; // 枠表示, as the condition dialog may set it
+    data.search.conditions.band_digit1 = 17; // 枠表示, as the condition dialog may set it
     search(u"*"_s);
     settle();
     EXPECT_EQ(codes().size(), 6); // nothing to judge: every place
@@ -570,7 +572,7 @@ TEST_F(CityCodeMenuTest, NoFilterWhileTheFirstColumnShowsNoBand) {
     EXPECT_FALSE(city->show_not_confirmed_action()->isEnabled());
     press(Qt::Key_3, Qt::ControlModifier);
     EXPECT_EQ(city->status_filter(), StatusFilter::not_worked); // the key did nothing
-    data.conditions.band_digit1 = 16;
+    data.search.conditions.band_digit1 = 16;
     search(u"*"_s);
     settle();
     EXPECT_EQ(codes().size(), 4);
@@ -623,7 +625,7 @@ TEST_F(CityCodeMenuTest, CtrlCInTheListCopiesItsLinesAndInTheKeywordBoxTheText) 
 }
 
 TEST_F(CityCodeMenuTest, TotalsWindowShowsTheCountsOfTheConditionsInForceAndStoresNothing) {
-    const FormLayout layout_before = data.form_layout;
+    const FormLayout layout_before = data.settings.form_layout;
     press(Qt::Key_T, Qt::ControlModifier);
     auto* totals = dynamic_cast<AwardTotalsWindow*>(city->totals_window());
     ASSERT_NE(totals, nullptr);
@@ -648,7 +650,7 @@ TEST_F(CityCodeMenuTest, TotalsWindowShowsTheCountsOfTheConditionsInForceAndStor
     EXPECT_TRUE(totals->conditions_label()->text().contains(u"無条件"_s));
 
     // Cities only: the other place classes have no rows.
-    data.conditions.city_class = {1, 0, 0, 0, 0};
+    data.search.conditions.city_class = {1, 0, 0, 0, 0};
     city->open_totals_window();
     settle();
     totals = dynamic_cast<AwardTotalsWindow*>(city->totals_window());
@@ -660,7 +662,7 @@ TEST_F(CityCodeMenuTest, TotalsWindowShowsTheCountsOfTheConditionsInForceAndStor
     settle();
     EXPECT_EQ(city->totals_window(), nullptr);
     for (int w = 1; w <= window_count; ++w) {
-        const FormLayoutRow& now = data.form_layout.row(w);
+        const FormLayoutRow& now = data.settings.form_layout.row(w);
         const FormLayoutRow& before = layout_before.row(w);
         EXPECT_EQ(std::tie(now.top, now.left, now.height, now.width, now.font_name, now.font_size),
                   std::tie(before.top, before.left, before.height, before.width, before.font_name,

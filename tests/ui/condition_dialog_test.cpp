@@ -25,12 +25,12 @@ public:
     void SetUp() override {
         data = make_data({make_qso({u"JA1ABC"_s, QString(), u"02-06-15"_s, u"12:34J"_s, u"7.050"_s,
                                     u"CW"_s, u"0101"_s, u"PM95TQ"_s, u"J"_s, u"J"_s})});
-        data->modes.mode_list.allocate(ModeList::capacity);
-        data->modes.mode_list[1] = u"CW"_s;
-        data->modes.mode_list[2] = u"SSB"_s;
-        data->modes.mode_count = 2;
-        data->conditions.search_date = u"2002-06-15"_s;
-        data->conditions.date_relation = date_relation::on_or_after;
+        data->log.modes.mode_list.allocate(ModeList::capacity);
+        data->log.modes.mode_list[1] = u"CW"_s;
+        data->log.modes.mode_list[2] = u"SSB"_s;
+        data->log.modes.mode_count = 2;
+        data->search.conditions.search_date = u"2002-06-15"_s;
+        data->search.conditions.date_relation = date_relation::on_or_after;
         session = std::make_unique<TestSession>(*data);
         session->load_window(callsign_window);
         callsign = session->callsign();
@@ -44,14 +44,14 @@ public:
     }
     // Opens the dialog as the city-code window's "条件設定" does.
     void open_from_city_window() {
-        data->dialog.condition_caller = 4;
+        data->search.dialog.condition_caller = 4;
         session->load_window(condition_window);
         take_dialog();
     }
     void take_dialog() {
         dialog = session->dialog();
         ASSERT_NE(dialog, nullptr);
-        ASSERT_EQ(data->windows.form_loaded(condition_window), 1);
+        ASSERT_TRUE(session->window_loaded(condition_window));
     }
     void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     void apply() { click(dialog->apply_button()); }
@@ -94,13 +94,13 @@ public:
 };
 
 TEST_F(ConditionDialogTest, OpensWithTheStoredConditionsAndDisablesTheCallingWindow) {
-    data->conditions.band_digit1 = 0; // read as 0 from a state file: the default, 全周波数
-    data->conditions.band_digit2 = 5;
-    data->conditions.city_class = {1, 0, 1, 1, 0};
-    data->conditions.deleted_city_select = 2;
-    data->conditions.city_search_method = 1;
-    data->conditions.call_search_item = search_item::grid_locator;
-    data->conditions.mode_filter = QString();
+    data->search.conditions.band_digit1 = 0; // read as 0 from a state file: the default, 全周波数
+    data->search.conditions.band_digit2 = 5;
+    data->search.conditions.city_class = {1, 0, 1, 1, 0};
+    data->search.conditions.deleted_city_select = 2;
+    data->search.conditions.city_search_method = 1;
+    data->search.conditions.call_search_item = search_item::grid_locator;
+    data->search.conditions.mode_filter = QString();
     open_from_callsign_window();
 
     EXPECT_TRUE(dialog->isVisible());
@@ -108,7 +108,7 @@ TEST_F(ConditionDialogTest, OpensWithTheStoredConditionsAndDisablesTheCallingWin
     EXPECT_EQ(dialog->windowTitle(), u"CALL索条件設定　[ RUSKEL Ver.1.4a]"_s);
     EXPECT_EQ(dialog->first_band_box()->count(), 18);
     EXPECT_EQ(dialog->first_band_box()->currentText(), u"全周波数"_s);
-    EXPECT_EQ(data->conditions.band_digit1, 16);
+    EXPECT_EQ(data->search.conditions.band_digit1, 16);
     EXPECT_EQ(dialog->second_band_box()->currentText(), u" 14MHz"_s);
     const bool classes[] = {true, false, true, true, false};
     for (int i = 1; i <= 5; ++i)
@@ -127,36 +127,36 @@ TEST_F(ConditionDialogTest, OpensWithTheStoredConditionsAndDisablesTheCallingWin
 }
 
 TEST_F(ConditionDialogTest, AValueOutsideItsOptionGroupSelectsNoneAndStaysWhenApplied) {
-    data->conditions.deleted_city_select = 7;
-    data->conditions.city_search_method = 5;
+    data->search.conditions.deleted_city_select = 7;
+    data->search.conditions.city_search_method = 5;
     open_from_city_window();
     for (int i = 1; i <= 3; ++i) {
         EXPECT_FALSE(dialog->deleted_city_option(i)->isChecked()) << i;
         EXPECT_FALSE(dialog->search_method_option(i)->isChecked()) << i;
     }
     apply();
-    EXPECT_EQ(data->conditions.deleted_city_select, 7);
-    EXPECT_EQ(data->conditions.city_search_method, 5);
+    EXPECT_EQ(data->search.conditions.deleted_city_select, 7);
+    EXPECT_EQ(data->search.conditions.city_search_method, 5);
 }
 
 // Values a damaged or hand-edited state file may hold for the callsign search: no button is
 // shown selected, and applying without a choice keeps them.
 TEST_F(ConditionDialogTest, AMeaninglessSearchItemOrDateRelationSelectsNoneAndStays) {
-    data->conditions.call_search_item = 99;
-    data->conditions.date_relation = 99;
+    data->search.conditions.call_search_item = 99;
+    data->search.conditions.date_relation = 99;
     open_from_callsign_window();
     for (int i = 1; i <= 5; ++i)
         EXPECT_FALSE(dialog->search_item_option(i)->isChecked()) << i;
     for (int i = 1; i <= 4; ++i)
         EXPECT_FALSE(dialog->date_relation_option(i)->isChecked()) << i;
     apply();
-    EXPECT_EQ(data->conditions.call_search_item, 99);
-    EXPECT_EQ(data->conditions.date_relation, 99);
+    EXPECT_EQ(data->search.conditions.call_search_item, 99);
+    EXPECT_EQ(data->search.conditions.date_relation, 99);
 }
 
 TEST_F(ConditionDialogTest, GroupsAreEnabledByCallerAndSearchItem) {
     // Opened from the callsign window with 周波数 the bands do not matter; CALL makes them matter.
-    data->conditions.call_search_item = search_item::freq;
+    data->search.conditions.call_search_item = search_item::freq;
     open_from_callsign_window();
     EXPECT_TRUE(all_enabled(band_group(), false));
     for (int g : {1, 2, 3})
@@ -173,7 +173,7 @@ TEST_F(ConditionDialogTest, GroupsAreEnabledByCallerAndSearchItem) {
 }
 
 TEST_F(ConditionDialogTest, FromTheCityWindowOnlyTheCallsignSearchItemIsDisabled) {
-    data->conditions.call_search_item = search_item::freq;
+    data->search.conditions.call_search_item = search_item::freq;
     open_from_city_window();
     EXPECT_EQ(dialog->windowTitle(), u"都市Code検索条件設定　[ RUSKEL Ver.1.4a]"_s);
     EXPECT_FALSE(dialog->group_box(6)->isEnabled());
@@ -186,7 +186,7 @@ TEST_F(ConditionDialogTest, FromTheCityWindowOnlyTheCallsignSearchItemIsDisabled
 }
 
 TEST_F(ConditionDialogTest, NoDateConditionDisablesTheDateBoxes) {
-    data->conditions.date_relation = date_relation::any_date;
+    data->search.conditions.date_relation = date_relation::any_date;
     open_from_callsign_window();
     EXPECT_TRUE(all_enabled(date_boxes(), false));
     for (int i = 1; i <= 4; ++i)
@@ -211,7 +211,7 @@ TEST_F(ConditionDialogTest, PickingTheYearOrMonthRefillsTheDays) {
         {u"4"_s, u"31"_s, 30, u"30"_s},
         {u"1"_s, u"30"_s, 31, u"30"_s},
     };
-    data->conditions.search_date = this_year + u"-01-31"_s;
+    data->search.conditions.search_date = this_year + u"-01-31"_s;
     open_from_callsign_window();
     // The first fill counts February as 28 days; a pick applies the leap-year rule.
     pick(dialog->date_box(2), u"2"_s);
@@ -231,7 +231,7 @@ TEST_F(ConditionDialogTest, ApplyStoresTheClassesAsChecked) {
     open_from_city_window();
     click(dialog->city_class_box(5)); // 村 off
     apply();
-    EXPECT_EQ(data->conditions.city_class, (std::array<int16_t, 5>{1, 1, 1, 1, 0}));
+    EXPECT_EQ(data->search.conditions.city_class, (std::array<int16_t, 5>{1, 1, 1, 1, 0}));
     open_from_city_window();
     EXPECT_TRUE(dialog->city_class_box(4)->isChecked());
     EXPECT_FALSE(dialog->city_class_box(5)->isChecked());
@@ -243,10 +243,10 @@ TEST_F(ConditionDialogTest, ApplyComposesTheDateFromTheTypedBoxes) {
     type_into(dialog->date_box(2), u"6"_s);
     type_into(dialog->date_box(3), u"1"_s);
     apply();
-    EXPECT_EQ(data->conditions.search_date, u"2020-06-01"_s);
-    EXPECT_EQ(data->conditions.date_relation, date_relation::on_or_after);
-    EXPECT_EQ(data->dialog.conditions_changed, 1);
-    EXPECT_EQ(data->windows.form_loaded(condition_window), 0);
+    EXPECT_EQ(data->search.conditions.search_date, u"2020-06-01"_s);
+    EXPECT_EQ(data->search.conditions.date_relation, date_relation::on_or_after);
+    EXPECT_EQ(data->search.dialog.conditions_changed, 1);
+    EXPECT_FALSE(session->window_loaded(condition_window));
     EXPECT_TRUE(callsign->isEnabled());
 }
 
@@ -257,10 +257,10 @@ TEST_F(ConditionDialogTest, ApplyStoresBandsItemAndModeAsPickedOrTyped) {
     click(dialog->search_item_option(5));
     type_into(dialog->mode_box(), u"FT8"_s);
     apply();
-    EXPECT_EQ(data->conditions.band_digit1, 7);
-    EXPECT_EQ(data->conditions.band_digit2, band_digit2_default);
-    EXPECT_EQ(data->conditions.call_search_item, search_item::name);
-    EXPECT_EQ(data->conditions.mode_filter, u"FT8"_s);
+    EXPECT_EQ(data->search.conditions.band_digit1, 7);
+    EXPECT_EQ(data->search.conditions.band_digit2, band_digit2_default);
+    EXPECT_EQ(data->search.conditions.call_search_item, search_item::name);
+    EXPECT_EQ(data->search.conditions.mode_filter, u"FT8"_s);
 }
 
 TEST_F(ConditionDialogTest, OnlyAChangedDateConditionRebuildsTheWorkTable) {
@@ -283,8 +283,8 @@ TEST_F(ConditionDialogTest, OnlyAChangedDateConditionRebuildsTheWorkTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
-        data->conditions.search_date = u"2002-06-15"_s;
-        data->conditions.date_relation = date_relation::on_or_after;
+        data->search.conditions.search_date = u"2002-06-15"_s;
+        data->search.conditions.date_relation = date_relation::on_or_after;
         open_from_city_window();
         const size_t progress_before = session->progress_snapshots.size();
         c.edit(*this);
@@ -292,7 +292,7 @@ TEST_F(ConditionDialogTest, OnlyAChangedDateConditionRebuildsTheWorkTable) {
         // The rebuild is the one step of the dialog that shows the progress window.
         EXPECT_EQ(session->progress_snapshots.size() - progress_before,
                   static_cast<size_t>(c.rebuilds));
-        EXPECT_EQ(data->dialog.conditions_changed, 1);
+        EXPECT_EQ(data->search.dialog.conditions_changed, 1);
     }
 }
 
@@ -307,8 +307,8 @@ TEST_F(ConditionDialogTest, CancelAndTheCloseBoxStoreNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
-        const SearchConditions before = data->conditions;
-        data->dialog.conditions_changed = 1;
+        const SearchConditions before = data->search.conditions;
+        data->search.dialog.conditions_changed = 1;
         open_from_callsign_window();
         EXPECT_FALSE(callsign->isEnabled());
         click(dialog->city_class_box(1));
@@ -318,12 +318,12 @@ TEST_F(ConditionDialogTest, CancelAndTheCloseBoxStoreNothing) {
             dialog->close();
         else
             click(dialog->cancel_button());
-        EXPECT_EQ(data->windows.form_loaded(condition_window), 0);
-        EXPECT_EQ(data->dialog.condition_caller, 0);
-        EXPECT_EQ(data->dialog.conditions_changed, c.changed_after);
-        EXPECT_EQ(data->conditions.city_class, before.city_class);
-        EXPECT_EQ(data->conditions.search_date, before.search_date);
-        EXPECT_EQ(data->conditions.call_search_item, before.call_search_item);
+        EXPECT_FALSE(session->window_loaded(condition_window));
+        EXPECT_EQ(data->search.dialog.condition_caller, 0);
+        EXPECT_EQ(data->search.dialog.conditions_changed, c.changed_after);
+        EXPECT_EQ(data->search.conditions.city_class, before.city_class);
+        EXPECT_EQ(data->search.conditions.search_date, before.search_date);
+        EXPECT_EQ(data->search.conditions.call_search_item, before.call_search_item);
         EXPECT_TRUE(session->progress_snapshots.empty()); // no rebuild
         EXPECT_TRUE(callsign->isEnabled());
     }
@@ -358,7 +358,7 @@ TEST_F(ConditionDialogTest, TheMainWindowsStayDisabledWhileTheDialogIsOpen) {
     }
     EXPECT_FALSE(callsign->isEnabled());
     EXPECT_FALSE(city->isEnabled());
-    EXPECT_EQ(data->windows.form_loaded(condition_window), 1);
+    EXPECT_TRUE(session->window_loaded(condition_window));
 
     click(dialog->cancel_button()); // Cancel
     EXPECT_TRUE(callsign->isEnabled());

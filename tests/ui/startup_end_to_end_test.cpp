@@ -78,7 +78,7 @@ TEST(StartupEndToEnd, MissingQsoFileEndsWithTheReportAndTheCountdown) {
     EXPECT_EQ(session.at_end.label1, u"\n終了処理中です。暫くお待ち下さい。(005)"_s);
     EXPECT_EQ(session.at_end.label2, u"step 0"_s);
     EXPECT_EQ(session.at_end.label3, QString());
-    EXPECT_EQ(data.app_stage, stage::terminating);
+    EXPECT_EQ(data.app_stage, RunStage::terminating);
     EXPECT_EQ(session.callsign(), nullptr);
     EXPECT_FALSE(QFile::exists(QDir(folder.path()).filePath(u"RUSKEL.INI"_s)));
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
@@ -130,7 +130,7 @@ TEST(StartupEndToEnd, SecondRunStartsWithoutTheNoticeWithTheWindowWhereItWasLeft
     ASSERT_NE(callsign, nullptr);
     EXPECT_EQ(callsign->pos(), QPoint(240, 120));
     EXPECT_EQ(callsign->height(), 300);
-    EXPECT_EQ(second.data.form_layout.row(1).top, 120 * 15);
+    EXPECT_EQ(second.data.settings.form_layout.row(1).top, 120 * 15);
 }
 
 } // namespace

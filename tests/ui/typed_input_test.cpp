@@ -24,14 +24,14 @@ protected:
     void SetUp() override {
         data = make_data({make_qso({u"JA1ABC"_s, QString(), u"02-06-15"_s, u"12:34J"_s, u"7.050"_s,
                                     u"CW"_s, u"0101"_s, u"PM95TQ"_s, u"J"_s, u"J"_s})});
-        data->modes.mode_list.allocate(ModeList::capacity);
+        data->log.modes.mode_list.allocate(ModeList::capacity);
         const QStringList modes{u"CW"_s, u"FM"_s, u"FT8"_s, u"FT4"_s, u"SSB"_s};
         for (int i = 0; i < modes.size(); ++i)
-            data->modes.mode_list[i + 1] = modes[i];
-        data->modes.mode_count = static_cast<int16_t>(modes.size());
-        data->conditions.search_date = u"2002-06-15"_s;
-        data->conditions.date_relation = date_relation::on_or_after;
-        data->conditions.band_digit1 = 3; // "  7MHz"
+            data->log.modes.mode_list[i + 1] = modes[i];
+        data->log.modes.mode_count = static_cast<int16_t>(modes.size());
+        data->search.conditions.search_date = u"2002-06-15"_s;
+        data->search.conditions.date_relation = date_relation::on_or_after;
+        data->search.conditions.band_digit1 = 3; // "  7MHz"
         session = std::make_unique<TestSession>(*data);
         session->load_window(callsign_window);
         callsign = session->callsign();
@@ -76,17 +76,17 @@ TEST_F(DialogTypingTest, ATypedModeIsStoredAsTypedAndATypedBandNamesNone) {
     retype(dialog, dialog->mode_box(), u"FT"_s);
     retype(dialog, dialog->first_band_box(), u"14"_s);
     press_key(dialog, Qt::Key_Return);
-    EXPECT_EQ(data->windows.form_loaded(condition_window), 0);
-    EXPECT_EQ(data->conditions.mode_filter, u"FT"_s);
-    EXPECT_EQ(data->conditions.band_digit1, 3); // 14 names no entry: the band stays 7MHz
+    EXPECT_FALSE(session->window_loaded(condition_window));
+    EXPECT_EQ(data->search.conditions.mode_filter, u"FT"_s);
+    EXPECT_EQ(data->search.conditions.band_digit1, 3); // 14 names no entry: the band stays 7MHz
 }
 
 TEST_F(DialogTypingTest, EscapeIsCancelWhereverTheFocusIs) {
     retype(dialog, dialog->mode_box(), u"SSB"_s);
     press_key(dialog, Qt::Key_Escape);
-    EXPECT_EQ(data->windows.form_loaded(condition_window), 0);
-    EXPECT_EQ(data->dialog.conditions_changed, 0);
-    EXPECT_EQ(data->conditions.mode_filter, u"全ﾓｰﾄﾞ"_s);
+    EXPECT_FALSE(session->window_loaded(condition_window));
+    EXPECT_EQ(data->search.dialog.conditions_changed, 0);
+    EXPECT_EQ(data->search.conditions.mode_filter, u"全ﾓｰﾄﾞ"_s);
     EXPECT_TRUE(callsign->isEnabled());
 }
 
@@ -95,17 +95,17 @@ TEST_F(DialogTypingTest, EnterIsTheDefaultButtonFromAnOptionButtonToo) {
     dialog->date_relation_option(1)->click();
     dialog->date_relation_option(1)->setFocus(Qt::TabFocusReason);
     press_key(dialog, Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(data->windows.form_loaded(condition_window), 0);
-    EXPECT_EQ(data->dialog.conditions_changed, 1);
-    EXPECT_EQ(data->conditions.date_relation, date_relation::on_or_before);
+    EXPECT_FALSE(session->window_loaded(condition_window));
+    EXPECT_EQ(data->search.dialog.conditions_changed, 1);
+    EXPECT_EQ(data->search.conditions.date_relation, date_relation::on_or_before);
 }
 
 TEST_F(DialogTypingTest, AFocusedCancelButtonTakesEnter) {
     retype(dialog, dialog->mode_box(), u"SSB"_s);
     dialog->cancel_button()->setFocus(Qt::TabFocusReason);
     press_key(dialog, Qt::Key_Return);
-    EXPECT_EQ(data->windows.form_loaded(condition_window), 0);
-    EXPECT_EQ(data->conditions.mode_filter, u"全ﾓｰﾄﾞ"_s);
+    EXPECT_FALSE(session->window_loaded(condition_window));
+    EXPECT_EQ(data->search.conditions.mode_filter, u"全ﾓｰﾄﾞ"_s);
 }
 
 // With a box's list open the keys belong to the list: Escape closes it and the dialog stays.
@@ -118,7 +118,7 @@ TEST_F(DialogTypingTest, AnOpenListTakesEscapeAndEnter) {
         ASSERT_NE(list, nullptr);
         QTest::keyClick(QApplication::focusWidget(), key);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-        EXPECT_EQ(data->windows.form_loaded(condition_window), 1) << key;
+        EXPECT_TRUE(session->window_loaded(condition_window)) << key;
     }
 }
 

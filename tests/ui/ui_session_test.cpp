@@ -45,7 +45,7 @@ void when_box_is_up(const std::function<void(QMessageBox&)>& check, Qt::Key key)
 
 class UiSessionTest : public ::testing::Test {
 protected:
-    UiSessionTest() { set_titles(data); }
+    UiSessionTest() { set_titles(data.settings); }
     AppData data;
     UiSession session{data};
 };
@@ -67,7 +67,8 @@ TEST_F(UiSessionTest, EnterAnswersTheFirstButtonAndEscapeTheSecond) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.buttons) * 10 + (c.key == Qt::Key_Escape));
         when_box_is_up([](QMessageBox&) {}, c.key);
-        EXPECT_EQ(session.message_box(u"終了しますか？(102)"_s, c.buttons, false, data.title_short),
+        EXPECT_EQ(session.message_box(u"終了しますか？(102)"_s, c.buttons, false,
+                                      data.settings.title_short),
                   c.answer);
     }
 }
@@ -84,8 +85,8 @@ TEST_F(UiSessionTest, BoxShowsCaptionIconAndTextWithItsLineBreaks) {
         },
         Qt::Key_Return);
     session.message_box(u" Ruskel Browser はすでに開かれています。\r\n2"_s, BoxButtons::Ok, true,
-                        data.title_long);
-    EXPECT_EQ(caption, data.title_long);
+                        data.settings.title_long);
+    EXPECT_EQ(caption, data.settings.title_long);
     EXPECT_EQ(text, u" Ruskel Browser はすでに開かれています。\n2"_s);
     EXPECT_EQ(icon, QMessageBox::Warning);
 }
@@ -96,8 +97,8 @@ TEST_F(UiSessionTest, BoxIsWideEnoughForItsWholeCaption) {
         QString caption;
     };
     const Case cases[] = {
-        {u"終了しますか？(102)"_s, data.title_short},
-        {u"(5)"_s, data.title_long},
+        {u"終了しますか？(102)"_s, data.settings.title_short},
+        {u"(5)"_s, data.settings.title_long},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -116,15 +117,15 @@ TEST_F(UiSessionTest, BoxIsWideEnoughForItsWholeCaption) {
 }
 
 TEST_F(UiSessionTest, ProgressWindowOpensWhereItsLayoutRowSaysAndRemembersItsTexts) {
-    data.form_layout.row(5).top = 2835;
-    data.form_layout.row(5).left = 2190;
-    disp_progress(data, session, progress_mode::open, u"HAMLOG.DBS\r\nを読込中です。"_s, u"0"_s,
+    data.settings.form_layout.row(5).top = 2835;
+    data.settings.form_layout.row(5).left = 2190;
+    disp_progress(data, session, ProgressMode::open, u"HAMLOG.DBS\r\nを読込中です。"_s, u"0"_s,
                   u" /  12"_s);
     const QPointer<ProgressWindow> form = session.progress();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(data.windows.form_loaded(5), 1);
-    EXPECT_EQ(form->windowTitle(), data.title_long);
+    EXPECT_TRUE(session.window_loaded(5));
+    EXPECT_EQ(form->windowTitle(), data.settings.title_long);
     EXPECT_EQ(form->task_label()->text(), u"HAMLOG.DBS\nを読込中です。"_s);
     EXPECT_TRUE(form->task_label()->alignment() & Qt::AlignHCenter);
     EXPECT_TRUE(form->count_label()->alignment() & Qt::AlignRight);
@@ -139,42 +140,42 @@ TEST_F(UiSessionTest, ProgressWindowOpensWhereItsLayoutRowSaysAndRemembersItsTex
 
     // The activation remembers the texts and puts them back on a later activation.
     form->on_activate();
-    EXPECT_EQ(data.progress.progress_text1, u"HAMLOG.DBS\nを読込中です。"_s);
-    EXPECT_EQ(data.progress.progress_text3, u" /  12"_s);
+    EXPECT_EQ(data.windows.progress.progress_text1, u"HAMLOG.DBS\nを読込中です。"_s);
+    EXPECT_EQ(data.windows.progress.progress_text3, u" /  12"_s);
     form->task_label()->setText(u"other"_s);
     form->on_activate();
     EXPECT_EQ(form->task_label()->text(), u"HAMLOG.DBS\nを読込中です。"_s);
 
-    disp_progress(data, session, progress_mode::close, {}, {}, {});
-    EXPECT_EQ(data.windows.form_loaded(5), 0);
-    EXPECT_TRUE(data.progress.progress_text1.isEmpty());
+    disp_progress(data, session, ProgressMode::close, {}, {}, {});
+    EXPECT_FALSE(session.window_loaded(5));
+    EXPECT_TRUE(data.windows.progress.progress_text1.isEmpty());
     // Closed, and deleted once pending events have run.
     EXPECT_TRUE(form.isNull() || !form->isVisible());
 }
 
 TEST_F(UiSessionTest, TheProgressWindowIsHiddenWhenClosedAndShownAgainForTheNextOperation) {
-    disp_progress(data, session, progress_mode::open, u"first"_s, u"0"_s, u" /  12"_s);
+    disp_progress(data, session, ProgressMode::open, u"first"_s, u"0"_s, u" /  12"_s);
     const QPointer<ProgressWindow> first = session.progress();
     ASSERT_NE(first, nullptr);
-    disp_progress(data, session, progress_mode::close, {}, {}, {});
+    disp_progress(data, session, ProgressMode::close, {}, {}, {});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(first.isNull()) << "kept for the next operation";
     EXPECT_FALSE(first->isVisible());
-    EXPECT_EQ(data.windows.form_loaded(5), 0);
+    EXPECT_FALSE(session.window_loaded(5));
 
-    disp_progress(data, session, progress_mode::open, u"second"_s, QString(), QString());
+    disp_progress(data, session, ProgressMode::open, u"second"_s, QString(), QString());
     EXPECT_EQ(session.progress(), first.data());
     EXPECT_TRUE(first->isVisible());
-    EXPECT_EQ(data.windows.form_loaded(5), 1);
+    EXPECT_TRUE(session.window_loaded(5));
     EXPECT_EQ(first->task_label()->text(), u"second"_s);
     EXPECT_EQ(first->count_label()->text(), QString());
-    EXPECT_EQ(first->windowTitle(), data.title_long);
-    disp_progress(data, session, progress_mode::close, {}, {}, {});
-    EXPECT_EQ(data.windows.form_loaded(5), 0);
+    EXPECT_EQ(first->windowTitle(), data.settings.title_long);
+    disp_progress(data, session, ProgressMode::close, {}, {}, {});
+    EXPECT_FALSE(session.window_loaded(5));
 }
 
 TEST_F(UiSessionTest, ProgressWindowTakesTheFontsOfItsLayoutRow) {
-    FormLayoutRow& row = data.form_layout.row(5);
+    FormLayoutRow& row = data.settings.form_layout.row(5);
     row.group_font(1) = u"ＭＳ 明朝"_s;
     row.group_size(1) = 12;
     row.group_font(2) = u"ＭＳ ゴシック"_s;
@@ -188,15 +189,15 @@ TEST_F(UiSessionTest, ProgressWindowTakesTheFontsOfItsLayoutRow) {
     EXPECT_EQ(form->total_label()->font().pointSize(), 14);
     EXPECT_EQ(form->font().family(), u"ＭＳ 明朝"_s); // the window takes group 1's name
     session.close_window(5);
-    EXPECT_EQ(data.windows.form_loaded(5), 0);
+    EXPECT_FALSE(session.window_loaded(5));
 }
 
 TEST_F(UiSessionTest, WindowsAreLoadedAndFoundByTheirNumber) {
-    data.qso_table.allocate(0);
+    data.log.qso_table.allocate(0);
     for (int w : {1, 4, 3}) {
         session.load_window(w);
         ASSERT_NE(session.window(w), nullptr) << w;
-        EXPECT_EQ(data.windows.form_loaded(w), 1) << w;
+        EXPECT_TRUE(session.window_loaded(w)) << w;
         EXPECT_TRUE(session.window(w)->isVisible()) << w;
     }
     EXPECT_EQ(session.window(1), session.callsign());
@@ -213,7 +214,7 @@ TEST_F(UiSessionTest, WindowsAreLoadedAndFoundByTheirNumber) {
         EXPECT_FALSE(session.window_enabled(w)) << w;
     }
     session.close_window(3);
-    EXPECT_EQ(data.windows.form_loaded(3), 0);
+    EXPECT_FALSE(session.window_loaded(3));
 }
 
 } // namespace

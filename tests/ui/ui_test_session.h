@@ -68,20 +68,19 @@ inline QsoRecord make_qso(const QsoFields& f) {
 inline std::unique_ptr<AppData> make_data(const std::vector<QsoRecord>& qsos) {
     auto data = std::make_unique<AppData>();
     init_data(*data, QDir::tempPath());
-    data->version_text = QStringLiteral("1.4a");
-    data->title_long = QStringLiteral("Ruskel Browser / RUSKEL.EXE Ver.1.4a");
-    data->title_short = QStringLiteral("RUSKEL Ver.1.4a");
+    data->settings.version_text = QStringLiteral("1.4a");
+    data->settings.title_long = QStringLiteral("Ruskel Browser / RUSKEL.EXE Ver.1.4a");
+    data->settings.title_short = QStringLiteral("RUSKEL Ver.1.4a");
     // The window places and conditions of a run without a state file.
-    default_setting(state_file_targets(*data), u"2024-05-01", data->pref_index_default);
+    default_setting(state_file_targets(*data), u"2024-05-01", data->search.pref_index_default);
     const auto n = static_cast<int32_t>(qsos.size());
-    data->qso_table.allocate(n);
-    data->remarks.qso_qth.allocate(n);
-    data->remarks.qso_remarks1.allocate(n);
-    data->remarks.qso_remarks2.allocate(n);
+    data->log.qso_table.allocate(n);
+    data->log.remarks.qso_qth.allocate(n);
+    data->log.remarks.qso_remarks1.allocate(n);
+    data->log.remarks.qso_remarks2.allocate(n);
     for (int32_t k = 1; k <= n; ++k)
-        data->qso_table[k] = qsos[static_cast<size_t>(k - 1)];
-    data->qso_count = n;
-    data->call_hits.call_hit_index.allocate(100);
+        data->log.qso_table[k] = qsos[static_cast<size_t>(k - 1)];
+    data->search.call_hits.call_hit_index.allocate(100);
     return data;
 }
 
@@ -115,7 +114,7 @@ public:
     std::function<void(int exit_code)> end_in_place;
     void set_progress_label(int label, const QString& text) override {
         if (label == 1 && !text.isEmpty())
-            progress_snapshots.push_back({m_app.windows.form_loaded(5) == 1,
+            progress_snapshots.push_back({window_loaded(5),
                                           callsign() == nullptr || callsign()->isEnabled(),
                                           detail() == nullptr || detail()->isEnabled()});
         UiSession::set_progress_label(label, text);

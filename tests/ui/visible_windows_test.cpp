@@ -30,17 +30,18 @@ struct PlaceCase {
 // A state file as an earlier run would have left it, but with the case's row for its window.
 QByteArray state_with_row(const PlaceCase& c) {
     AppData earlier;
-    set_titles(earlier);
+    set_titles(earlier.settings);
     init_data(earlier, QDir::tempPath());
-    default_setting(state_file_targets(earlier), u"2024-05-01", earlier.pref_index_default);
-    FormLayoutRow& row = earlier.form_layout.row(c.window);
+    default_setting(state_file_targets(earlier), u"2024-05-01", earlier.search.pref_index_default);
+    FormLayoutRow& row = earlier.settings.form_layout.row(c.window);
     row.top = c.top;
     row.left = c.left;
     row.height = c.height;
     row.width = c.width;
-    const StateFileSource source{earlier.form_layout, earlier.conditions, earlier.pref_index,
-                                 earlier.reading_initial, earlier.log_visible};
-    return state_file_bytes(earlier.title_long, source);
+    const StateFileSource source{earlier.settings.form_layout, earlier.search.conditions,
+                                 earlier.search.pref_index, earlier.search.reading_initial,
+                                 earlier.windows.log_visible};
+    return state_file_bytes(earlier.settings.title_long, source);
 }
 
 bool on_a_screen(const QRect& frame) {
@@ -103,7 +104,7 @@ TEST(VisibleWindows, EveryPlaceAndSizeFromTheStateFileGivesAWindowOnTheScreen) {
         EXPECT_TRUE(on_a_screen(window->frameGeometry())) << window->frameGeometry().x();
         EXPECT_GE(window->height() * 1440 / dpi, rule.min_client_height - 15);
         EXPECT_GE(window->width() * 1440 / dpi, rule.least_width - 120 - 15);
-        const FormLayoutRow& row = data.form_layout.row(c.window);
+        const FormLayoutRow& row = data.settings.form_layout.row(c.window);
         EXPECT_GE(row.height, rule.min_client_height + outer_height_allowance);
         EXPECT_GE(row.width, rule.least_width);
         session.answers.push_back(BoxAnswer::Yes);

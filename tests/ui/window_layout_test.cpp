@@ -39,7 +39,7 @@ protected:
         window->resize(width, height);
         settle();
     }
-    FormLayoutRow& row(int w) { return data->form_layout.row(w); }
+    FormLayoutRow& row(int w) { return data->settings.form_layout.row(w); }
 
     std::unique_ptr<AppData> data;
     std::unique_ptr<TestSession> session;
@@ -187,7 +187,7 @@ TEST_F(WindowLayout, MaximisedCityCodeWindowKeepsItsNormalPlaceInItsRow) {
     }
     EXPECT_EQ(row(4).height, normal_row.height);
 
-    data->app_stage = stage::terminating; // closing asks nothing
+    data->app_stage = RunStage::terminating; // closing asks nothing
     city->close();
     settle();
     EXPECT_EQ(row(4).top, 45 * twips_per_pixel);
@@ -261,7 +261,7 @@ TEST_F(WindowLayout, WindowsGiveTheirPlaceBackWhenTheyClose) {
     EXPECT_EQ(row(1).left, 300 * twips_per_pixel);
     EXPECT_EQ(row(1).width, 7275);
     // Placed from its row again, the window opens where it was.
-    data->app_stage = stage::terminating; // closing asks nothing
+    data->app_stage = RunStage::terminating; // closing asks nothing
     callsign->move(10, 10);
     settle();
     callsign->close();

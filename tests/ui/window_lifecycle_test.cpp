@@ -63,7 +63,7 @@ protected:
     // Two hits, so that the callsign window's activation would move the focus to the list,
     // and the user has gone back to the keyword box.
     void two_hits_and_back_in_the_keyword_box() {
-        data->log_visible = 1;
+        data->windows.log_visible = 1;
         search(u"JA1ABC"_s);
         ASSERT_EQ(callsign->result_list()->count(), 2);
         ASSERT_NE(session->detail(), nullptr);
@@ -80,7 +80,8 @@ protected:
 
 TEST_F(WindowLifecycle, ActivationRunsAfterQtsDeliveryWithoutLettingEventsRun) {
     two_hits_and_back_in_the_keyword_box();
-    data->conditions.call_search_item = 5; // the activation names the item in the keyword label
+    data->search.conditions.call_search_item =
+        5; // the activation names the item in the keyword label
     bool posted_event_ran = false;
     QMetaObject::invokeMethod(
         qApp, [&] { posted_event_ran = true; }, Qt::QueuedConnection);
@@ -137,18 +138,18 @@ TEST_F(WindowLifecycle, ClosingTheCallsignWindowActivatesTheCityCodeWindow) {
     for (const FocusMove move : both_moves) {
         SCOPED_TRACE(static_cast<int>(move));
         run_pending_events();
-        data->dialog.conditions_changed = 1;
+        data->search.dialog.conditions_changed = 1;
         city->search_button()->setFocus(); // where the user left the city-code window
         Q_EMIT qGuiApp->focusWindowChanged(callsign->windowHandle());
         QTest::mouseClick(callsign->close_button(), Qt::LeftButton); // 閉じる
-        ASSERT_EQ(data->windows.form_loaded(callsign_window), 0);
+        ASSERT_FALSE(session->window_loaded(callsign_window));
 
         focus_moves_on_after_a_close(city, move);
         ASSERT_TRUE(callsign.isNull());
         EXPECT_EQ(city->message(),
                   u"検索条件を変更した場合は検索ﾎﾞﾀﾝを\r\nｸﾘｯｸして検索結果を更新して下さい。"_s);
         EXPECT_EQ(city->focusWidget(), city->keyword_box());
-        EXPECT_EQ(data->dialog.conditions_changed, 0);
+        EXPECT_EQ(data->search.dialog.conditions_changed, 0);
 
         session->load_window(callsign_window);
         callsign = session->callsign();
@@ -167,7 +168,7 @@ TEST_F(WindowLifecycle, ClosingTheCityCodeWindowActivatesTheCallsignWindow) {
         callsign->keyword_box()->setFocus();
         Q_EMIT qGuiApp->focusWindowChanged(city->windowHandle());
         QTest::mouseClick(city->close_button(), Qt::LeftButton); // 閉じる
-        ASSERT_EQ(data->windows.form_loaded(city_window), 0);
+        ASSERT_FALSE(session->window_loaded(city_window));
 
         focus_moves_on_after_a_close(callsign, move);
         ASSERT_TRUE(city.isNull());
@@ -186,14 +187,14 @@ TEST_F(WindowLifecycle, AWindowClosedWithoutTheFocusMakesNoActivation) {
     Q_EMIT qGuiApp->focusWindowChanged(city->windowHandle());
     Q_EMIT qGuiApp->focusWindowChanged(nullptr); // another program
     callsign->close();
-    ASSERT_EQ(data->windows.form_loaded(callsign_window), 0);
+    ASSERT_FALSE(session->window_loaded(callsign_window));
 
     focus_moves_on_after_a_close(city, FocusMove::through_no_window);
     EXPECT_EQ(city->focusWidget(), city->search_button());
 }
 
 TEST_F(WindowLifecycle, CloseBoxClosesTheDetailWindowAndItIsDeletedFromTheEventLoop) {
-    data->log_visible = 1;
+    data->windows.log_visible = 1;
     search(u"JH2XYZ"_s);
     for (int round = 1; round <= 3; ++round) {
         SCOPED_TRACE(round);
@@ -204,8 +205,8 @@ TEST_F(WindowLifecycle, CloseBoxClosesTheDetailWindowAndItIsDeletedFromTheEventL
         QApplication::sendEvent(detail->windowHandle(), &close);
         EXPECT_FALSE(detail.isNull()); // not freed inside the close handling
         EXPECT_FALSE(detail->isVisible());
-        EXPECT_EQ(data->windows.form_loaded(2), 0);
-        EXPECT_EQ(data->log_visible, 0);
+        EXPECT_FALSE(session->window_loaded(2));
+        EXPECT_EQ(data->windows.log_visible, 0);
         EXPECT_EQ(callsign->log_button()->text(), u"LOG表示"_s);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(detail.isNull());
@@ -221,19 +222,19 @@ TEST_F(WindowLifecycle, TheProgressWindowRefusesTheCloseBox) {
     QCloseEvent close;
     QApplication::sendEvent(progress->windowHandle(), &close);
     EXPECT_TRUE(progress->isVisible());
-    EXPECT_EQ(data->windows.form_loaded(5), 1);
+    EXPECT_TRUE(session->window_loaded(5));
     session->close_window(5); // the program itself closes it
-    EXPECT_EQ(data->windows.form_loaded(5), 0);
+    EXPECT_FALSE(session->window_loaded(5));
 }
 
 TEST_F(WindowLifecycle, EnterOnAFocusedButtonPressesItAsSpaceDoes) {
     for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
         SCOPED_TRACE(static_cast<int>(key));
-        const int16_t before = data->log_visible;
+        const int16_t before = data->windows.log_visible;
         QPushButton* log_button = callsign->log_button();
         log_button->setFocus();
         QTest::keyClick(log_button, key);
-        EXPECT_NE(data->log_visible, before);
+        EXPECT_NE(data->windows.log_visible, before);
     }
 }
 
@@ -241,12 +242,12 @@ TEST_F(WindowLifecycle, EnterOnAFocusedButtonPressesItAsSpaceDoes) {
 TEST_F(WindowLifecycle, LabelsShowTheFilesTextsAsStored) {
     const QString remarks[] = {u"<b>bold</b>"_s, u"<font color=red>red</font>"_s, u"a<br>b"_s,
                                u"&lt;tag&gt;"_s};
-    data->log_visible = 1;
+    data->windows.log_visible = 1;
     for (const QString& remark : remarks) {
         SCOPED_TRACE(remark.toStdString());
-        data->remarks.qso_remarks1[2] = remark;
-        data->remarks.qso_qth[2] = remark;
-        data->detail.detail_qso = 0;
+        data->log.remarks.qso_remarks1[2] = remark;
+        data->log.remarks.qso_qth[2] = remark;
+        data->search.detail.detail_qso = 0;
         search(u"JH2XYZ"_s);
         DetailWindow* detail = session->detail();
         ASSERT_NE(detail, nullptr);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "query/export_adif.h"
+#include "export/export_adif.h"
 
-#include "query/export_sink.h"
+#include "export/export_sink.h"
 
 #include <QTimeZone>
 #include <array>

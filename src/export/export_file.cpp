@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "query/export_file.h"
+#include "export/export_file.h"
 
 namespace ruskel {
 namespace {
@@ -11,13 +11,20 @@ FileWriteOptions export_options(const QStringList& data_files, bool replace_exis
     return options;
 }
 
+// The writer's report as the export's result: its message for standard error.
+Result<> result_of(const FileWriteResult& written) {
+    if (written.ok())
+        return {};
+    return Failure{0, written.message()};
+}
+
 } // namespace
 
-QString export_file_refusal(const QString& path, const QStringList& data_files,
-                            bool replace_existing) {
+Result<> check_export_target(const QString& path, const QStringList& data_files,
+                             bool replace_existing) {
     const FileWriteResult checked =
         check_write_target(path, export_options(data_files, replace_existing));
-    return checked.ok() ? QString() : checked.message();
+    return result_of(checked);
 }
 
 FileWriteResult write_export_file(const QString& path, const QStringList& data_files,
@@ -28,11 +35,9 @@ FileWriteResult write_export_file(const QString& path, const QStringList& data_f
     return write_file(path, write_body, options);
 }
 
-QString save_export_file(const QString& path, const QStringList& data_files, bool replace_existing,
-                         const std::function<bool(QIODevice&)>& write_body) {
-    const FileWriteResult written =
-        write_export_file(path, data_files, replace_existing, write_body);
-    return written.ok() ? QString() : written.message();
+Result<> save_export_file(const QString& path, const QStringList& data_files, bool replace_existing,
+                          const std::function<bool(QIODevice&)>& write_body) {
+    return result_of(write_export_file(path, data_files, replace_existing, write_body));
 }
 
 } // namespace ruskel

@@ -3,8 +3,8 @@
 // ADIF export of contacts in the two ADIF file forms: ADI (tagged text, one record a line) and
 // ADX (XML, UTF-8, with the _INTL fields for Japanese text).
 
-#include "query/export_fields.h"
-#include "query/export_sink.h"
+#include "export/export_fields.h"
+#include "export/export_sink.h"
 
 #include <QDateTime>
 #include <QIODevice>

@@ -4,8 +4,8 @@
 // then one row per contact with the sixteen texts of the detail window and the contact's UTC
 // date and time.
 
-#include "query/export_fields.h"
-#include "query/export_sink.h"
+#include "export/export_fields.h"
+#include "export/export_sink.h"
 
 #include <QIODevice>
 #include <QString>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "query/export_csv.h"
+#include "export/export_csv.h"
 
 #include "callsign/result_lines.h"
-#include "query/export_sink.h"
+#include "export/export_sink.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The three export writers on small tables, and the file that an export writes whole or not
 // at all.
-#include "query/export_adif.h"
-#include "query/export_csv.h"
-#include "query/export_file.h"
+#include "export/export_adif.h"
+#include "export/export_csv.h"
+#include "export/export_file.h"
 #include "support/temp_folder.h"
 
 #include <QBuffer>
@@ -306,15 +306,15 @@ const auto write_whole = [](QIODevice& out) { return out.write("whole\n") == 6; 
 TEST(ExportFile, AFailedWriteLeavesNoPartialFileAndKeepsTheOldOne) {
     ruskel::testing::TempFolder folder;
     const QString path = folder.file(u"log.adi"_s);
-    EXPECT_FALSE(save_export_file(path, {}, false, write_partly_then_fail).isEmpty());
+    EXPECT_FALSE(save_export_file(path, {}, false, write_partly_then_fail).ok());
     EXPECT_TRUE(listing(folder).isEmpty()) << listing(folder).join(u' ').toStdString();
 
     folder.write(u"log.adi"_s, "old\n");
-    EXPECT_FALSE(save_export_file(path, {}, true, write_partly_then_fail).isEmpty());
+    EXPECT_FALSE(save_export_file(path, {}, true, write_partly_then_fail).ok());
     EXPECT_EQ(contents(path), "old\n");
     EXPECT_EQ(listing(folder), QStringList{u"log.adi"_s});
 
-    EXPECT_EQ(save_export_file(path, {}, true, write_whole), QString());
+    EXPECT_EQ(save_export_file(path, {}, true, write_whole).message(), QString());
     EXPECT_EQ(contents(path), "whole\n");
     EXPECT_EQ(listing(folder), QStringList{u"log.adi"_s});
 }
@@ -339,11 +339,10 @@ TEST(ExportFile, RefusesExistingFilesWithoutForceAndDataFilesAlways) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        EXPECT_EQ(!export_file_refusal(folder.file(c.name), data_files, c.force).isEmpty(),
-                  c.refused);
+        EXPECT_EQ(!check_export_target(folder.file(c.name), data_files, c.force).ok(), c.refused);
     }
     EXPECT_FALSE(
-        save_export_file(folder.file(u"HAMLOG.DBS"_s), data_files, true, write_whole).isEmpty());
+        save_export_file(folder.file(u"HAMLOG.DBS"_s), data_files, true, write_whole).ok());
     EXPECT_EQ(contents(folder.file(u"HAMLOG.DBS"_s)), "log");
 }
 

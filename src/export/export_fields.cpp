@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "query/export_fields.h"
+#include "export/export_fields.h"
 
 #include "callsign/search_call.h"
 #include "citycode/work_table.h"
