@@ -41,26 +41,26 @@ CityResultDisplay city_display_of(const SearchState& search, const CityTables& c
                             marks.status_marks2);
 }
 
-std::optional<CityResultDisplay> search_disp_code(AppData& data, Toolkit& toolkit,
-                                                  const QString& keyword, StatusFilter status) {
-    const QString pattern = city_code_pattern(keyword);
-    if (pattern.isEmpty()) {
-        show_ok_box(data, toolkit, empty_keyword_message());
-        return std::nullopt;
+Result<CityResultDisplay> search_disp_code(AppData& data, Toolkit& toolkit, const QString& keyword,
+                                           StatusFilter status) {
+    const Result<QString> pattern = code_search_pattern(keyword);
+    if (!pattern.ok()) {
+        show_ok_box(data, toolkit, pattern.message());
+        return pattern.failure();
     }
     return search_in_progress_window(
         data, toolkit, code_search_progress_text(), status, [&](const CityFilter& filter) {
-            return search_adrs_code(pattern, data.cities.master, filter, data.search.city_hits,
+            return search_adrs_code(*pattern, data.cities.master, filter, data.search.city_hits,
                                     data.settings.paths.cfg_path);
         });
 }
 
-std::optional<CityResultDisplay> search_adrs_pref(AppData& data, Toolkit& toolkit,
-                                                  std::optional<int> chosen, StatusFilter status) {
+Result<CityResultDisplay> search_adrs_pref(AppData& data, Toolkit& toolkit,
+                                           std::optional<int> chosen, StatusFilter status) {
     const int16_t pref =
         pref_to_search(chosen, data.search.pref_index, data.search.pref_index_default);
     if (pref < 1 || pref > pref_count)
-        return std::nullopt;
+        return Failure{}; // no prefecture to search: nothing to say
     return search_in_progress_window(
         data, toolkit, pref_search_progress_text(), status, [&](const CityFilter& filter) {
             return search_pref_entries(pref, data.cities.master, filter, data.search.city_hits,
@@ -68,13 +68,13 @@ std::optional<CityResultDisplay> search_adrs_pref(AppData& data, Toolkit& toolki
         });
 }
 
-std::optional<CityResultDisplay> search_adrs_area(AppData& data, Toolkit& toolkit,
-                                                  const QString& keyword, StatusFilter status) {
+Result<CityResultDisplay> search_adrs_area(AppData& data, Toolkit& toolkit, const QString& keyword,
+                                           StatusFilter status) {
     data.search.city_hits.city_hit_count = 0;
-    const std::optional<int16_t> area = area_of_keyword(keyword);
-    if (!area) {
-        show_ok_box(data, toolkit, area_keyword_message());
-        return std::nullopt;
+    const Result<int16_t> area = area_of_keyword(keyword);
+    if (!area.ok()) {
+        show_ok_box(data, toolkit, area.message());
+        return area.failure();
     }
     return search_in_progress_window(
         data, toolkit, area_search_progress_text(), status, [&](const CityFilter& filter) {

@@ -5,8 +5,9 @@
 //
 // What the city-code window calls: set data.search.reading_initial from the reading box, then one
 // of these by city_search_method (0 code, 1 prefecture, 2 area). A returned display replaces the
-// result list (each line with its item value), the count label and the band header; no value
-// means the window keeps what it shows (a message was shown, or no prefecture to search).
+// result list (each line with its item value), the count label and the band header. A failed
+// search leaves the window as it is: its keyword message, (421) or (438), has been shown in a
+// box already and is the failure's text; with no prefecture to search the failure is empty.
 // data.search.city_hits holds the hits afterwards; jump_call reads city_code of a line's item
 // value.
 
@@ -14,6 +15,7 @@
 #include "app/toolkit.h"
 #include "citycode/city_result_lines.h"
 #include "citycode/status_filter.h"
+#include "text/result.h"
 
 #include <QString>
 #include <optional>
@@ -25,21 +27,19 @@ namespace ruskel {
 //
 // Each search takes a status filter: with one other than all, only the places of that status
 // in the first band column are kept (the city-code window's 表示 choice).
-[[nodiscard]] std::optional<CityResultDisplay>
-search_disp_code(AppData& data, Toolkit& toolkit, const QString& keyword,
-                 StatusFilter status = StatusFilter::all);
+Result<CityResultDisplay> search_disp_code(AppData& data, Toolkit& toolkit, const QString& keyword,
+                                           StatusFilter status = StatusFilter::all);
 
 // search_adrs_pref: chosen is the 0-based position of the prefecture box's chosen item, none
 // when no item is chosen (then pref_index, else pref_index_default).
-[[nodiscard]] std::optional<CityResultDisplay>
-search_adrs_pref(AppData& data, Toolkit& toolkit, std::optional<int> chosen,
-                 StatusFilter status = StatusFilter::all);
+Result<CityResultDisplay> search_adrs_pref(AppData& data, Toolkit& toolkit,
+                                           std::optional<int> chosen,
+                                           StatusFilter status = StatusFilter::all);
 
 // search_adrs_area: the first character of keyword must be a half-width digit, else (438); the
 // hit count is 0 afterwards either way until hits are found.
-[[nodiscard]] std::optional<CityResultDisplay>
-search_adrs_area(AppData& data, Toolkit& toolkit, const QString& keyword,
-                 StatusFilter status = StatusFilter::all);
+Result<CityResultDisplay> search_adrs_area(AppData& data, Toolkit& toolkit, const QString& keyword,
+                                           StatusFilter status = StatusFilter::all);
 
 // The display of search's current hit list under its conditions and the mark sets.
 CityResultDisplay city_display_of(const SearchState& search, const CityTables& cities,

@@ -14,8 +14,8 @@ namespace ruskel {
 
 namespace {
 
-QString out_of_memory_message() {
-    return QStringLiteral("メモリが不足しているため、データの読込を続けられません。(008)");
+Failure out_of_memory_message() {
+    return {8, QStringLiteral("メモリが不足しているため、データの読込を続けられません。(008)")};
 }
 
 void reset_counters(AppData& data) {
@@ -30,7 +30,7 @@ void reset_counters(AppData& data) {
 // False when the reader failed; steps has been told.
 bool finish_load(AppData& data, LoadSteps& steps, const Result<>& result, RunStage stage_done) {
     if (!result.ok()) {
-        steps.fail(result.message(), EndMode::fatal);
+        steps.fail(result.failure(), EndMode::fatal);
         return false;
     }
     data.app_stage = stage_done;
@@ -75,12 +75,12 @@ bool run_load_sequence(AppData& data, const QString& working_dir, const QString&
         data.settings.paths.cfg_path = cfg_path;
     // An ending here comes before the state file is read, so end_proc leaves that file alone.
     if (const Result<> read = read_configuration(data); !read.ok()) {
-        steps.fail(read.message(), EndMode::fatal);
+        steps.fail(read.failure(), EndMode::fatal);
         return false;
     }
     read_state(data);
     if (const Result<> checked = check_files_report(data); !checked.ok()) {
-        steps.fail(checked.message(), EndMode::fatal_no_save);
+        steps.fail(checked.failure(), EndMode::fatal_no_save);
         return false;
     }
     if (!steps.may_load(data))

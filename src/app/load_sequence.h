@@ -9,6 +9,7 @@
 #include "app/app_data.h"
 #include "app/end_proc.h"
 #include "hamlog/load_feedback.h"
+#include "text/result.h"
 
 #include <QString>
 #include <cstdint>
@@ -20,7 +21,7 @@ public:
     virtual ~LoadSteps() = default;
     // A fatal condition: its numbered message and the end_proc mode it ends with. The program
     // ends here; ruskel-query reports it, and the sequence stops.
-    virtual void fail(const QString& message, EndMode mode) = 0;
+    virtual void fail(const Failure& failure, EndMode mode) = 0;
     // Between the existence checks and the first reader (the first-run notice). False stops
     // the sequence.
     virtual bool may_load(AppData& data) = 0;

@@ -99,8 +99,8 @@ public:
     StartupSteps(AppData& data, Toolkit& toolkit)
         : m_data(data), m_toolkit(toolkit), m_feedback(data, toolkit) {}
 
-    void fail(const QString& message, EndMode mode) override {
-        end_proc_fatal(m_data, m_toolkit, message, mode);
+    void fail(const Failure& failure, EndMode mode) override {
+        end_proc_fatal(m_data, m_toolkit, failure.text, mode);
     }
     bool may_load(AppData& data) override {
         show_first_run_notice(data, m_toolkit);

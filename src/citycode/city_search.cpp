@@ -151,6 +151,13 @@ QString city_code_pattern(QStringView keyword) {
     return normalise_keyword(keyword);
 }
 
+Result<QString> code_search_pattern(QStringView keyword) {
+    QString pattern = city_code_pattern(keyword);
+    if (pattern.isEmpty())
+        return Failure{421, u"検索文字列が設定されていません。(421)"_s};
+    return pattern;
+}
+
 int16_t pref_to_search(std::optional<int> chosen, int16_t pref_index, int16_t pref_index_default) {
     if (chosen && *chosen >= 0)
         return static_cast<int16_t>(std::min(*chosen + 1, 32767));
@@ -159,21 +166,11 @@ int16_t pref_to_search(std::optional<int> chosen, int16_t pref_index, int16_t pr
     return pref_index_default;
 }
 
-std::optional<int16_t> area_of_keyword(QStringView keyword) {
-    if (keyword.isEmpty())
-        return std::nullopt;
-    const char16_t first = keyword[0].unicode();
+Result<int16_t> area_of_keyword(QStringView keyword) {
+    const char16_t first = keyword.isEmpty() ? u'\0' : keyword[0].unicode();
     if (first < u'0' || first > u'9')
-        return std::nullopt;
+        return Failure{438, u"検索文字列の先頭を 0 ～ 9 に設定して下さい。(438)"_s};
     return static_cast<int16_t>(first - u'0');
-}
-
-QString empty_keyword_message() {
-    return u"検索文字列が設定されていません。(421)"_s;
-}
-
-QString area_keyword_message() {
-    return u"検索文字列の先頭を 0 ～ 9 に設定して下さい。(438)"_s;
 }
 
 QString code_search_progress_text() {

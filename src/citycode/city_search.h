@@ -14,6 +14,7 @@
 #include "conditions/search_conditions.h"
 #include "hamlog/master_table.h"
 #include "hamlog/one_based.h"
+#include "text/result.h"
 
 #include <QString>
 #include <QStringView>
@@ -113,18 +114,20 @@ CityScanResult search_area_entries(int16_t area, const MasterTable& master,
 // The code pattern of a keyword as typed: full-width forms to half-width, letters to upper case.
 QString city_code_pattern(QStringView keyword);
 
+// The pattern the code search takes from a keyword as typed; (421) for a keyword that leaves no
+// pattern.
+Result<QString> code_search_pattern(QStringView keyword);
+
 // The prefecture to search: chosen + 1 when an item of the prefecture box is chosen (0-based),
 // else pref_index when it is 1..47, else pref_index_default. The result may lie outside 1..47
 // (then nothing is searched).
 int16_t pref_to_search(std::optional<int> chosen, int16_t pref_index, int16_t pref_index_default);
 
 // The call area of an area keyword: the value of its first character when that is a half-width
-// digit; nothing otherwise (message 438).
-std::optional<int16_t> area_of_keyword(QStringView keyword);
+// digit; (438) otherwise.
+Result<int16_t> area_of_keyword(QStringView keyword);
 
-// Messages and progress texts of the searches.
-QString empty_keyword_message(); // (421)
-QString area_keyword_message();  // (438)
+// Progress texts of the searches.
 QString code_search_progress_text();
 QString pref_search_progress_text();
 QString area_search_progress_text();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -49,145 +50,38 @@ int16_t prefecture_of(QStringView code) {
     return static_cast<int16_t>(value);
 }
 
-// A code of at most six ASCII characters as one number, letters folded to upper case, with
-// its kind list in the top byte: two codes that compare equal without regard to case give
-// the same key. Codes with other characters have no key.
-std::optional<uint64_t> code_key(int g, QStringView code) {
-    if (code.isEmpty() || code.size() > longest_code)
-        return std::nullopt;
-    uint64_t key = static_cast<uint64_t>(g) << 56 | static_cast<uint64_t>(code.size()) << 48;
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        char16_t c = code[i].unicode();
-        if (c >= 0x80)
-            return std::nullopt;
-        if (c >= u'a' && c <= u'z')
-            c = static_cast<char16_t>(c - u'a' + u'A');
-        key |= static_cast<uint64_t>(c) << (8 * i);
-    }
-    return key;
+// N bytes from p as one number, byte i at bits 8i..8i+7: a field read in one or two loads rather
+// than byte by byte. Two loads that overlap give the same bytes twice, which the "or" keeps as
+// they are; copying N bytes into a number in memory instead would make its load wait for the
+// copy's smaller stores.
+template <typename Word> uint64_t word_at(const char* p) {
+    Word word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
 }
-
-QStringView master_code_at(const MasterTable& master, int32_t m) {
-    if (m < 1 || m > master.city_code.size())
-        return {};
-    return trim_blanks(master.city_code.view(m));
+template <int N> uint64_t bytes_at(const char* p) {
+    static_assert(N >= 2 && N <= 8);
+    if constexpr (std::endian::native != std::endian::little) {
+        uint64_t value = 0;
+        for (int i = 0; i < N; ++i)
+            value |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+        return value;
+    } else if constexpr (N == 8) {
+        return word_at<uint64_t>(p);
+    } else if constexpr (N >= 4) {
+        return word_at<uint32_t>(p) | word_at<uint32_t>(p + N - 4) << (8 * (N - 4));
+    } else {
+        return word_at<uint16_t>(p) | word_at<uint16_t>(p + N - 2) << (8 * (N - 2));
+    }
 }
-
-// The walk through positions range of kind list g: the first entry whose code equals code
-// without regard to case, 0 when none does.
-int32_t walk_master_list(const MasterTable& master, int g, MasterTable::Range range,
-                         QStringView code) {
-    const OneBased<int16_t>& list = master.kind_list(g);
-    const int16_t last = std::min<int32_t>(range.last, list.size());
-    for (int16_t pos = range.first; pos <= last; ++pos) {
-        const int32_t m = list[pos];
-        if (master_code_at(master, m).compare(code, Qt::CaseInsensitive) == 0)
-            return m;
-    }
-    return 0;
-}
-
-// Finds a code in kind list g of prefecture p as a walk through that prefecture's part of the
-// list would: the first entry whose code equals it without regard to case.
-//
-// The master does not change while the program runs, but a walk per contact would cost a
-// hundred comparisons for a town; so every code of the four lists goes into a hash table once
-// per rebuild, holding the first position of that code in its list. Every entry of a code
-// belongs to the code's own prefecture, so that first position is what the walk meets first
-// when it lies inside the prefecture's part; where it does not (or a list holds a code the
-// table cannot key), the walk itself runs.
-class CodeFinder {
-public:
-    explicit CodeFinder(const MasterTable& master) : m_master(master) {
-        size_t entries = 0;
-        for (int g = 1; g <= class_lists; ++g)
-            entries += static_cast<size_t>(std::max<int16_t>(master.kind_count(g), 0));
-        size_t slots = 16;
-        while (slots < entries * 2)
-            slots *= 2;
-        m_mask = slots - 1;
-        m_slots.assign(slots, Slot{});
-        for (int g = 1; g <= class_lists; ++g)
-            add_list(g);
-    }
-
-    // The master index found, 0 when none.
-    int32_t find(int g, int16_t p, QStringView code) const {
-        const MasterTable::Range range = m_master.pref_kind_range(p, g);
-        if (range.first <= 0)
-            return 0;
-        if (!m_keyed[static_cast<size_t>(g - 1)])
-            return walk(g, range, code);
-        const std::optional<uint64_t> key = code_key(g, code);
-        if (!key)
-            return walk(g, range, code);
-        const Slot& slot = m_slots[slot_of(*key)];
-        if (slot.key == 0 || slot.position > range.last)
-            return 0;
-        if (slot.position < range.first)
-            return walk(g, range, code);
-        return m_master.kind_list(g)[slot.position];
-    }
-
-private:
-    struct Slot {
-        uint64_t key = 0; // 0 = empty; a key always has its list in the top byte
-        int16_t position = 0;
-    };
-
-    static size_t hash(uint64_t key) {
-        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 40);
-    }
-
-    // The slot that holds key, or the empty slot where it would go.
-    size_t slot_of(uint64_t key) const {
-        size_t i = hash(key) & m_mask;
-        while (m_slots[i].key != 0 && m_slots[i].key != key)
-            i = (i + 1) & m_mask;
-        return i;
-    }
-
-    void add_list(int g) {
-        const OneBased<int16_t>& list = m_master.kind_list(g);
-        const int16_t count = std::min<int32_t>(m_master.kind_count(g), list.size());
-        for (int16_t pos = 1; pos <= count; ++pos) {
-            const std::optional<uint64_t> key = code_key(g, code_at(list[pos]));
-            if (!key) {
-                m_keyed[static_cast<size_t>(g - 1)] = false;
-                continue;
-            }
-            Slot& slot = m_slots[slot_of(*key)];
-            if (slot.key == 0)
-                slot = Slot{*key, pos}; // the first position of the code stays
-        }
-    }
-
-    QStringView code_at(int32_t m) const { return master_code_at(m_master, m); }
-
-    int32_t walk(int g, MasterTable::Range range, QStringView code) const {
-        return walk_master_list(m_master, g, range, code);
-    }
-
-    const MasterTable& m_master;
-    std::vector<Slot> m_slots;
-    size_t m_mask = 0;
-    std::array<bool, class_lists> m_keyed{true, true, true, true};
-};
 
 // A field as stored, blanks included, as one number when every byte is ASCII (0 otherwise):
 // the memories below recognise a spelling met before from it without decoding, trimming or
 // comparing texts. ASCII bytes are their own characters, so equal numbers are equal texts.
 template <int N> uint64_t raw_key(const Cp932Field<N>& field) {
     static_assert(N <= 7);
-    const QByteArrayView bytes = field.bytes();
-    uint64_t key = uint64_t{1} << 63;
-    unsigned high = 0;
-    for (int i = 0; i < N; ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        high |= b;
-        key |= static_cast<uint64_t>(b) << (8 * i);
-    }
-    return (high & 0x80u) != 0 ? 0 : key;
+    const uint64_t bytes = bytes_at<N>(field.bytes().data());
+    return (bytes & 0x8080808080808080ull) != 0 ? 0 : bytes | uint64_t{1} << 63;
 }
 
 // The band slot of a contact's frequency, remembered by the field's bytes as stored (which
@@ -197,10 +91,13 @@ template <int N> uint64_t raw_key(const Cp932Field<N>& field) {
 class BandMemory {
 public:
     int8_t slot_of(const FreqField& freq) {
-        const QByteArrayView bytes = freq.bytes();
-        uint64_t key = uint64_t{1} << 63; // no stored field is key 0, the empty slot
-        for (int i = 0; i < FreqField::width; ++i)
-            key |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+        const uint64_t field = bytes_at<FreqField::width>(freq.bytes().data());
+        // Only the first three characters decide the band: of a text all in ASCII those are its
+        // first three bytes, of a packed number its five bytes.
+        const bool packed = (field & 0xFF) == 0xFF;
+        const bool ascii = (field & 0x80808080808080ull) == 0;
+        const uint64_t deciding = packed ? 0xFFFFFFFFFFull : ascii ? 0xFFFFFFull : ~uint64_t{0};
+        const uint64_t key = (field & deciding) | uint64_t{1} << 63; // never 0, the empty slot
         const size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 58);
         if (m_keys[i] != key) {
             const FixedText<FreqField::width> text = freq.decoded();
@@ -240,88 +137,241 @@ bool contains_ignoring_case(QStringView text, QStringView part) {
     return false;
 }
 
-// Rows past the table's last that take the marks of a contact that does not count, or of a
-// parent that is not there, each contact's in turn: a single such row, met by nearly every
-// contact, would make each contact's marks wait for the last one's.
-constexpr int32_t sink_rows = 16;
+// A code's six bytes in one number, byte i of the field at bits 8i..8i+7: the form in which a
+// contact's code field holds an ASCII code, blanks after it.
+constexpr uint64_t blank_bytes = 0x202020202020ull;
+constexpr uint64_t top_bits = 0x808080808080ull;
+constexpr uint64_t low_bits = 0x010101010101ull;
+constexpr uint64_t key_bits = 0xFFFFFFFFFFFFull;
+
+uint64_t six_bytes(const Cp932Field<6>& field) {
+    return bytes_at<6>(field.bytes().data());
+}
+
+// Six ASCII bytes with their lower-case letters made upper case. Adding to a byte below 0x80
+// never carries into the next one: the top bit of a byte of from_a is set from "a" on, of
+// past_z from the byte after "z" on.
+uint64_t upper_case_bytes(uint64_t bytes) {
+    const uint64_t from_a = bytes + low_bits * (0x80 - 'a');
+    const uint64_t past_z = bytes + low_bits * (0x80 - 'z' - 1);
+    return bytes ^ ((from_a & ~past_z & top_bits) >> 2);
+}
+
+// The key of a code of one to six characters: the bytes an ASCII code field holds it in,
+// letters made upper case. A character outside ASCII keys as the ASCII letter it equals
+// without regard to case (the Kelvin sign as "K"); a code with any other character has no key,
+// since no ASCII code equals it. Two codes that compare equal without regard to case, and are
+// both ASCII or keyed, have the same key.
+std::optional<uint64_t> code_key(QStringView code) {
+    if (code.isEmpty() || code.size() > longest_code)
+        return std::nullopt;
+    uint64_t key = blank_bytes;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        char16_t c = code[i].unicode();
+        if (c >= 0x80)
+            c = QChar(c).toCaseFolded().unicode();
+        if (c >= 0x80)
+            return std::nullopt;
+        key &= ~(uint64_t{0xFF} << (8 * i));
+        key |= static_cast<uint64_t>(c) << (8 * i);
+    }
+    return upper_case_bytes(key);
+}
+
+// The code a key stands for, blanks after it cut.
+struct KeyText {
+    explicit KeyText(uint64_t key) {
+        for (int i = 0; i < longest_code; ++i)
+            chars[static_cast<size_t>(i)] = static_cast<char16_t>(key >> (8 * i) & 0xFF);
+        while (length > 0 && chars[static_cast<size_t>(length - 1)] == u' ')
+            --length;
+    }
+    QStringView view() const { return QStringView(chars.data(), length); }
+
+    std::array<char16_t, longest_code> chars{};
+    qsizetype length = longest_code;
+};
+
+QStringView master_code_at(const MasterTable& master, int32_t m) {
+    if (m < 1 || m > master.city_code.size())
+        return {};
+    return trim_blanks(master.city_code.view(m));
+}
+
+// The walk through positions range of kind list g: the first entry whose code equals code
+// without regard to case, 0 when none does.
+int32_t walk_master_list(const MasterTable& master, int g, MasterTable::Range range,
+                         QStringView code) {
+    const OneBased<int16_t>& list = master.kind_list(g);
+    const int16_t last = std::min<int32_t>(range.last, list.size());
+    for (int16_t pos = range.first; pos <= last; ++pos) {
+        const int32_t m = list[pos];
+        if (master_code_at(master, m).compare(code, Qt::CaseInsensitive) == 0)
+            return m;
+    }
+    return 0;
+}
 
 // Master indexes are 16-bit (city_capacity is at most 32767); one beyond marks nothing.
 int16_t index16(int32_t m) {
     return m > 0 && m <= std::numeric_limits<int16_t>::max() ? static_cast<int16_t>(m) : 0;
 }
 
-// Where a contact's code leads (its own entry and the city or county that holds it) depends on
-// the code alone, so it is found once per distinct code of the log and remembered; logs repeat
-// their codes thousands of times.
+// Where a contact's code leads: its own entry and the city or county that holds it.
 struct CodeTarget {
     int16_t own = 0;
     int16_t parent = 0;
 };
 
-class TargetMemory {
-public:
-    explicit TargetMemory(const CodeFinder& finder) : m_finder(finder), m_slots(slot_count) {}
+// Where code leads, found by walking the prefecture's part of each kind list.
+CodeTarget walked_target(const MasterTable& master, QStringView code) {
+    const int16_t cls = code_class_of(code);
+    const int16_t p = cls != 0 ? prefecture_of(code) : int16_t{0};
+    if (p == 0)
+        return {};
+    CodeTarget target;
+    target.own = index16(find_master_code(master, cls, p, code));
+    // A ward also marks its city, a town or village its county; only when it is found itself.
+    if (target.own != 0 && cls == 3)
+        target.parent = index16(find_master_code(master, 1, p, code.left(4)));
+    else if (target.own != 0 && cls == 4)
+        target.parent = index16(find_master_code(master, 2, p, code.left(5)));
+    return target;
+}
 
-    CodeTarget target_of(const Cp932Field<6>& code) {
-        const uint64_t key = raw_key(code);
-        if (key == 0)
-            return resolve(code);
-        if (key == m_last_key) // contacts in a row often share their code
-            return m_last_target;
-        m_last_key = key;
-        m_last_target = remembered(code, key);
-        return m_last_target;
+// Where each code leads, prepared once per build from the master, so that a contact's code is
+// found with one look into a table small enough to stay in the processor's cache rather than by
+// a walk through its prefecture's part of a kind list (a hundred comparisons for a town).
+//
+// The table holds every code of the four kind lists by key, with the entry it leads to; that
+// entry's parent is a column of its own. A code leads where the walk would: the walk meets first
+// the entry at the code's first position in the kind list of its class when that position lies
+// inside the prefecture's part, meets none when it lies past it, and is run when it lies before
+// (every entry of a code belongs to the code's own prefecture in a real master). The lists of
+// cities and counties come before those of wards, towns and villages, so a ward's city and a
+// town's county are in the table when the ward or town is met.
+class CodeIndex {
+public:
+    explicit CodeIndex(const MasterTable& master)
+        : m_master(master),
+          m_parent_of(static_cast<size_t>(std::max<int32_t>(master.city_code.size(), 0)) + 1, 0) {
+        size_t entries = 0;
+        for (int g = 1; g <= class_lists; ++g)
+            entries += static_cast<size_t>(std::max<int16_t>(master.kind_count(g), 0));
+        // At most two thirds full, so that few looks go past their first entry.
+        size_t slots = 16;
+        while (slots < entries + entries / 2)
+            slots *= 2;
+        m_mask = slots - 1;
+        m_slots.assign(slots, 0);
+        for (int g = 1; g <= class_lists; ++g)
+            add_list(g);
+    }
+
+    // Brings the entry a contact's code would be looked up at into the cache, so that the look
+    // for a later contact does not wait for memory.
+    void prefetch(const Cp932Field<6>& code) const {
+        const Slot* entry =
+            m_slots.data() + (hash(upper_case_bytes(six_bytes(code) & ~top_bits)) & m_mask);
+        // GCC drops a prefetch whose address it computes from the bytes of the field it has just
+        // loaded; the empty statement hides where the address comes from.
+        asm volatile("" : "+r"(entry));
+        __builtin_prefetch(entry);
+    }
+
+    // Where a contact's code leads.
+    CodeTarget target_of(const Cp932Field<6>& code) const {
+        const uint64_t bytes = six_bytes(code);
+        // An ASCII code from the field's first byte, as the reader stores every code.
+        if ((bytes & top_bits) == 0 && (bytes & 0xFF) != ' ') [[likely]]
+            return target_of_key(upper_case_bytes(bytes));
+        if (bytes == blank_bytes)
+            return {};
+        const FixedText<6> text = code.decoded();
+        const QStringView q = text.trimmed();
+        if (q.isEmpty())
+            return {};
+        // A code outside ASCII may equal a master code of other characters without regard to
+        // case, which only the walk's comparison tells.
+        if (!is_ascii(q))
+            return walked_target(m_master, q);
+        return target_of_key(*code_key(q));
     }
 
 private:
-    CodeTarget remembered(const Cp932Field<6>& code, uint64_t key) {
-        size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & (slot_count - 1);
-        while (m_slots[i].key != 0) {
-            if (m_slots[i].key == key)
-                return m_slots[i].target;
-            i = (i + 1) & (slot_count - 1);
-        }
-        const CodeTarget target = resolve(code);
-        if (m_used * 2 < slot_count) { // beyond that, odd codes are simply found again
-            m_slots[i] = Slot{key, target};
-            ++m_used;
-        }
-        return target;
+    // An entry: its key in the low 48 bits (the top bit of every byte clear), the master index it
+    // leads to above them, and the top bit of the key's last byte set once that index is found
+    // (from the code's first position in the list of its class); 0 for an empty entry.
+    using Slot = uint64_t;
+    static constexpr uint64_t found_bit = uint64_t{1} << 47;
+    static constexpr uint64_t key_of_slot = key_bits & ~found_bit;
+
+    CodeTarget target_of_key(uint64_t key) const {
+        const Slot slot = m_slots[slot_of(key)];
+        const auto own = static_cast<int16_t>(slot >> 48);
+        return {own, m_parent_of[static_cast<size_t>(own)]};
     }
 
-    static constexpr size_t slot_count = 16384;
-    struct Slot {
-        uint64_t key = 0;
-        CodeTarget target;
-    };
-
-    CodeTarget resolve(const Cp932Field<6>& code) const {
-        const FixedText<6> text = code.decoded();
-        return resolve(text.trimmed());
+    static size_t hash(uint64_t key) {
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 40);
     }
-    CodeTarget resolve(QStringView q) const {
-        if (q.isEmpty())
-            return {};
-        const int16_t cls = code_class_of(q);
-        const int16_t p = cls != 0 ? prefecture_of(q) : int16_t{0};
+
+    // The entry that holds key, or the empty entry where it would go.
+    size_t slot_of(uint64_t key) const {
+        size_t i = hash(key) & m_mask;
+        while (m_slots[i] != 0 && (m_slots[i] & key_of_slot) != key)
+            i = (i + 1) & m_mask;
+        return i;
+    }
+
+    void add_list(int g) {
+        const OneBased<int16_t>& list = m_master.kind_list(g);
+        const int16_t count = std::min<int32_t>(m_master.kind_count(g), list.size());
+        for (int16_t pos = 1; pos <= count; ++pos) {
+            const std::optional<uint64_t> key = code_key(master_code_at(m_master, list[pos]));
+            if (!key)
+                continue;
+            Slot& slot = m_slots[slot_of(*key)];
+            slot |= *key;
+            if ((slot & found_bit) == 0 && class_of_key(*key) == g) {
+                const CodeTarget target = resolve(*key, g, pos);
+                slot |= found_bit | static_cast<uint64_t>(static_cast<uint16_t>(target.own)) << 48;
+                m_parent_of[static_cast<size_t>(target.own)] = target.parent;
+            }
+        }
+    }
+
+    // CodeClass of the code a key stands for.
+    static int class_of_key(uint64_t key) { return code_class_of(KeyText(key).view()); }
+
+    // Where the code of key leads, found at position pos of the list of its class g.
+    CodeTarget resolve(uint64_t key, int g, int16_t pos) const {
+        const KeyText text(key);
+        const QStringView q = text.view();
+        const int16_t p = prefecture_of(q);
         if (p == 0)
             return {};
+        const MasterTable::Range range = m_master.pref_kind_range(p, g);
         CodeTarget target;
-        target.own = index16(m_finder.find(cls, p, q));
+        if (range.first <= 0 || pos > range.last)
+            return {};
+        target.own = index16(pos < range.first ? walk_master_list(m_master, g, range, q)
+                                               : m_master.kind_list(g)[pos]);
         // A ward also marks its city, a town or village its county; only when it is found
-        // itself.
-        if (target.own != 0 && cls == 3)
-            target.parent = index16(m_finder.find(1, p, q.left(4)));
-        else if (target.own != 0 && cls == 4)
-            target.parent = index16(m_finder.find(2, p, q.left(5)));
+        // itself. A left part that ends in a blank is no code of the master's.
+        const int length = g == 3 ? 4 : 5;
+        if (target.own != 0 && (g == 3 || g == 4) && q[length - 1] != u' ') {
+            const uint64_t part = (uint64_t{1} << (8 * length)) - 1;
+            const uint64_t left = (key & part) | (blank_bytes & ~part);
+            target.parent = static_cast<int16_t>(m_slots[slot_of(left)] >> 48);
+        }
         return target;
     }
 
-    const CodeFinder& m_finder;
+    const MasterTable& m_master;
     std::vector<Slot> m_slots;
-    size_t m_used = 0;
-    uint64_t m_last_key = 0;
-    CodeTarget m_last_target;
+    size_t m_mask = 0;
+    std::vector<int16_t> m_parent_of; // by master index; 0 for none
 };
 
 // The spellings of the log's modes get numbers in the order first met (up to 64; a log rarely
@@ -330,28 +380,41 @@ class SpellingNumbers {
 public:
     explicit SpellingNumbers(ContactTargets& targets) : m_targets(targets) {}
 
+    // Of the spelling numbered number (or unnumbered_mode, no_mode): its bit and the bits of
+    // the spellings that contain it, as far as they are numbered yet.
+    uint64_t bit_of(int8_t number) const { return m_bit[static_cast<size_t>(number + 2)]; }
+    uint64_t within_of(int8_t number) const { return m_within[static_cast<size_t>(number + 2)]; }
+
     int8_t number_of(const Cp932Field<3>& mode) {
         const uint64_t key = raw_key(mode);
-        if (key != 0 && key == m_last_key) // the last spelling, which was not blank
-            return m_last_number;
-        const FixedText<3> decoded_mode = mode.decoded();
-        const QStringView text = decoded_mode.trimmed();
-        if (text.isEmpty())
-            return no_mode;
-        int8_t number = unnumbered_mode;
-        const auto known = std::find(m_keys.begin(), m_keys.end(), key);
-        if (key != 0 && known != m_keys.end())
-            number = static_cast<int8_t>(known - m_keys.begin());
-        else if (key != 0 && m_keys.size() < 64)
-            number = add(key, text);
-        else
-            m_targets.every_mode_numbered = false;
-        m_last_key = key;
-        m_last_number = number;
+        // A spelling's number never changes once given, nor does a spelling stop being blank
+        // or beyond the numbers, so what a field's bytes gave once they give again.
+        const size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 60);
+        if (key != 0 && m_memory_keys[slot] == key)
+            return m_memory_numbers[slot];
+        const int8_t number = look_up(key, mode);
+        if (key != 0) {
+            m_memory_keys[slot] = key;
+            m_memory_numbers[slot] = number;
+        }
         return number;
     }
 
 private:
+    int8_t look_up(uint64_t key, const Cp932Field<3>& mode) {
+        const FixedText<3> decoded_mode = mode.decoded();
+        const QStringView text = decoded_mode.trimmed();
+        if (text.isEmpty())
+            return no_mode;
+        const auto known = std::find(m_keys.begin(), m_keys.end(), key);
+        if (key != 0 && known != m_keys.end())
+            return static_cast<int8_t>(known - m_keys.begin());
+        if (key != 0 && m_keys.size() < 64)
+            return add(key, text);
+        m_targets.every_mode_numbered = false;
+        return unnumbered_mode;
+    }
+
     int8_t add(uint64_t key, QStringView text) {
         const auto number = static_cast<int>(m_keys.size());
         const uint64_t bit = uint64_t{1} << number;
@@ -363,6 +426,10 @@ private:
             if (contains_ignoring_case(text, other.text))
                 other.within |= bit;
         }
+        m_bit[static_cast<size_t>(number) + 2] = bit;
+        m_within[static_cast<size_t>(number) + 2] = added.within;
+        for (size_t i = 0; i < m_targets.modes.size(); ++i)
+            m_within[i + 2] = m_targets.modes[i].within;
         m_targets.modes.push_back(std::move(added));
         m_keys.push_back(key);
         return static_cast<int8_t>(number);
@@ -370,141 +437,132 @@ private:
 
     ContactTargets& m_targets;
     std::vector<uint64_t> m_keys;
-    uint64_t m_last_key = 0;
-    int8_t m_last_number = no_mode;
+    // By number + 2 (so that unnumbered_mode and no_mode have none): a spelling's bit, and the
+    // bits of the spellings numbered so far that contain it.
+    std::array<uint64_t, 66> m_bit{};
+    std::array<uint64_t, 66> m_within{};
+    std::array<uint64_t, 16> m_memory_keys{};
+    std::array<int8_t, 16> m_memory_numbers{};
 };
 
-// The rows' mode lists. When every spelling of the log has a number and is ASCII without "/"
-// (nearly every log), whether a list holds a mode follows from bits alone: such a spelling lies
-// in a mode list exactly when it lies in one of the modes appended to it, so a row's bits (the
-// spellings met on it) and each spelling's bits of the spellings that contain it decide. The
-// pass then only notes which row gains which mode, in order, and the texts are written once at
-// the end, each only where it differs from the text already there. Other logs append to the
-// texts during the pass and search them.
-class ModeLists {
+// The rows' mode lists as texts. When every spelling of the log has a number and is ASCII
+// without "/" (nearly every log), whether a list holds a mode follows from bits alone: such a
+// spelling lies in a mode list exactly when it lies in one of the modes appended to it, so a
+// row's bits (the spellings met on it) and each spelling's bits of the spellings that contain it
+// decide, and a row's text is written once, only where it differs from the text already there.
+// Other logs append to the texts and search them.
+class ModeTexts {
 public:
-    // marks: how many rows the pass marks at most.
-    ModeLists(OneBased<QString>& status, ContactTargets& targets, int32_t rows, size_t marks)
-        : m_status(status), m_targets(targets), m_rows(rows), m_by_bits(by_bits(targets)),
-          m_known(static_cast<size_t>(rows) + 1 + sink_rows, ~uint64_t{0}) {
-        // Rows 1..rows start with no mode; row 0 and the sink rows take what marks no row,
-        // and hold every mode.
-        std::fill(m_known.begin() + 1, m_known.begin() + 1 + rows, 0);
-        if (m_by_bits) {
-            m_slashed = slashed_spellings(targets);
-            for (size_t n = 0; n < targets.modes.size(); ++n) {
-                m_bit[n + 1] = uint64_t{1} << n;
-                m_within[n + 1] = targets.modes[n].within;
-            }
-            // Kept with the targets from one rebuild to the next, so that a rebuild reuses
-            // memory whose pages are already in instead of taking and faulting in fresh ones.
-            if (targets.mode_notes.size() < marks + 1)
-                targets.mode_notes.resize(marks + 1);
-            m_appended = targets.mode_notes.data();
-        } else
-            for (int32_t m = 1; m <= rows; ++m)
-                status[m].truncate(0);
-    }
-
-    // The mode of a contact (number into the spellings, no_mode or unnumbered_mode) met on
-    // row m, or on row 0 or a sink row, which have no list.
-    void add(int32_t m, int8_t number, const QsoRecord& qso) {
-        if (m_by_bits)
-            add_by_bits(m, number);
-        else if (m >= 1 && m <= m_rows && number != no_mode)
-            add_to_text(m, number, qso);
-    }
-
-    // Writes the texts the pass noted.
-    void finish() {
+    ModeTexts(const QsoTable& table, ContactTargets& targets)
+        : m_table(table), m_targets(targets), m_by_bits(by_bits(targets)) {
         if (!m_by_bits)
             return;
-        // The rows' modes in order: a stable sort of the notes by row.
-        std::vector<int32_t> first(static_cast<size_t>(m_rows) + 2, 0);
-        const std::span<const Appended> appended(m_appended, m_appended_count);
-        for (const Appended a : appended)
-            ++first[row_of(a) + 1];
-        for (size_t m = 1; m < first.size(); ++m)
-            first[m] += first[m - 1];
-        std::vector<int8_t> numbers(appended.size());
-        std::vector<int32_t> next(first.begin(), first.end() - 1);
-        for (const Appended a : appended)
-            numbers[static_cast<size_t>(next[row_of(a)]++)] = number_of(a);
-        for (int32_t m = 1; m <= m_rows; ++m) {
-            const auto begin = numbers.begin() + first[static_cast<size_t>(m)];
-            const auto end = numbers.begin() + first[static_cast<size_t>(m) + 1];
-            share_text(m_status[m], begin, end);
+        m_slashed = slashed_spellings(targets);
+        for (size_t n = 0; n < targets.modes.size(); ++n) {
+            m_bit[n + 1] = uint64_t{1} << n;
+            m_within[n + 1] = targets.modes[n].within;
         }
     }
 
+    bool decided_by_bits() const { return m_by_bits; }
+
+    // The spellings row m gains from its marks, in order, as the numbers of gained[0..count):
+    // the count. counting tells which contacts count. A row meets a spelling for the first time
+    // as no branch predictor can follow, so nothing here branches: the number is always
+    // written and kept only when the row's list gains the spelling.
+    static size_t gained_spellings(std::span<const ContactTargets::RowMark> marks,
+                                   const uint8_t* counting, const std::array<uint64_t, 65>& bit,
+                                   const std::array<uint64_t, 65>& within,
+                                   std::array<int8_t, 65>& gained) {
+        uint64_t known = 0;
+        size_t count = 0;
+        for (const ContactTargets::RowMark& mark : marks) {
+            const uint64_t counts = counting[mark.contact];
+            const auto n = static_cast<size_t>(mark.mode + 1); // 0 for a blank mode: no bit
+            const bool gains = ((bit[n] & ~known) != 0) & ((known & within[n]) == 0);
+            gained[count] = mark.mode;
+            count += gains & (counts != 0) ? 1 : 0;
+            known |= bit[n] & (0 - counts);
+        }
+        return count;
+    }
+
+    // Gives row m (text) its list from its marks.
+    void write_row(int32_t m, QString& text, std::span<const ContactTargets::RowMark> marks,
+                   const uint8_t* counting) {
+        if (m_by_bits) {
+            std::array<int8_t, 65> gained;
+            const size_t count = gained_spellings(marks, counting, m_bit, m_within, gained);
+            share_text(m, text, gained.data(), gained.data() + count);
+            return;
+        }
+        text.truncate(0);
+        uint64_t known = 0;
+        for (const ContactTargets::RowMark& mark : marks)
+            if (counting[mark.contact] != 0 && mark.mode != no_mode)
+                add_to_text(text, known, mark.mode, m_table[mark.contact]);
+    }
+
+    // text (row m's) becomes the spellings of numbers[0..count), each followed by "/".
+    void write_list(int32_t m, QString& text, const int8_t* numbers, size_t count) {
+        share_text(m, text, numbers, numbers + count);
+    }
+
+    // Whether the rows' lists can be decided from bits and written as words.
+    static bool by_bits(const ContactTargets& targets) {
+        return targets.every_mode_numbered &&
+               std::all_of(targets.modes.begin(), targets.modes.end(), [](const ModeSpelling& s) {
+                   return s.plain && static_cast<size_t>(s.text.size()) < Slashed::longest;
+               });
+    }
+
 private:
-    // A note that a row gains a spelling: the row in the low 32 bits, the spelling's number
-    // above them; one word, so that noting it is one store.
-    using Appended = uint64_t;
-    static Appended appended(int32_t m, int8_t number) {
-        return static_cast<uint32_t>(m) | static_cast<uint64_t>(static_cast<uint8_t>(number)) << 32;
-    }
-    static size_t row_of(Appended a) { return static_cast<uint32_t>(a); }
-    static int8_t number_of(Appended a) { return static_cast<int8_t>(a >> 32); }
-
     static uint64_t bit(int8_t number) { return uint64_t{1} << number; }
-    const ModeSpelling& spelling(int8_t number) const {
-        return m_targets.modes[static_cast<size_t>(number)];
-    }
 
-    // Whether a row meets a spelling for the first time varies from one contact to the next
-    // as no branch predictor can follow, so nothing here branches: the note is always written
-    // and kept only when the row's list gains the spelling.
-    void add_by_bits(int32_t m, int8_t number) {
-        const auto n = static_cast<size_t>(number + 1); // 0 for a blank mode, which has no bit
-        uint64_t& known = m_known[static_cast<size_t>(m)];
-        const bool gains = ((m_bit[n] & ~known) != 0) & ((known & m_within[n]) == 0);
-        m_appended[m_appended_count] = appended(m, number);
-        m_appended_count += gains ? 1 : 0;
-        known |= m_bit[n];
-    }
-
-    [[gnu::noinline]] void add_to_text(int32_t m, int8_t number, const QsoRecord& qso) {
+    void add_to_text(QString& text, uint64_t& known, int8_t number, const QsoRecord& qso) const {
         const FixedText<3> logged = qso.mode.decoded();
         const QStringView mode =
-            number >= 0 ? QStringView(spelling(number).text) : logged.trimmed();
-        QString& text = m_status[m];
-        if (!holds(m, number, mode, text)) {
+            number >= 0 ? QStringView(m_targets.modes[static_cast<size_t>(number)].text)
+                        : logged.trimmed();
+        const bool holds = (number >= 0 && (known & bit(number)) != 0) ||
+                           (!text.isEmpty() && contains_ignoring_case(text, mode));
+        if (!holds) {
             text.append(mode);
             text.append(u'/');
         }
         if (number >= 0)
-            m_known[static_cast<size_t>(m)] |= bit(number);
-    }
-
-    bool holds(int32_t m, int8_t number, QStringView mode, QStringView text) const {
-        if (number >= 0 && (m_known[static_cast<size_t>(m)] & bit(number)) != 0)
-            return true;
-        return !text.isEmpty() && contains_ignoring_case(text, mode);
+            known |= bit(number);
     }
 
     // Lists of up to this many spellings are shared between rows (six bits a number, the count
     // in the top byte of the key).
     static constexpr std::ptrdiff_t shared_longest = 9;
 
-    // text becomes the spellings of numbers, each followed by "/", shared with every row that
-    // has the same list; left alone when it shares that text already. A shared text cannot
-    // change while it is shared (a write to a row's text gives the row its own copy first), so
-    // holding the same characters of the same block is holding the same list.
-    void share_text(QString& text, std::vector<int8_t>::const_iterator begin,
-                    std::vector<int8_t>::const_iterator end) {
+    // text (row m's) becomes the spellings of numbers, each followed by "/", shared with every
+    // row that has the same list; left alone when it shares that text already. A shared text
+    // cannot change while it is shared (a write to a row's text gives the row its own copy
+    // first), so holding the same characters of the same block is holding the same list.
+    void share_text(int32_t m, QString& text, const int8_t* begin, const int8_t* end) {
         const std::ptrdiff_t count = end - begin;
         if (count == 0 || count > shared_longest) {
             write_text(text, begin, end);
             return;
         }
         uint64_t key = static_cast<uint64_t>(count) << 56;
-        for (auto n = begin; n != end; ++n)
+        for (const int8_t* n = begin; n != end; ++n)
             key |= static_cast<uint64_t>(*n) << (6 * (n - begin));
-        const auto [at, added] = m_targets.mode_texts.try_emplace(key);
-        QString& shared = at->second;
-        if (added)
-            write_text(shared, begin, end);
+        std::vector<std::pair<uint64_t, const QString*>>& lists = m_targets.row_lists;
+        if (lists.size() <= static_cast<size_t>(m))
+            lists.resize(static_cast<size_t>(m) + 1, {0, nullptr});
+        auto& [last_key, last_shared] = lists[static_cast<size_t>(m)];
+        if (last_shared == nullptr || last_key != key) {
+            const auto [at, added] = m_targets.mode_texts.try_emplace(key);
+            if (added)
+                write_text(at->second, begin, end);
+            last_key = key;
+            last_shared = &at->second;
+        }
+        const QString& shared = *last_shared;
         if (!text.isSharedWith(shared) || text.constData() != shared.constData() ||
             text.size() != shared.size())
             text = shared;
@@ -514,11 +572,10 @@ private:
     // already, as it is for most rows from one rebuild to the next. A spelling of this kind
     // is at most three characters, so with its "/" it is one 64-bit word: the words are laid
     // down whole, each over the spare end of the one before.
-    void write_text(QString& text, std::vector<int8_t>::const_iterator begin,
-                    std::vector<int8_t>::const_iterator end) const {
+    void write_text(QString& text, const int8_t* begin, const int8_t* end) const {
         std::array<char16_t, 64 * Slashed::longest> chars;
         size_t length = 0;
-        for (auto n = begin; n != end; ++n) {
+        for (const int8_t* n = begin; n != end; ++n) {
             const Slashed& s = m_slashed[static_cast<size_t>(*n)];
             std::memcpy(chars.data() + length, &s.chars, sizeof s.chars);
             length += s.length;
@@ -553,72 +610,13 @@ private:
         return words;
     }
 
-    // Whether the rows' lists can be decided from bits and written as words.
-    static bool by_bits(const ContactTargets& targets) {
-        return targets.every_mode_numbered &&
-               std::all_of(targets.modes.begin(), targets.modes.end(), [](const ModeSpelling& s) {
-                   return s.plain && static_cast<size_t>(s.text.size()) < Slashed::longest;
-               });
-    }
-
-    OneBased<QString>& m_status;
+    const QsoTable& m_table;
     ContactTargets& m_targets;
-    int32_t m_rows;
     bool m_by_bits;
     std::vector<Slashed> m_slashed;
-    std::vector<uint64_t> m_known;
     // By spelling number + 1: its bit, and the bits of the spellings that contain it.
     std::array<uint64_t, 65> m_bit{};
     std::array<uint64_t, 65> m_within{};
-    Appended* m_appended = nullptr; // into the targets' mode_notes
-    size_t m_appended_count = 0;
-};
-
-// Marks the rows for the counting contacts. The pass runs over a copy of the marks as bits, in
-// which row 0 takes the marks of a contact that does not count (or of a parent that is not
-// there), so that the pass itself decides nothing: which rows a contact marks, and whether it
-// counts at all, vary from one contact to the next as no branch predictor can follow.
-class Marker {
-public:
-    // marks: how many rows the pass marks at most.
-    Marker(CityWorkTable& work, OneBased<QString>& status, ContactTargets& targets, int32_t rows,
-           size_t marks)
-        : m_work(work), m_rows(rows), m_marks(static_cast<size_t>(rows) + 1 + sink_rows),
-          m_modes(status, targets, rows, marks) {}
-
-    // The sink row for contact i.
-    int32_t sink(int32_t i) const { return m_rows + 1 + (i & (sink_rows - 1)); }
-
-    // Marks row m (0 or a sink row for none) for a contact.
-    void mark(int32_t m, const ContactTarget& contact, const QsoRecord& qso) {
-        const size_t row = m >= 1 && m <= m_rows + sink_rows ? static_cast<size_t>(m) : 0;
-        // Band slot s (1..15) and the all-bands position, as worked and, with a QSL mark, as
-        // confirmed; slot 0 (no band) never counts, so it only reaches row 0 or a sink row.
-        const uint32_t positions = ((1u << contact.slot) >> 1) | (1u << (all_bands_position - 1));
-        m_marks[row] |= positions * (1u + (static_cast<uint32_t>(contact.confirmed) << 16));
-        m_modes.add(static_cast<int32_t>(row), contact.mode, qso);
-    }
-
-    // Writes the marks and the mode lists into the table.
-    void finish() {
-        for (int32_t m = 1; m <= m_rows; ++m) {
-            const RowMarks marks = m_marks[static_cast<size_t>(m)];
-            m_work[m] = CityWorkRow{};
-            m_work[m].worked_marks.add(static_cast<uint16_t>(marks));
-            m_work[m].confirmed_marks.add(static_cast<uint16_t>(marks >> 16));
-        }
-        m_modes.finish();
-    }
-
-private:
-    // A row's worked marks in the low 16 bits, its confirmed marks in the high 16: one word,
-    // so that marking a row is one store.
-    using RowMarks = uint32_t;
-
-    CityWorkTable& m_work;
-    int32_t m_rows;
-    std::vector<RowMarks> m_marks;
-    ModeLists m_modes;
 };
 
 int digit_at(QStringView text, qsizetype i) {
@@ -641,10 +639,27 @@ int32_t digits_at(QStringView text, std::initializer_list<qsizetype> positions) 
 // A contact's date yy-mm-dd as yyyymmdd, the century as the date condition gives it (19 from
 // 40 on, 20 below); 0 when the field has another form. For dates of this form and a condition
 // date "yyyy-mm-dd", comparing the numbers orders them as comparing the texts does.
+//
+// The eight bytes are tested together, as one number: every contact's date is read here once
+// per build, and a test per byte costs more than the rest of the contact.
 int32_t contact_date(const DateField& field) {
-    const int32_t yymmdd = field.yymmdd();
-    if (yymmdd < 0)
+    const uint64_t bytes = bytes_at<DateField::width>(field.bytes().data());
+    constexpr uint64_t digits = 0xFFFF00FFFF00FFFFull; // bytes 0, 1, 3, 4, 6 and 7
+    constexpr uint64_t dashes = 0x00002D00002D0000ull; // "-" at bytes 2 and 5
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    constexpr uint64_t tops = 0x8080808080808080ull;
+    // Below 0x80, adding to a byte never carries into the next one: the top bit of a byte of
+    // from_0 is set from "0" on, of past_9 from the byte after "9" on.
+    const uint64_t from_0 = bytes + ones * (0x80 - '0');
+    const uint64_t past_9 = bytes + ones * (0x80 - '9' - 1);
+    const bool form = (bytes & tops) == 0 && (bytes & ~digits) == dashes &&
+                      (from_0 & ~past_9 & tops & digits) == (tops & digits);
+    if (!form)
         return 0;
+    const uint64_t d = bytes - (ones * '0' & digits);
+    const auto at = [d](int i) { return static_cast<int32_t>(d >> (8 * i) & 0xFF); };
+    const int32_t yymmdd =
+        ((at(0) * 10 + at(1)) * 100 + at(3) * 10 + at(4)) * 100 + at(6) * 10 + at(7);
     return (yymmdd >= 400000 ? 19000000 : 20000000) + yymmdd;
 }
 
@@ -701,20 +716,25 @@ int32_t either(bool when, int32_t yes, int32_t no) {
 }
 
 // What does not change between rebuilds, for every contact: where its code leads, its band,
-// its QSL mark and the number of its mode.
+// its QSL mark and the number of its mode, numbered by spellings. each_contact(i, target, qso)
+// follows each contact's finding.
+template <typename EachContact>
 void find_targets(const QsoTable& table, int32_t last, const MasterTable& master,
-                  ContactTargets& targets) {
+                  ContactTargets& targets, SpellingNumbers& spellings, EachContact each_contact) {
     targets.contacts.allocate(last);
     targets.modes.clear();
     targets.every_mode_numbered = true;
     targets.mode_texts.clear();
-    const CodeFinder finder(master);
-    TargetMemory codes(finder);
-    SpellingNumbers spellings(targets);
+    targets.row_lists.clear();
+    targets.marked_rows = -1;
+    const CodeIndex codes(master);
     BandMemory bands;
+    // How many contacts ahead the entry of a code is brought into the cache.
+    constexpr int32_t ahead = 16;
     for (int32_t i = 1; i <= last; ++i) {
         const QsoRecord& qso = table[i];
         ContactTarget& t = targets.contacts[i];
+        codes.prefetch(table[std::min(i + ahead, last)].code);
         const CodeTarget code = codes.target_of(qso.code);
         t.own = code.own;
         t.parent = code.parent;
@@ -722,7 +742,214 @@ void find_targets(const QsoTable& table, int32_t last, const MasterTable& master
         t.confirmed = qso.qsl_rcvd.first_byte() != ' '; // one character: blank or a mark
         t.mode = spellings.number_of(qso.mode);
         t.date = contact_date(qso.date);
+        each_contact(i, t, qso);
     }
+}
+
+// Rows past the table's last that take the marks of a contact that does not count, or of a
+// parent that is not there, each contact's in turn: a single such row, met by nearly every
+// contact, would make each contact's marks wait for the last one's.
+constexpr int32_t sink_rows = 16;
+
+// The first build marks the rows in the pass that finds where each contact leads, while its
+// fields are at hand. The pass runs over a copy of the marks as bits, in which row 0 takes the
+// marks of a contact that does not count (or of a parent that is not there), so that the pass
+// itself decides nothing: which rows a contact marks, and whether it counts at all, vary from
+// one contact to the next as no branch predictor can follow. Of the modes, the pass notes only
+// which row gains which spelling, in order, as the spellings' bits decide it; the texts are
+// written once at the end.
+class FirstBuildMarks {
+public:
+    FirstBuildMarks(int32_t rows, const SpellingNumbers& spellings)
+        : m_rows(rows), m_spellings(spellings), m_marks(static_cast<size_t>(rows) + 1 + sink_rows),
+          m_known(static_cast<size_t>(rows) + 1 + sink_rows, ~uint64_t{0}), m_notes(1024) {
+        // Rows 1..rows start with no mode; row 0 and the sink rows hold every mode, so that they
+        // never gain one.
+        std::fill(m_known.begin() + 1, m_known.begin() + 1 + rows, 0);
+    }
+
+    // The sink row for contact i.
+    int32_t sink(int32_t i) const { return m_rows + 1 + (i & (sink_rows - 1)); }
+
+    // Marks row m (0 or a sink row for none) for a contact.
+    void mark(int32_t m, const ContactTarget& contact) {
+        const size_t row = m >= 1 && m <= m_rows + sink_rows ? static_cast<size_t>(m) : 0;
+        // Band slot s (1..15) and the all-bands position, as worked and, with a QSL mark, as
+        // confirmed; slot 0 (no band) never counts, so it only reaches row 0 or a sink row.
+        const uint32_t positions = ((1u << contact.slot) >> 1) | (1u << (all_bands_position - 1));
+        m_marks[row] |= positions * (1u + (static_cast<uint32_t>(contact.confirmed) << 16));
+        // Whether a row meets a spelling for the first time varies as unpredictably, so the
+        // note is always written and kept only when the row's list gains the spelling.
+        uint64_t& known = m_known[row];
+        const uint64_t bit = m_spellings.bit_of(contact.mode);
+        const bool gains =
+            ((bit & ~known) != 0) & ((known & m_spellings.within_of(contact.mode)) == 0);
+        m_notes[m_note_count] = static_cast<uint32_t>(row) |
+                                static_cast<uint64_t>(static_cast<uint8_t>(contact.mode)) << 32;
+        m_note_count += gains ? 1 : 0;
+        known |= bit;
+    }
+
+    // Room for the notes of one more contact.
+    void make_room() {
+        if (m_note_count + 2 >= m_notes.size())
+            m_notes.resize(m_notes.size() * 2);
+    }
+
+    // Writes the marks and, through texts, the mode lists into rows 1..rows.
+    void write(CityWorkTable& work, OneBased<QString>& city_status_text, ModeTexts& texts) const {
+        for (int32_t m = 1; m <= m_rows; ++m) {
+            const uint32_t bits = m_marks[static_cast<size_t>(m)];
+            CityWorkRow& row = work[m];
+            row = CityWorkRow{};
+            row.worked_marks.add(static_cast<uint16_t>(bits));
+            row.confirmed_marks.add(static_cast<uint16_t>(bits >> 16));
+        }
+        // The rows' spellings in order: a stable sort of the notes by row.
+        std::vector<int32_t> first(static_cast<size_t>(m_rows) + 2, 0);
+        const std::span<const uint64_t> notes(m_notes.data(), m_note_count);
+        for (const uint64_t note : notes)
+            ++first[row_of(note) + 1];
+        for (size_t m = 1; m < first.size(); ++m)
+            first[m] += first[m - 1];
+        std::vector<int8_t> numbers(notes.size());
+        std::vector<int32_t> next(first.begin(), first.end() - 1);
+        for (const uint64_t note : notes)
+            numbers[static_cast<size_t>(next[row_of(note)]++)] = static_cast<int8_t>(note >> 32);
+        for (int32_t m = 1; m <= m_rows; ++m) {
+            const auto begin = static_cast<size_t>(first[static_cast<size_t>(m)]);
+            const auto end = static_cast<size_t>(first[static_cast<size_t>(m) + 1]);
+            texts.write_list(m, city_status_text[m], numbers.data() + begin, end - begin);
+        }
+    }
+
+private:
+    static size_t row_of(uint64_t note) { return static_cast<uint32_t>(note); }
+
+    int32_t m_rows;
+    const SpellingNumbers& m_spellings;
+    // A row's worked marks in the low 16 bits, its confirmed marks in the high 16: one word, so
+    // that marking a row is one store.
+    std::vector<uint32_t> m_marks;
+    std::vector<uint64_t> m_known; // the spellings met on each row
+    // That a row gains a spelling: the row in the low 32 bits, the spelling's number above.
+    std::vector<uint64_t> m_notes;
+    size_t m_note_count = 0;
+};
+
+// Groups the marks of the contacts by the rows 1..rows they fall on: a contact on a band marks
+// the row of its own entry and, when that is found, its parent's. Whether a contact counts
+// besides varies from one contact to the next as no branch predictor can follow, so nothing
+// here branches: a mark that falls on no row goes to row 0, which is never read.
+void group_marks_by_row(ContactTargets& targets, int32_t rows) {
+    const int32_t last = targets.contacts.size();
+    const auto rows_of = [rows](const ContactTarget& t) {
+        const bool banded = t.slot != no_band;
+        const int32_t own = either(banded & (t.own >= 1) & (t.own <= rows), t.own, 0);
+        const int32_t parent =
+            either(banded & (t.own != 0) & (t.parent >= 1) & (t.parent <= rows), t.parent, 0);
+        return std::pair{static_cast<size_t>(own), static_cast<size_t>(parent)};
+    };
+    std::vector<int32_t>& first = targets.row_first;
+    first.assign(static_cast<size_t>(rows) + 2, 0);
+    for (int32_t i = 1; i <= last; ++i) {
+        const auto [own, parent] = rows_of(targets.contacts[i]);
+        ++first[own + 1];
+        ++first[parent + 1];
+    }
+    for (size_t m = 1; m < first.size(); ++m)
+        first[m] += first[m - 1];
+    std::vector<int32_t> next(first.begin(), first.end() - 1);
+    targets.row_marks.resize(2 * static_cast<size_t>(last));
+    for (int32_t i = 1; i <= last; ++i) {
+        const ContactTarget& t = targets.contacts[i];
+        const auto [own, parent] = rows_of(t);
+        const ContactTargets::RowMark mark{i, t.slot, t.confirmed, t.mode};
+        targets.row_marks[static_cast<size_t>(next[own]++)] = mark;
+        targets.row_marks[static_cast<size_t>(next[parent]++)] = mark;
+    }
+    targets.marked_rows = rows;
+}
+
+// Shows the count every 100 contacts and runs pending events then (nothing without feedback).
+// A contact costs a few nanoseconds, so the yield is offered with each count step rather than
+// after every contact; the pacing of the yields stays the same.
+class CountSteps {
+public:
+    explicit CountSteps(LoadFeedback* feedback) : m_feedback(feedback) {}
+
+    void after(int32_t i) {
+        if (--m_until_count != 0)
+            return;
+        m_until_count = 100;
+        if (m_feedback == nullptr)
+            return;
+        m_feedback->progress_count(decimal(i));
+        m_feedback->yield();
+    }
+
+private:
+    LoadFeedback* m_feedback;
+    int32_t m_until_count = 100;
+};
+
+// Notes in targets.counting which of contacts 1..last pass the date condition, showing the
+// count through feedback unless it is nullptr.
+void note_counting_contacts(const QsoTable& table, int32_t last, const SearchConditions& conditions,
+                            ContactTargets& targets, LoadFeedback* feedback) {
+    targets.counting.resize(static_cast<size_t>(last) + 1);
+    const DateTest date_test(conditions);
+    CountSteps steps(feedback);
+    auto qso = table.begin();
+    auto target = targets.contacts.begin();
+    for (int32_t i = 1; i <= last; ++i, ++qso, ++target) {
+        targets.counting[static_cast<size_t>(i)] = date_test.passes(*target, *qso) ? 1 : 0;
+        steps.after(i);
+    }
+}
+
+// Writes rows 1..rows of work and their mode lists from the marks of the counting contacts,
+// one row after the other.
+void mark_rows(const QsoTable& table, ContactTargets& targets, int32_t rows, CityWorkTable& work,
+               OneBased<QString>& city_status_text) {
+    ModeTexts texts(table, targets);
+    const uint8_t* counting = targets.counting.data();
+    for (int32_t m = 1; m <= rows; ++m) {
+        const auto begin = static_cast<size_t>(targets.row_first[static_cast<size_t>(m)]);
+        const auto end = static_cast<size_t>(targets.row_first[static_cast<size_t>(m) + 1]);
+        const std::span<const ContactTargets::RowMark> marks(targets.row_marks.data() + begin,
+                                                             end - begin);
+        // Worked marks in the low 16 bits, confirmed marks in the high 16: band slot s (1..15)
+        // and the all-bands position, as worked and, with a QSL mark, as confirmed.
+        uint32_t bits = 0;
+        for (const ContactTargets::RowMark& mark : marks) {
+            const uint32_t positions = ((1u << mark.slot) >> 1) | (1u << (all_bands_position - 1));
+            const uint32_t counts = counting[mark.contact];
+            bits |=
+                positions * (1u + (static_cast<uint32_t>(mark.confirmed) << 16)) & (0u - counts);
+        }
+        CityWorkRow& row = work[m];
+        row = CityWorkRow{};
+        row.worked_marks.add(static_cast<uint16_t>(bits));
+        row.confirmed_marks.add(static_cast<uint16_t>(bits >> 16));
+        texts.write_row(m, city_status_text[m], marks, counting);
+    }
+}
+
+// Whether targets holds where contacts 1..last lead, from the first build.
+bool targets_found(const ContactTargets& targets, int32_t last) {
+    return targets.contacts.allocated() && targets.contacts.size() == last;
+}
+
+// Rebuilds rows 1..rows from the targets the first build found, the rows' marks grouped by
+// row the first time.
+void rebuild_rows(const QsoTable& table, int32_t last, const SearchConditions& conditions,
+                  ContactTargets& targets, int32_t rows, CityWorkTable& work,
+                  OneBased<QString>& city_status_text, LoadFeedback* feedback) {
+    if (targets.marked_rows != rows)
+        group_marks_by_row(targets, rows);
+    note_counting_contacts(table, last, conditions, targets, feedback);
+    mark_rows(table, targets, rows, work, city_status_text);
 }
 
 } // namespace
@@ -754,8 +981,11 @@ int32_t find_master_code(const MasterTable& master, int g, int16_t p, QStringVie
 void find_contact_targets(const QsoTable& table, int32_t qso_count, const MasterTable& master,
                           ContactTargets& targets) {
     const int32_t last = std::max(0, std::min(qso_count, table.size()));
-    if (!targets.contacts.allocated() || targets.contacts.size() != last)
-        find_targets(table, last, master, targets);
+    if (targets_found(targets, last))
+        return;
+    SpellingNumbers spellings(targets);
+    find_targets(table, last, master, targets, spellings,
+                 [](int32_t, const ContactTarget&, const QsoRecord&) {});
 }
 
 QString work_table_progress_text() {
@@ -771,28 +1001,32 @@ void set_code_data(const QsoTable& table, int32_t qso_count, const MasterTable& 
     feedback.progress_open(work_table_progress_text(), u"0"_s, u" /  "_s + decimal(qso_count));
 
     const int32_t last = std::max(0, std::min(qso_count, table.size()));
-    find_contact_targets(table, last, master, targets);
-    // Each contact marks its own row and its parent's (or row 0 for none).
-    Marker marker(work, city_status_text, targets, rows, 2 * static_cast<size_t>(last));
-    const DateTest date_test(conditions);
-    auto qso = table.begin();
-    auto target = targets.contacts.begin();
-    int32_t until_count = 100;
-    for (int32_t i = 1; i <= last; ++i, ++qso, ++target) {
-        const ContactTarget& t = *target;
-        const bool counts = (t.own != 0) & (t.slot != no_band) & date_test.passes(t, *qso);
-        const int32_t sink = marker.sink(i);
-        marker.mark(either(counts, t.own, sink), t, *qso);
-        marker.mark(either(counts & (t.parent != 0), t.parent, sink), t, *qso);
-        // A contact costs a few nanoseconds here, so the yield is offered with each count
-        // step rather than after every contact; the pacing of the yields stays the same.
-        if (--until_count == 0) {
-            feedback.progress_count(decimal(i));
-            feedback.yield();
-            until_count = 100;
+    if (targets_found(targets, last)) {
+        rebuild_rows(table, last, conditions, targets, rows, work, city_status_text, &feedback);
+    } else {
+        SpellingNumbers spellings(targets);
+        FirstBuildMarks marks(rows, spellings);
+        const DateTest date_test(conditions);
+        CountSteps steps(&feedback);
+        find_targets(table, last, master, targets, spellings,
+                     [&](int32_t i, const ContactTarget& t, const QsoRecord& qso) {
+                         const bool counts =
+                             (t.own != 0) & (t.slot != no_band) & date_test.passes(t, qso);
+                         const int32_t sink = marks.sink(i);
+                         marks.mark(either(counts, t.own, sink), t);
+                         marks.mark(either(counts & (t.parent != 0), t.parent, sink), t);
+                         marks.make_room();
+                         steps.after(i);
+                     });
+        // The notes hold the lists only when every spelling of the log is one that bits decide;
+        // for the rare other log the rows are made again as a rebuild makes them.
+        if (ModeTexts::by_bits(targets)) {
+            ModeTexts texts(table, targets);
+            marks.write(work, city_status_text, texts);
+        } else {
+            rebuild_rows(table, last, conditions, targets, rows, work, city_status_text, nullptr);
         }
     }
-    marker.finish();
     feedback.progress_count(decimal(qso_count));
     feedback.yield();
     feedback.progress_close();

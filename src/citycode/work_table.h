@@ -18,6 +18,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace ruskel {
@@ -97,8 +98,25 @@ struct ContactTargets {
     // same list share its text, so that a later rebuild sees a row's list unchanged from the
     // text it holds without reading it.
     std::unordered_map<uint64_t, QString> mode_texts;
-    // Room for the notes a rebuild takes of which row gains which mode, kept for the next one.
-    std::vector<uint64_t> mode_notes;
+    // For each row, the list it was given last and that list's shared text (nullptr for none),
+    // so that a rebuild that gives a row the same list again does not look it up.
+    std::vector<std::pair<uint64_t, const QString*>> row_lists;
+
+    // The marks each contact leaves, grouped by the row they fall on and in contact order
+    // within a row: a rebuild then goes through the rows one after the other instead of
+    // jumping between them. Rows 1..marked_rows; row m's marks are row_marks[row_first[m] ..
+    // row_first[m + 1]). Made from contacts by the first rebuild.
+    struct RowMark {
+        int32_t contact = 0;
+        int8_t slot = 0;
+        bool confirmed = false;
+        int8_t mode = no_mode;
+    };
+    std::vector<RowMark> row_marks;
+    std::vector<int32_t> row_first;
+    int32_t marked_rows = -1; // -1 while row_marks is not made
+    // Room for whether each contact passes the date condition, kept for the next rebuild.
+    std::vector<uint8_t> counting;
 };
 
 // CodeClass of a city code without its blanks: 1 city (4 characters), 2 county (5), 3 ward (6,

@@ -126,13 +126,13 @@ int run_confirmations(AppData& data, const QueryOptions& options, const QueryOut
 }
 
 int run_codes(AppData& data, const QueryOptions& options, const QueryOutput& output) {
-    const QString pattern = city_code_pattern(options.arguments.at(0));
-    if (pattern.isEmpty()) {
-        output.error(empty_keyword_message());
+    const Result<QString> pattern = code_search_pattern(options.arguments.at(0));
+    if (!pattern.ok()) {
+        output.error(pattern.message());
         return query_exit::nothing_found;
     }
     const CityScanResult scan =
-        search_adrs_code(pattern, data.cities.master, filter_of(data), data.search.city_hits,
+        search_adrs_code(*pattern, data.cities.master, filter_of(data), data.search.city_hits,
                          data.settings.paths.cfg_path);
     keep_status(data, options);
     return print_display(data, scan, output);
@@ -155,9 +155,9 @@ int run_pref(AppData& data, const QueryOptions& options, const QueryOutput& outp
 
 int run_area(AppData& data, const QueryOptions& options, const QueryOutput& output) {
     data.search.city_hits.city_hit_count = 0;
-    const std::optional<int16_t> area = area_of_keyword(options.arguments.at(0));
-    if (!area) {
-        output.error(area_keyword_message());
+    const Result<int16_t> area = area_of_keyword(options.arguments.at(0));
+    if (!area.ok()) {
+        output.error(area.message());
         return query_exit::nothing_found;
     }
     const CityScanResult scan =

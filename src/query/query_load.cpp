@@ -30,18 +30,18 @@ public:
     QuerySteps(const QueryOutput& output, WorkTable work_table)
         : m_feedback(output), m_work_table(work_table) {}
 
-    void fail(const QString& message, EndMode) override { m_failure = message; }
+    void fail(const Failure& failure, EndMode) override { m_failure = failure; }
     bool may_load(AppData&) override { return true; }
     void yield() override {}
     LoadFeedback& feedback() override { return m_feedback; }
     bool builds_work_table() const override { return m_work_table == WorkTable::build; }
 
-    const QString& failure() const { return m_failure; }
+    const Failure& failure() const { return m_failure; }
 
 private:
     SilentFeedback m_feedback;
     WorkTable m_work_table;
-    QString m_failure;
+    Failure m_failure;
 };
 
 } // namespace
@@ -51,13 +51,14 @@ void rebuild_work_table(AppData& data, const QueryOutput& output) {
     set_code_data(data, feedback);
 }
 
-QString load_for_query(AppData& data, const QString& working_dir, const QString& config_path,
-                       const QueryOutput& output, WorkTable work_table) {
+Result<> load_for_query(AppData& data, const QString& working_dir, const QString& config_path,
+                        const QueryOutput& output, WorkTable work_table) {
     set_titles(data.settings);
     QuerySteps steps(output, work_table);
     // The state file is read for its search conditions; the query never writes it.
-    run_load_sequence(data, working_dir, config_path, steps);
-    return steps.failure();
+    if (!run_load_sequence(data, working_dir, config_path, steps))
+        return steps.failure();
+    return {};
 }
 
 } // namespace ruskel

@@ -5,6 +5,7 @@
 
 #include "app/app_data.h"
 #include "query/query_output.h"
+#include "text/result.h"
 
 #include <QString>
 
@@ -12,12 +13,11 @@ namespace ruskel {
 
 enum class WorkTable { build, leave_out };
 
-// Returns empty on success, else the program's numbered message of the fatal condition.
-// Notices that the program shows without stopping go to standard error at once. The city-code
-// work table is built last, as at start-up, unless work_table says to leave it out.
-[[nodiscard]] QString load_for_query(AppData& data, const QString& working_dir,
-                                     const QString& config_path, const QueryOutput& output,
-                                     WorkTable work_table = WorkTable::build);
+// Fails with the program's numbered message of the fatal condition. Notices that the program
+// shows without stopping go to standard error at once. The city-code work table is built last,
+// as at start-up, unless work_table says to leave it out.
+Result<> load_for_query(AppData& data, const QString& working_dir, const QString& config_path,
+                        const QueryOutput& output, WorkTable work_table = WorkTable::build);
 
 // Rebuilds the city-code work table under data.search.conditions, without progress output.
 void rebuild_work_table(AppData& data, const QueryOutput& output);

@@ -33,10 +33,10 @@ int run_parsed_query(const QStringList& arguments, const QString& working_dir,
     const QueryOptions& options = *parsed.options;
 
     const bool work_table = command_reads_work_table(options.command);
-    const QString failure = load_for_query(data, working_dir, options.config_path, output,
+    const Result<> loaded = load_for_query(data, working_dir, options.config_path, output,
                                            work_table ? WorkTable::build : WorkTable::leave_out);
-    if (!failure.isEmpty()) {
-        output.error(failure);
+    if (!loaded.ok()) {
+        output.error(loaded.message());
         return query_exit::load_failed;
     }
     const SearchConditions saved = data.search.conditions;
@@ -46,10 +46,10 @@ int run_parsed_query(const QStringList& arguments, const QString& working_dir,
         data.search.conditions = default_search_conditions(today_text(QDate::currentDate()));
     apply_condition_overrides(data.search.conditions, options);
     if (uses_saved_conditions(options)) {
-        const QString bad =
-            out_of_range_condition(data.search.conditions, data.settings.paths.ini_path);
-        if (!bad.isEmpty()) {
-            output.error(bad);
+        const Result<> in_range =
+            check_condition_ranges(data.search.conditions, data.settings.paths.ini_path);
+        if (!in_range.ok()) {
+            output.error(in_range.message());
             return query_exit::load_failed;
         }
     }

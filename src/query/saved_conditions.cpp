@@ -50,14 +50,16 @@ bool uses_saved_conditions(const QueryOptions& options) {
            options.command != u"qso"_s;
 }
 
-QString out_of_range_condition(const SearchConditions& conditions, const QString& ini_path) {
+Result<> check_condition_ranges(const SearchConditions& conditions, const QString& ini_path) {
     for (const Range& r : ranges) {
         const int16_t value = r.value(conditions);
         if (value < r.least || value > r.most)
-            return u"ruskel-query: "_s + ini_path + u" line "_s + decimal(r.line) + u" ("_s +
-                   r.name.toString() + u") holds "_s + decimal(value) + u", outside "_s +
-                   decimal(r.least) + u".."_s + decimal(r.most) +
-                   u"; give the condition on the command line, or correct or delete the file"_s;
+            return Failure{
+                0,
+                u"ruskel-query: "_s + ini_path + u" line "_s + decimal(r.line) + u" ("_s +
+                    r.name.toString() + u") holds "_s + decimal(value) + u", outside "_s +
+                    decimal(r.least) + u".."_s + decimal(r.most) +
+                    u"; give the condition on the command line, or correct or delete the file"_s};
     }
     return {};
 }

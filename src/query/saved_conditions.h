@@ -6,6 +6,7 @@
 
 #include "conditions/search_conditions.h"
 #include "query/query_options.h"
+#include "text/result.h"
 
 #include <QString>
 
@@ -15,8 +16,8 @@ namespace ruskel {
 // the window does; export only with --saved-conditions; load, modes and qso use none.
 bool uses_saved_conditions(const QueryOptions& options);
 
-// The first condition outside its range, as one line naming the state file's line and its
-// value; empty when every condition is in range.
-QString out_of_range_condition(const SearchConditions& conditions, const QString& ini_path);
+// Whether every condition is in its range; the first one outside it fails with one line naming
+// the state file's line and its value.
+Result<> check_condition_ranges(const SearchConditions& conditions, const QString& ini_path);
 
 } // namespace ruskel

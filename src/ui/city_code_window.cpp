@@ -397,27 +397,28 @@ void CityCodeWindow::take_reading_initial() {
 }
 
 void CityCodeWindow::search_by_keyword() {
-    std::optional<CityResultDisplay> shown;
     switch (data().search.conditions.city_search_method) {
     case city_search::by_code:
-        shown = search_disp_code(data(), m_session, m_keyword_box->text(), m_status);
+        show_result_of(search_disp_code(data(), m_session, m_keyword_box->text(), m_status));
         break;
     case city_search::by_area:
-        shown = search_adrs_area(data(), m_session, m_keyword_box->text(), m_status);
+        show_result_of(search_adrs_area(data(), m_session, m_keyword_box->text(), m_status));
         break;
     default:
         break;
     }
-    if (shown)
-        show_result(*shown);
+}
+
+void CityCodeWindow::show_result_of(const Result<CityResultDisplay>& searched) {
+    // A failed search has shown its message; the list stays as it was.
+    if (searched.ok())
+        show_result(*searched);
 }
 
 void CityCodeWindow::search_by_prefecture() {
     const int chosen = m_prefecture_box->currentIndex();
-    const std::optional<CityResultDisplay> shown = search_adrs_pref(
-        data(), m_session, chosen >= 0 ? std::optional<int>(chosen) : std::nullopt, m_status);
-    if (shown)
-        show_result(*shown);
+    show_result_of(search_adrs_pref(
+        data(), m_session, chosen >= 0 ? std::optional<int>(chosen) : std::nullopt, m_status));
 }
 
 void CityCodeWindow::hand_over_selected_code() {

@@ -116,6 +116,7 @@ private:
     void search_by_keyword();
     void search_by_prefecture();
     void show_result(const CityResultDisplay& shown);
+    void show_result_of(const Result<CityResultDisplay>& searched);
 
     QLabel* m_hint_label = nullptr;
     QLabel* m_reading_label = nullptr;

@@ -25,7 +25,7 @@ protected:
         data.search.city_hits.city_hit_index.allocate(data.log.capacities.city_hit_capacity());
         data.settings.paths.cfg_path = u"/home/op/RUSKEL.CFG"_s;
     }
-    static QStringList texts(const std::optional<CityResultDisplay>& display) {
+    static QStringList texts(const Result<CityResultDisplay>& display) {
         QStringList lines;
         if (display)
             for (const CityResultLine& line : display->lines)
@@ -58,14 +58,18 @@ TEST_F(CitySearchStepsTest, CodeSearchRunsInsideTheProgressWindow) {
 }
 
 TEST_F(CitySearchStepsTest, MessagesLeaveTheListAndSayWhatToType) {
-    ASSERT_TRUE(search_disp_code(data, toolkit, u"01*"_s));
+    ASSERT_TRUE(search_disp_code(data, toolkit, u"01*"_s).ok());
     ASSERT_EQ(data.search.city_hits.city_hit_count, 9);
 
-    EXPECT_EQ(search_disp_code(data, toolkit, QString()), std::nullopt);
+    const Result<CityResultDisplay> empty = search_disp_code(data, toolkit, QString());
+    EXPECT_FALSE(empty.ok());
+    EXPECT_EQ(empty.message_number(), 421);
     EXPECT_EQ(data.search.city_hits.city_hit_count, 9); // (421) keeps the hits
-    EXPECT_EQ(search_adrs_area(data, toolkit, u"８"_s), std::nullopt);
+    const Result<CityResultDisplay> full_width = search_adrs_area(data, toolkit, u"８"_s);
+    EXPECT_FALSE(full_width.ok());
+    EXPECT_EQ(full_width.message_number(), 438);
     EXPECT_EQ(data.search.city_hits.city_hit_count, 0); // the area search reset it first
-    EXPECT_EQ(search_adrs_area(data, toolkit, u"x"_s), std::nullopt);
+    EXPECT_FALSE(search_adrs_area(data, toolkit, u"x"_s).ok());
     EXPECT_EQ(boxes(), (QStringList{u"検索文字列が設定されていません。(421)"_s,
                                     u"検索文字列の先頭を 0 ～ 9 に設定して下さい。(438)"_s,
                                     u"検索文字列の先頭を 0 ～ 9 に設定して下さい。(438)"_s}));
@@ -88,7 +92,9 @@ TEST_F(CitySearchStepsTest, PrefectureSearchFallsBackToTheSavedAndTheDefaultPref
     data.search.reading_initial = u"あ"_s;
     EXPECT_EQ(texts(search_adrs_pref(data, toolkit, std::nullopt)), QStringList{u"0104"_s});
     const int loads = toolkit.load_count(5);
-    EXPECT_EQ(search_adrs_pref(data, toolkit, 47), std::nullopt); // prefecture 48
+    const Result<CityResultDisplay> beyond = search_adrs_pref(data, toolkit, 47); // prefecture 48
+    EXPECT_FALSE(beyond.ok());
+    EXPECT_TRUE(beyond.message().isEmpty());
     EXPECT_EQ(toolkit.load_count(5), loads);
     EXPECT_TRUE(boxes().isEmpty());
 }

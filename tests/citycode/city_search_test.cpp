@@ -166,8 +166,12 @@ TEST(CityKeywords, PrefectureChoiceAndAreaDigit) {
                                                                         {u"x"_s, std::nullopt},
                                                                         {QString(), std::nullopt},
                                                                         {u" 8"_s, std::nullopt}};
-    for (const auto& [keyword, area] : areas)
-        EXPECT_EQ(area_of_keyword(keyword), area) << keyword.toStdString();
+    for (const auto& [keyword, area] : areas) {
+        const Result<int16_t> found = area_of_keyword(keyword);
+        EXPECT_EQ(found.ok() ? std::optional<int16_t>(found.value()) : std::nullopt, area)
+            << keyword.toStdString();
+        EXPECT_EQ(found.message_number(), area ? 0 : 438) << keyword.toStdString();
+    }
 }
 
 } // namespace

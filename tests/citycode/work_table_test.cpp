@@ -380,3 +380,111 @@ TEST_F(WorkTableTest, EachContactTakesTheBandAndRowsOfItsOwnFields) {
 
 } // namespace
 } // namespace ruskel::testing
+
+namespace ruskel::testing {
+namespace {
+
+// A master of every kind in every prefecture, with entries the lookup must treat as the walk
+// through the kind lists does: a code listed twice, a city code in the county list, a town
+// whose county is missing, a lower-case town letter in the master and a code outside ASCII.
+std::vector<fixture::CityFixture> wide_master() {
+    using namespace Qt::StringLiterals;
+    std::vector<fixture::CityFixture> places;
+    auto add = [&places](const QString& code, char kind) {
+        places.push_back({code, u"北海道見本"_s, {}, kind, u"み"_s, '8'});
+    };
+    for (int p = 1; p <= 47; ++p) {
+        const QString pp = QString::number(p).rightJustified(2, u'0');
+        for (int c = 1; c <= 12; ++c)
+            add(pp + QString::number(c).rightJustified(2, u'0'), '4');
+        for (int c = 1; c <= 6; ++c)
+            add(pp + u"00"_s + QString::number(c), '5');
+        for (int w = 1; w <= 5; ++w)
+            add(pp + u"010"_s + QString::number(w), '6');
+        for (const char16_t letter : {u'A', u'B', u'C', u'D', u'E', u'F'})
+            add(pp + u"001"_s + QChar(letter), '7');
+        add(pp + u"002a"_s, '7');
+        add(pp + u"003V"_s, '8');
+    }
+    add(u"0102"_s, '4');   // listed twice
+    add(u"0199"_s, '5');   // a city's form in the county list
+    add(u"01005A"_s, '7'); // no county 01005
+    add(u"01０5"_s, '4');
+    std::stable_sort(places.begin(), places.end(),
+                     [](const auto& a, const auto& b) { return a.code < b.code; });
+    return places;
+}
+
+// Where a code leads by the walk through the prefecture's part of each kind list.
+std::pair<int32_t, int32_t> walked(const MasterTable& master, QStringView q) {
+    const int16_t cls = code_class_of(q);
+    if (cls == 0 || q.size() < 2 || !q[0].isDigit() || !q[1].isDigit() || q[0].unicode() >= 0x80 ||
+        q[1].unicode() >= 0x80)
+        return {0, 0};
+    const auto p = static_cast<int16_t>((q[0].unicode() - u'0') * 10 + (q[1].unicode() - u'0'));
+    if (p < 1 || p > pref_count)
+        return {0, 0};
+    const int32_t own = find_master_code(master, cls, p, q);
+    int32_t parent = 0;
+    if (own != 0 && cls == 3)
+        parent = find_master_code(master, 1, p, q.left(4));
+    if (own != 0 && cls == 4)
+        parent = find_master_code(master, 2, p, q.left(5));
+    return {own, parent};
+}
+
+// Every code of a full master, as listed, in other letter cases, with blanks around and in
+// forms the master does not hold, leads where the walk leads, and the first build marks the
+// rows those contacts lead to and no others.
+TEST(WorkTableLookup, EveryCodeLeadsWhereTheWalkLeads) {
+    using namespace Qt::StringLiterals;
+    const std::vector<fixture::CityFixture> places = wide_master();
+    TestMaster master(places);
+    ASSERT_GT(master.master.city_count, 1400);
+    std::vector<QString> codes;
+    for (const fixture::CityFixture& place : places) {
+        codes.push_back(place.code);
+        codes.push_back(place.code.toLower());
+        codes.push_back(place.code.toUpper());
+        codes.push_back(u" "_s + place.code.left(5));
+    }
+    for (const QString& odd :
+         {u"4801"_s, u"0001"_s, u"010199"_s, u"01001Z"_s, u"9999"_s, u""_s, u"01 02"_s, u"0101-1"_s,
+          u"01005a"_s, u"0102 "_s, u"0199"_s, u"01009A"_s, u"４７01"_s, u"01０５"_s})
+        codes.push_back(odd);
+    std::vector<QsoRecord> rows;
+    for (const QString& code : codes)
+        rows.push_back(test::Qso().code(code).freq(u"7.050"));
+    const QsoTable table = test::make_table(rows);
+
+    ContactTargets targets;
+    find_contact_targets(table, table.size(), master.master, targets);
+    std::vector<QString> expected_marks(static_cast<size_t>(master.master.city_count) + 1,
+                                        QString(16, u' '));
+    int32_t found = 0;
+    for (int32_t i = 1; i <= table.size(); ++i) {
+        const FixedText<6> code = table[i].code.decoded();
+        const auto [own, parent] = walked(master.master, code.trimmed());
+        SCOPED_TRACE(code.view().toString().toStdString());
+        ASSERT_EQ(targets.contacts[i].own, own);
+        ASSERT_EQ(targets.contacts[i].parent, parent);
+        for (const int32_t m : {own, parent})
+            if (m != 0)
+                expected_marks[static_cast<size_t>(m)] = marks_at({3, 16}, u'W');
+        found += own != 0 ? 1 : 0;
+    }
+    EXPECT_GT(found, 4000); // most codes are the master's own
+
+    CityWorkTable work;
+    work.allocate(master.capacities.city_capacity);
+    ContactTargets first_build;
+    RecordingFeedback feedback;
+    set_code_data(table, table.size(), master.master, default_search_conditions(u"2002-06-15"),
+                  work, master.city_status_text, first_build, feedback);
+    for (int32_t m = 1; m <= master.master.city_count; ++m)
+        EXPECT_EQ(work[m].worked_marks.text(), expected_marks[static_cast<size_t>(m)])
+            << master.master.city_code.view(m).toString().toStdString();
+}
+
+} // namespace
+} // namespace ruskel::testing

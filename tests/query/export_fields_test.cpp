@@ -362,7 +362,7 @@ protected:
         one.call = u"JA1ABC"_s;
         ASSERT_TRUE(fixture::write_folder(m_folder.path(), {one}, master));
         const QueryOutput output{stdout, stderr};
-        ASSERT_EQ(load_for_query(m_data, m_folder.path(), {}, output), QString());
+        ASSERT_EQ(load_for_query(m_data, m_folder.path(), {}, output).message(), QString());
     }
 
     ruskel::testing::TempFolder m_folder;

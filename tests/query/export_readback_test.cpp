@@ -155,7 +155,7 @@ protected:
         ASSERT_TRUE(ruskel::fixture::write_folder(m_folder.path(), log(), master()));
         damage();
         const ruskel::QueryOutput output{stdout, stderr};
-        ASSERT_EQ(ruskel::load_for_query(m_data, m_folder.path(), {}, output), QString());
+        ASSERT_EQ(ruskel::load_for_query(m_data, m_folder.path(), {}, output).message(), QString());
     }
     virtual std::vector<QsoFixture> log() const { return sample_log(); }
     virtual void damage() {} // changes to the files written

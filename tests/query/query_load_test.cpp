@@ -42,10 +42,11 @@ TEST(QueryLoad, LeavingOutTheWorkTableLoadsEveryOtherTableAlike) {
     const ruskel::QueryOutput output{stdout, stderr};
 
     ruskel::AppData built;
-    ASSERT_EQ(ruskel::load_for_query(built, folder.path(), {}, output), QString());
+    ASSERT_EQ(ruskel::load_for_query(built, folder.path(), {}, output).message(), QString());
     ruskel::AppData without;
     ASSERT_EQ(
-        ruskel::load_for_query(without, folder.path(), {}, output, ruskel::WorkTable::leave_out),
+        ruskel::load_for_query(without, folder.path(), {}, output, ruskel::WorkTable::leave_out)
+            .message(),
         QString());
 
     EXPECT_EQ(built.app_stage, ruskel::RunStage::work_table_built);
@@ -120,6 +121,29 @@ TEST(QueryLoad, OnlyTheCityCodeCommandsBuildTheWorkTable) {
         EXPECT_EQ(data.log.contact_count(), 2) << c.arguments.join(u' ').toStdString();
     }
     std::fclose(null);
+}
+
+// A fatal condition of the load comes back as the program's numbered message, with its number:
+// the message the program would show before it ends, and what ruskel-query prints.
+TEST(QueryLoad, AFatalConditionComesBackWithItsNumber) {
+    const ruskel::QueryOutput output{stdout, stderr};
+    ruskel::testing::TempFolder empty_folder;
+    ruskel::AppData nothing;
+    const ruskel::Result<> missing =
+        ruskel::load_for_query(nothing, empty_folder.path(), {}, output);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.message_number(), 1);
+    EXPECT_TRUE(missing.message().endsWith(u"が見つかりませんでした。(001)"_s))
+        << missing.message().toStdString();
+
+    ruskel::testing::TempFolder folder;
+    const std::vector<CityFixture> master{{u"0101"_s, u"北海道札幌市"_s, {}, '4', u"さ"_s, '8'}};
+    ASSERT_TRUE(ruskel::fixture::write_folder(folder.path(), {}, master));
+    ruskel::AppData no_contacts;
+    const ruskel::Result<> empty = ruskel::load_for_query(no_contacts, folder.path(), {}, output);
+    ASSERT_FALSE(empty.ok());
+    EXPECT_EQ(empty.message_number(), 10);
+    EXPECT_EQ(empty.message(), u"HAMLOG.DBSのﾃﾞｰﾀ数が0個です。(010)"_s);
 }
 
 } // namespace
