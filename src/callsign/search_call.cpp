@@ -4,6 +4,7 @@
 #include "conditions/band_slot.h"
 #include "conditions/date_rules.h"
 #include "conditions/pattern.h"
+#include "text/cp932.h"
 #include "text/keyword.h"
 #include "text/line_break.h"
 #include "text/text_fit.h"
@@ -80,8 +81,7 @@ PlainKeyword plain_keyword_of(QStringView keyword) {
         const char16_t c = chars[i].unicode();
         if (c >= 0x80 || is_wildcard(c))
             return plain;
-        plain.capitals[static_cast<size_t>(i)] =
-            static_cast<char>(c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c);
+        plain.capitals[static_cast<size_t>(i)] = static_cast<char>(ascii_upper(c));
     }
     plain.size = chars.size();
     plain.form = beginning ? PlainKeyword::Form::beginning : PlainKeyword::Form::whole;
@@ -204,21 +204,14 @@ private:
     bool matches_plain(QByteArrayView bytes) const {
         if (m_plain.form == PlainKeyword::Form::everything)
             return true;
-        qsizetype first = 0;
-        qsizetype last = bytes.size();
-        while (first < last && bytes[first] == ' ')
-            ++first;
-        while (last > first && bytes[last - 1] == ' ')
-            --last;
-        const qsizetype size = last - first;
-        if (m_plain.form == PlainKeyword::Form::whole ? size != m_plain.size : size < m_plain.size)
+        const QByteArrayView text = trim_blank_bytes(bytes);
+        if (m_plain.form == PlainKeyword::Form::whole ? text.size() != m_plain.size
+                                                      : text.size() < m_plain.size)
             return false;
         unsigned difference = 0;
-        for (qsizetype i = 0; i < m_plain.size; ++i) {
-            const auto b = static_cast<unsigned char>(bytes[first + i]);
-            const unsigned capital = b >= 'a' && b <= 'z' ? b - 'a' + 'A' : b;
-            difference |= capital ^ static_cast<unsigned char>(m_plain.capitals[size_t(i)]);
-        }
+        for (qsizetype i = 0; i < m_plain.size; ++i)
+            difference |= ascii_upper(static_cast<unsigned char>(text[i])) ^
+                          static_cast<unsigned char>(m_plain.capitals[static_cast<size_t>(i)]);
         return difference == 0;
     }
 
