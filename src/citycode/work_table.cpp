@@ -475,41 +475,46 @@ public:
 
     bool decided_by_bits() const { return m_by_bits; }
 
-    // The spellings row m gains from its marks, in order, as the numbers of gained[0..count):
-    // the count. counting tells which contacts count. A row meets a spelling for the first time
-    // as no branch predictor can follow, so nothing here branches: the number is always
-    // written and kept only when the row's list gains the spelling.
-    static size_t gained_spellings(std::span<const ContactTargets::RowMark> marks,
-                                   const uint8_t* counting, const std::array<uint64_t, 65>& bit,
-                                   const std::array<uint64_t, 65>& within,
-                                   std::array<int8_t, 65>& gained) {
-        uint64_t known = 0;
-        size_t count = 0;
-        for (const ContactTargets::RowMark& mark : marks) {
-            const uint64_t counts = counting[mark.contact];
-            const auto n = static_cast<size_t>(mark.mode + 1); // 0 for a blank mode: no bit
-            const bool gains = ((bit[n] & ~known) != 0) & ((known & within[n]) == 0);
-            gained[count] = mark.mode;
-            count += gains & (counts != 0) ? 1 : 0;
-            known |= bit[n] & (0 - counts);
-        }
-        return count;
+    // The work-table bits of a row's marks: worked marks in the low 16 bits, confirmed marks in
+    // the high 16, band slot s (1..15) and the all-bands position, as worked and, with a QSL
+    // mark, as confirmed; only where counts is 1.
+    static uint32_t bits_of(const ContactTargets::RowMark& mark, uint32_t counts) {
+        const uint32_t positions = ((1u << mark.slot) >> 1) | (1u << (all_bands_position - 1));
+        return positions * (1u + (static_cast<uint32_t>(mark.confirmed) << 16)) & (0u - counts);
     }
 
-    // Gives row m (text) its list from its marks.
-    void write_row(int32_t m, QString& text, std::span<const ContactTargets::RowMark> marks,
-                   const uint8_t* counting) {
+    // Gives row m its marks (as bits_of) and its mode list (text) from marks; counting tells
+    // which contacts count. Where bits decide the list, a row meets a spelling for the first
+    // time as no branch predictor can follow, so nothing here branches: the number is always
+    // written and kept only when the row's list gains the spelling.
+    uint32_t write_row(int32_t m, QString& text, std::span<const ContactTargets::RowMark> marks,
+                       const uint8_t* counting) {
+        uint32_t bits = 0;
         if (m_by_bits) {
             std::array<int8_t, 65> gained;
-            const size_t count = gained_spellings(marks, counting, m_bit, m_within, gained);
+            uint64_t known = 0;
+            size_t count = 0;
+            for (const ContactTargets::RowMark& mark : marks) {
+                const uint32_t counts = counting[mark.contact];
+                bits |= bits_of(mark, counts);
+                const auto n = static_cast<size_t>(mark.mode + 1); // 0 for a blank mode: no bit
+                const bool gains = ((m_bit[n] & ~known) != 0) & ((known & m_within[n]) == 0);
+                gained[count] = mark.mode;
+                count += gains & (counts != 0) ? 1 : 0;
+                known |= m_bit[n] & (0 - uint64_t{counts});
+            }
             share_text(m, text, gained.data(), gained.data() + count);
-            return;
+            return bits;
         }
         text.truncate(0);
         uint64_t known = 0;
-        for (const ContactTargets::RowMark& mark : marks)
-            if (counting[mark.contact] != 0 && mark.mode != no_mode)
+        for (const ContactTargets::RowMark& mark : marks) {
+            const uint32_t counts = counting[mark.contact];
+            bits |= bits_of(mark, counts);
+            if (counts != 0 && mark.mode != no_mode)
                 add_to_text(text, known, mark.mode, m_table[mark.contact]);
+        }
+        return bits;
     }
 
     // text (row m's) becomes the spellings of numbers[0..count), each followed by "/".
@@ -692,6 +697,9 @@ public:
           m_highest(m_relation == date_relation::on_or_after ? std::numeric_limits<int32_t>::max()
                                                              : m_number) {}
 
+    // Whether every contact passes, whatever its date.
+    bool passes_all() const { return m_relation == date_relation::any_date; }
+
     bool passes(const ContactTarget& contact, const QsoRecord& qso) const {
         if (m_relation == date_relation::any_date)
             return true;
@@ -740,17 +748,23 @@ void find_targets(const QsoTable& table, int32_t last, const MasterTable& master
     BandMemory bands;
     // How many contacts ahead the entry of a code is brought into the cache.
     constexpr int32_t ahead = 16;
+    // Raw pointers, and each target made aside and stored whole: the stores of its bytes may
+    // alias anything as far as the compiler knows, which would make it read every table's
+    // bounds again after each.
+    const QsoRecord* const records = last > 0 ? &table[1] : nullptr;
+    ContactTarget* const found = last > 0 ? &targets.contacts[1] : nullptr;
     for (int32_t i = 1; i <= last; ++i) {
-        const QsoRecord& qso = table[i];
-        ContactTarget& t = targets.contacts[i];
-        codes.prefetch(table[std::min(i + ahead, last)].code);
+        const QsoRecord& qso = records[i - 1];
+        codes.prefetch(records[std::min(i + ahead, last) - 1].code);
         const CodeTarget code = codes.target_of(qso.code);
+        ContactTarget t;
         t.own = code.own;
         t.parent = code.parent;
         t.slot = bands.slot_of(qso.freq);
         t.confirmed = qso.qsl_rcvd.first_byte() != ' '; // one character: blank or a mark
         t.mode = spellings.number_of(qso.mode);
         t.date = contact_date(qso.date);
+        found[i - 1] = t;
         each_contact(i, t, qso);
     }
 }
@@ -916,17 +930,29 @@ private:
 };
 
 // Notes in targets.counting which of contacts 1..last pass the date condition, showing the
-// count through feedback unless it is nullptr.
+// count every 100 contacts through feedback unless it is nullptr. The contacts are tested a
+// hundred at a time, so that the test of each is all the loop does.
 void note_counting_contacts(const QsoTable& table, int32_t last, const SearchConditions& conditions,
                             ContactTargets& targets, LoadFeedback* feedback) {
     targets.counting.resize(static_cast<size_t>(last) + 1);
+    // Raw pointers, which the stores of the notes (bytes, which may alias anything) do not make
+    // the loop read again.
+    uint8_t* const counting = targets.counting.data();
+    const ContactTarget* const contacts = last > 0 ? &targets.contacts[1] : nullptr;
+    const QsoRecord* const qsos = last > 0 ? &table[1] : nullptr;
     const DateTest date_test(conditions);
-    CountSteps steps(feedback);
-    auto qso = table.begin();
-    auto target = targets.contacts.begin();
-    for (int32_t i = 1; i <= last; ++i, ++qso, ++target) {
-        targets.counting[static_cast<size_t>(i)] = date_test.passes(*target, *qso) ? 1 : 0;
-        steps.after(i);
+    constexpr int32_t step = 100;
+    for (int32_t first = 1; first <= last; first += step) {
+        const int32_t end = std::min(first + step - 1, last);
+        if (date_test.passes_all())
+            std::fill(counting + first, counting + end + 1, uint8_t{1});
+        else
+            for (int32_t i = first; i <= end; ++i)
+                counting[i] = date_test.passes(contacts[i - 1], qsos[i - 1]) ? 1 : 0;
+        if (end == first + step - 1 && feedback != nullptr) {
+            feedback->progress_count(decimal(end));
+            feedback->yield();
+        }
     }
 }
 
@@ -941,20 +967,11 @@ void mark_rows(const QsoTable& table, ContactTargets& targets, int32_t rows, Cit
         const auto end = static_cast<size_t>(targets.row_first[static_cast<size_t>(m) + 1]);
         const std::span<const ContactTargets::RowMark> marks(targets.row_marks.data() + begin,
                                                              end - begin);
-        // Worked marks in the low 16 bits, confirmed marks in the high 16: band slot s (1..15)
-        // and the all-bands position, as worked and, with a QSL mark, as confirmed.
-        uint32_t bits = 0;
-        for (const ContactTargets::RowMark& mark : marks) {
-            const uint32_t positions = ((1u << mark.slot) >> 1) | (1u << (all_bands_position - 1));
-            const uint32_t counts = counting[mark.contact];
-            bits |=
-                positions * (1u + (static_cast<uint32_t>(mark.confirmed) << 16)) & (0u - counts);
-        }
+        const uint32_t bits = texts.write_row(m, city_status_text[m], marks, counting);
         CityWorkRow& row = work[m];
         row = CityWorkRow{};
         row.worked_marks.add(static_cast<uint16_t>(bits));
         row.confirmed_marks.add(static_cast<uint16_t>(bits >> 16));
-        texts.write_row(m, city_status_text[m], marks, counting);
     }
 }
 
