@@ -141,7 +141,7 @@ struct SearchRun {
         init_data(d, QDir::tempPath());
         set_titles(d.settings);
         // The window places and conditions of a run without a state file.
-        default_setting(state_file_targets(d), u"2024-05-07", d.search.pref_index_default);
+        default_setting(state_file_targets(d), u"2024-05-07", default_prefecture);
         d.search.conditions = default_search_conditions(u"2024-05-07"_s);
         d.log.qso_table = bench::make_log(contacts);
         for (int32_t j = 0; j < hits; ++j)

@@ -422,8 +422,7 @@ std::string prepare_folder(const Options& o, int contacts) {
     ruskel::init_data(data, dir);
     ruskel::set_titles(data.settings);
     const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
-    ruskel::default_setting(ruskel::state_file_targets(data), today,
-                            data.search.pref_index_default);
+    ruskel::default_setting(ruskel::state_file_targets(data), today, ruskel::default_prefecture);
     data.search.conditions = ruskel::default_search_conditions(today);
     const ruskel::StateFileSource source{data.settings.form_layout, data.search.conditions,
                                          data.search.pref_index, data.search.reading_initial,

@@ -10,6 +10,7 @@
 #include "citycode/city_tables.h"
 #include "conditions/search_conditions.h"
 #include "hamlog/log_tables.h"
+#include "hamlog/prefectures.h"
 #include "settings/data_paths.h"
 #include "settings/fonts_and_marks.h"
 #include "settings/form_layout.h"
@@ -63,8 +64,7 @@ struct SearchState {
 
     // Kept by the state file with the search conditions: the city-code window's prefecture
     // (1..47) and reading-initial choices.
-    int16_t pref_index = 10;
-    int16_t pref_index_default = 10;
+    int16_t pref_index = default_prefecture;
     QString reading_initial;
     bool jump_pending = false; // a city code handed over to the callsign search, not yet searched
 

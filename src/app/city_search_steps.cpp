@@ -57,8 +57,7 @@ Result<CityResultDisplay> search_disp_code(AppData& data, Toolkit& toolkit, cons
 
 Result<CityResultDisplay> search_adrs_pref(AppData& data, Toolkit& toolkit,
                                            std::optional<int> chosen, StatusFilter status) {
-    const int16_t pref =
-        pref_to_search(chosen, data.search.pref_index, data.search.pref_index_default);
+    const int16_t pref = pref_to_search(chosen, data.search.pref_index, default_prefecture);
     if (pref < 1 || pref > pref_count)
         return Failure{}; // no prefecture to search: nothing to say
     return search_in_progress_window(

@@ -31,7 +31,7 @@ Result<CityResultDisplay> search_disp_code(AppData& data, Toolkit& toolkit, cons
                                            StatusFilter status = StatusFilter::all);
 
 // search_adrs_pref: chosen is the 0-based position of the prefecture box's chosen item, none
-// when no item is chosen (then pref_index, else pref_index_default).
+// when no item is chosen (then pref_index, else the default prefecture).
 Result<CityResultDisplay> search_adrs_pref(AppData& data, Toolkit& toolkit,
                                            std::optional<int> chosen,
                                            StatusFilter status = StatusFilter::all);

@@ -8,7 +8,6 @@ namespace {
 void reset_other_values(AppData& data) {
     data.search.conditions.band_digit1 = band_digit1_default;
     data.search.conditions.band_digit2 = band_digit2_default;
-    data.search.pref_index_default = 10; // 東京都
     data.windows.log_visible = 0;
     data.log.modes.mode_count = 0;
     data.windows.progress.progress_text1.clear();

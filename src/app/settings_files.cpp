@@ -33,7 +33,7 @@ Result<> read_configuration(AppData& data) {
 StateFileRead read_state(AppData& data) {
     const StateFileRead outcome = read_state_file(
         data.settings.paths.ini_path, data.settings.title_long, state_file_targets(data),
-        today_text(QDate::currentDate()), data.search.pref_index_default);
+        today_text(QDate::currentDate()), default_prefecture);
     data.state_file_read = true;
     give_least_size(data.settings.form_layout.row(callsign_window), form1_resize_rule);
     give_least_size(data.settings.form_layout.row(city_window), form4_resize_rule);

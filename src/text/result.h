@@ -6,6 +6,7 @@
 // sees (a fatal report goes to end_proc, a refusal to standard error).
 
 #include <QString>
+#include <QtGlobal>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -53,15 +54,24 @@ public:
     explicit operator bool() const { return ok(); }
 
     // The value; only when ok().
-    const T& value() const& { return *m_value; }
-    T& value() & { return *m_value; }
-    T&& value() && { return std::move(*m_value); }
-    const T* operator->() const { return &*m_value; }
-    T* operator->() { return &*m_value; }
-    const T& operator*() const& { return *m_value; }
-    T& operator*() & { return *m_value; }
+    const T& value() const& { return held(); }
+    T& value() & { return held(); }
+    T&& value() && { return std::move(held()); }
+    const T* operator->() const { return &held(); }
+    T* operator->() { return &held(); }
+    const T& operator*() const& { return held(); }
+    T& operator*() & { return held(); }
 
 private:
+    const T& held() const {
+        Q_ASSERT(m_value.has_value());
+        return *m_value;
+    }
+    T& held() {
+        Q_ASSERT(m_value.has_value());
+        return *m_value;
+    }
+
     std::optional<T> m_value;
 };
 

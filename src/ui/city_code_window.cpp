@@ -283,7 +283,7 @@ void CityCodeWindow::fill_prefecture_box() {
     for (int n = 1; n <= pref_count && n <= d.settings.refs.pref_name.size(); ++n)
         m_prefecture_box->addItem(u"%1:"_s.arg(n, 2) + d.settings.refs.pref_name[n], n);
     if (d.search.pref_index < 1 || d.search.pref_index > pref_count)
-        d.search.pref_index = d.search.pref_index_default;
+        d.search.pref_index = default_prefecture;
     m_prefecture_box->setCurrentIndex(
         m_prefecture_box->findData(static_cast<int>(d.search.pref_index)));
 }

@@ -73,7 +73,6 @@ protected:
         }
         m_data.search.conditions.band_digit1 = 3;
         m_data.search.conditions.band_digit2 = 4;
-        m_data.search.pref_index_default = 1;
         m_data.windows.log_visible = 1;
         m_data.log.modes.mode_count = 7;
         m_data.windows.progress.progress_text1 = u"x"_s;
@@ -116,7 +115,6 @@ TEST_F(InitDataTest, ResetsFlagsPositionsAndCounters) {
     }
     EXPECT_EQ(m_data.search.conditions.band_digit1, 16);
     EXPECT_EQ(m_data.search.conditions.band_digit2, 10);
-    EXPECT_EQ(m_data.search.pref_index_default, 10);
     EXPECT_EQ(m_data.windows.log_visible, 0);
     EXPECT_EQ(m_data.log.modes.mode_count, 0);
     EXPECT_TRUE(m_data.windows.progress.progress_text1.isEmpty());

@@ -150,12 +150,12 @@ TEST_F(CityCodeWindowTest, LoadFillsThePrefectureAndReadingBoxes) {
     data.search.pref_index = 48; // as a state file may hold it
     data.search.reading_initial = u"か"_s;
     open_city_window();
-    EXPECT_EQ(data.search.pref_index, data.search.pref_index_default);
+    EXPECT_EQ(data.search.pref_index, default_prefecture);
     EXPECT_EQ(city->prefecture_box()->count(), 47);
     EXPECT_EQ(city->prefecture_box()->itemText(0), u" 1:"_s + data.settings.refs.pref_name[1]);
     EXPECT_EQ(city->prefecture_box()->currentText(),
-              u"%1:"_s.arg(data.search.pref_index_default, 2) +
-                  data.settings.refs.pref_name[data.search.pref_index_default]);
+              u"%1:"_s.arg(default_prefecture, 2) +
+                  data.settings.refs.pref_name[default_prefecture]);
     EXPECT_EQ(city->reading_box()->count(), CityCodeWindow::reading_item_count);
     EXPECT_EQ(city->reading_box()->itemText(0), u"全読"_s);
     EXPECT_EQ(city->reading_box()->itemText(70), u"ぽ"_s);

@@ -72,7 +72,7 @@ inline std::unique_ptr<AppData> make_data(const std::vector<QsoRecord>& qsos) {
     data->settings.title_long = QStringLiteral("Ruskel Browser / RUSKEL.EXE Ver.1.4a");
     data->settings.title_short = QStringLiteral("RUSKEL Ver.1.4a");
     // The window places and conditions of a run without a state file.
-    default_setting(state_file_targets(*data), u"2024-05-01", data->search.pref_index_default);
+    default_setting(state_file_targets(*data), u"2024-05-01", default_prefecture);
     const auto n = static_cast<int32_t>(qsos.size());
     data->log.qso_table.allocate(n);
     data->log.remarks.qso_qth.allocate(n);

@@ -32,7 +32,7 @@ QByteArray state_with_row(const PlaceCase& c) {
     AppData earlier;
     set_titles(earlier.settings);
     init_data(earlier, QDir::tempPath());
-    default_setting(state_file_targets(earlier), u"2024-05-01", earlier.search.pref_index_default);
+    default_setting(state_file_targets(earlier), u"2024-05-01", default_prefecture);
     FormLayoutRow& row = earlier.settings.form_layout.row(c.window);
     row.top = c.top;
     row.left = c.left;
