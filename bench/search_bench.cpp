@@ -49,6 +49,14 @@ void BM_PlainKeyword(benchmark::State& state) {
     run_search(state, u"JA1ABC"_s, defaults());
 }
 
+void BM_BeginningKeyword(benchmark::State& state) {
+    run_search(state, u"JA1*"_s, defaults());
+}
+
+void BM_EveryContact(benchmark::State& state) {
+    run_search(state, u"*"_s, defaults());
+}
+
 void BM_WildcardKeyword(benchmark::State& state) {
     run_search(state, u"J?1*C"_s, defaults());
 }
@@ -135,6 +143,8 @@ void BM_ReadOneFieldOfEachContact(benchmark::State& state) {
 
 BENCHMARK(BM_ReadOneFieldOfEachContact)->Arg(32767)->Arg(300000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainKeyword)->Arg(32767)->Arg(300000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BeginningKeyword)->Arg(32767)->Arg(300000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EveryContact)->Arg(32767)->Arg(300000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WildcardKeyword)->Arg(32767)->Arg(300000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CityCodeWithWards)->Arg(32767)->Arg(300000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AllConditions)->Arg(32767)->Arg(300000)->Unit(benchmark::kMicrosecond);

@@ -45,6 +45,7 @@
 #include <map>
 #include <optional>
 #include <poll.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -266,6 +267,14 @@ public:
         return last;
     }
 
+    // Shift+Tab: from the result list back to the keyword box before it.
+    void back_tab() {
+        press(m_shift, true);
+        stroke(0xff09); // Tab
+        press(m_shift, false);
+        xcb_flush(m_c);
+    }
+
 private:
     static constexpr int content_area = 1000; // a text cursor's blink is far smaller
 
@@ -437,11 +446,52 @@ std::string prepare_folder(const Options& o, int contacts) {
 const std::string no_match = "9ZZ9ZZ";
 const std::string every_contact = "*";
 
+// What ruskel-query prints for the arguments, run in folder.
+std::string query_output(const std::string& folder, const std::string& arguments) {
+    const std::string command =
+        "cd '" + folder + "' && '" + RUSKEL_QUERY_PATH + "' " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        fail("ruskel-query did not start");
+    std::string out;
+    char buffer[65536];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+// The keywords whose Return is measured, with their hits in the log: none, a whole callsign
+// (the first contact's), a prefix with a wildcard that finds thousands, and every contact.
+struct Keyword {
+    std::string text;
+    long hits = 0;
+};
+
+std::vector<Keyword> keywords_of(const std::string& folder) {
+    const std::string listing = query_output(folder, "calls 'JA1*'");
+    // The header, then one line a contact: its number, then its call.
+    std::istringstream rows(listing);
+    std::string header, number, call;
+    std::getline(rows, header);
+    if (!(rows >> number >> call))
+        fail("ruskel-query calls found no JA1 contact in " + folder);
+    std::vector<Keyword> keywords{{no_match}, {call}, {"JA1*"}, {every_contact}};
+    for (Keyword& k : keywords) {
+        const std::string out = query_output(folder, "calls '" + k.text + "'");
+        const auto lines = static_cast<long>(std::count(out.begin(), out.end(), '\n'));
+        k.hits = std::max(0L, lines - 1); // the header
+    }
+    return keywords;
+}
+
 struct WindowRun {
     double first_paint = 0;
     double first_answer = 0;
     double return_no_match = 0;
     double return_everything = 0;
+    std::vector<double> returns; // one a keyword, in the order given
 };
 
 class Bench {
@@ -458,9 +508,9 @@ public:
     }
 
     // Starts the window program, waits for its first paint, types the keyword and Enter at
-    // once, then measures Enter alone for the two keywords.
+    // once, then measures Enter alone for the two keywords and for those given.
     WindowRun run_window(const std::string& program, const std::string& title,
-                         const std::string& folder) {
+                         const std::string& folder, const std::vector<Keyword>& keywords = {}) {
         WindowRun r;
         m_screen.watch(title);
         const auto exec = Clock::now();
@@ -474,6 +524,14 @@ public:
         r.first_answer = settled_ms(exec, typed, program);
         r.return_no_match = return_ms(no_match, program);
         r.return_everything = return_ms(every_contact, program);
+        // A search with two hits or more leaves the focus in the list (the last was "*").
+        long previous_hits = 2;
+        for (const Keyword& k : keywords) {
+            if (previous_hits > 1)
+                m_screen.back_tab();
+            r.returns.push_back(return_ms(k.text, program));
+            previous_hits = k.hits;
+        }
         stop_process(pid);
         return r;
     }
@@ -529,7 +587,14 @@ struct Figures {
     std::vector<double> bare_paint, program_paint, query, bare_answer, program_answer;
     std::vector<double> bare_return, program_return_none, program_return_all;
     std::vector<double> baseline_paint, baseline_return_none, baseline_return_all;
+    std::vector<std::vector<double>> program_returns, baseline_returns; // by keyword
 };
+
+void add_returns(std::vector<std::vector<double>>& to, const std::vector<double>& returns) {
+    to.resize(returns.size());
+    for (size_t k = 0; k < returns.size(); ++k)
+        to[k].push_back(returns[k]);
+}
 
 } // namespace
 
@@ -537,8 +602,11 @@ int main(int argc, char** argv) {
     const Options o = parse(argc, argv);
     QDir().mkpath(QString::fromStdString(o.work));
     std::vector<std::string> folders;
-    for (int n : o.sizes)
+    std::vector<std::vector<Keyword>> keywords;
+    for (int n : o.sizes) {
         folders.push_back(prepare_folder(o, n));
+        keywords.push_back(keywords_of(folders.back()));
+    }
     const XServer x;
     Bench bench(o, x);
     const std::string callsign_title = "コールサイン検索";
@@ -560,7 +628,9 @@ int main(int argc, char** argv) {
                     break;
                 }
                 case 1: {
-                    const WindowRun r = bench.run_window(RUSKEL_PATH, callsign_title, folders[s]);
+                    const WindowRun r =
+                        bench.run_window(RUSKEL_PATH, callsign_title, folders[s], keywords[s]);
+                    add_returns(f.program_returns, r.returns);
                     f.program_paint.push_back(r.first_paint);
                     f.program_answer.push_back(r.first_answer);
                     f.program_return_none.push_back(r.return_no_match);
@@ -571,7 +641,9 @@ int main(int argc, char** argv) {
                     f.query.push_back(bench.query_load(folders[s]));
                     break;
                 default: {
-                    const WindowRun r = bench.run_window(o.baseline, callsign_title, folders[s]);
+                    const WindowRun r =
+                        bench.run_window(o.baseline, callsign_title, folders[s], keywords[s]);
+                    add_returns(f.baseline_returns, r.returns);
                     f.baseline_paint.push_back(r.first_paint);
                     f.baseline_return_none.push_back(r.return_no_match);
                     f.baseline_return_all.push_back(r.return_everything);
@@ -599,6 +671,18 @@ int main(int argc, char** argv) {
                     bare_answer, answer, answer / bare_answer, median(f.bare_return),
                     median(f.program_return_none), median(f.program_return_all));
     }
+    std::printf("\nReturn -> painted list by keyword (medians, ms)\n");
+    std::printf("%8s | %-10s %7s %8s %8s\n", "contacts", "keyword", "hits", "ruskel",
+                o.baseline.empty() ? "" : "baseline");
+    for (size_t s = 0; s < o.sizes.size(); ++s)
+        for (size_t k = 0; k < keywords[s].size(); ++k) {
+            const Figures& f = figures[s];
+            std::printf("%8d | %-10s %7ld %8.1f", o.sizes[s], keywords[s][k].text.c_str(),
+                        keywords[s][k].hits, median(f.program_returns[k]));
+            if (!o.baseline.empty())
+                std::printf(" %8.1f", median(f.baseline_returns[k]));
+            std::printf("\n");
+        }
     if (!o.baseline.empty()) {
         std::printf("\nagainst the baseline %s (medians, ms; ratio this build / baseline)\n",
                     o.baseline.c_str());

@@ -21,12 +21,11 @@ namespace ruskel {
 
 namespace {
 
-Failure allocation_message(const AppData& data) {
+Failure allocation_message(const Capacities& capacities) {
     return {
         7,
-        u"メモリが不足しているため、最大処理個数[QSO "_s +
-            decimal(data.log.capacities.qso_capacity) + u", 都市 "_s +
-            decimal(data.log.capacities.city_capacity) + u"]の"_s + crlf() +
+        u"メモリが不足しているため、最大処理個数[QSO "_s + decimal(capacities.qso_capacity) +
+            u", 都市 "_s + decimal(capacities.city_capacity) + u"]の"_s + crlf() +
             u"テーブルを確保できませんでした。RUSKEL.CFGの最大処理個数を見直して下さい。(007)"_s};
 }
 
@@ -101,7 +100,7 @@ Result<> check_files_report(AppData& data) {
     if (Result<> settled = settle_capacities(data.log.capacities); !settled.ok())
         return settled;
     if (!allocate_tables(data))
-        return allocation_message(data);
+        return allocation_message(data.log.capacities);
     find_data_files_in_any_letter_case(data.settings.paths);
     return missing_file_message(data.settings.paths);
 }

@@ -4,6 +4,7 @@
 #include "conditions/band_slot.h"
 #include "conditions/date_rules.h"
 #include "conditions/pattern.h"
+#include "text/cp932.h"
 #include "text/keyword.h"
 #include "text/line_break.h"
 #include "text/text_fit.h"
@@ -33,6 +34,60 @@ bool is_county_code(QStringView code) {
     return code.size() == 5 && code.compare(u"01001") >= 0 && code.compare(u"47005") <= 0;
 }
 
+// The band test as far as the two band choices decide it alone: every contact passes when
+// either choice is all bands, none when both are beyond the bands; only otherwise does the
+// contact's frequency count.
+enum class BandRule : uint8_t { every_contact, no_contact, by_frequency };
+
+BandRule band_rule_of(const SearchConditions& conditions) {
+    if (conditions.call_search_item == search_item::freq)
+        return BandRule::every_contact; // a search by frequency ignores the bands
+    const int16_t first = conditions.band_digit1;
+    const int16_t second = conditions.band_digit2;
+    if (first == all_bands_label || second == all_bands_label)
+        return BandRule::every_contact;
+    if (first >= all_bands_label && second >= all_bands_label)
+        return BandRule::no_contact;
+    return BandRule::by_frequency;
+}
+
+bool is_wildcard(char16_t c) {
+    return c == u'?' || c == u'*' || c == u'#' || c == u'[';
+}
+
+// The commonest keywords, tried on a field's stored bytes as they are: a whole callsign (no
+// wildcard), a callsign's beginning followed by one "*", and "*" alone. Their plain characters
+// are ASCII without a blank at either end.
+struct PlainKeyword {
+    enum class Form : uint8_t { none, whole, beginning, everything };
+    Form form = Form::none;
+    std::array<char, 32> capitals{}; // the plain characters, letters in capitals
+    qsizetype size = 0;
+};
+
+PlainKeyword plain_keyword_of(QStringView keyword) {
+    PlainKeyword plain;
+    if (!keyword.isEmpty() &&
+        std::all_of(keyword.begin(), keyword.end(), [](QChar c) { return c == u'*'; })) {
+        plain.form = PlainKeyword::Form::everything;
+        return plain;
+    }
+    const bool beginning = keyword.endsWith(u'*');
+    const QStringView chars = beginning ? keyword.chopped(1) : keyword;
+    if (chars.isEmpty() || chars.size() > qsizetype(plain.capitals.size()) ||
+        chars.front() == u' ' || chars.back() == u' ')
+        return plain;
+    for (qsizetype i = 0; i < chars.size(); ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c >= 0x80 || is_wildcard(c))
+            return plain;
+        plain.capitals[static_cast<size_t>(i)] = static_cast<char>(ascii_upper(c));
+    }
+    plain.size = chars.size();
+    plain.form = beginning ? PlainKeyword::Form::beginning : PlainKeyword::Form::whole;
+    return plain;
+}
+
 // The pattern test and the three condition tests, prepared once per search.
 class ContactFilter {
 public:
@@ -42,9 +97,14 @@ public:
           m_has_second(!second_pattern.isEmpty()), m_conditions(conditions),
           m_item(conditions.call_search_item),
           m_test_date(conditions.date_relation != date_relation::any_date),
-          m_test_band(conditions.call_search_item != search_item::freq),
+          m_band_rule(band_rule_of(conditions)),
           m_test_mode(!conditions.mode_filter.isEmpty() &&
-                      conditions.mode_filter != all_modes_text()) {}
+                      conditions.mode_filter != all_modes_text()) {
+        // A packed frequency has no bytes of its text, and a second pattern goes beside the
+        // keyword: both take the general way.
+        if (!m_has_second && m_item != search_item::freq)
+            m_plain = plain_keyword_of(keyword);
+    }
 
     bool passes(const QsoRecord& qso) const {
         if (!target_matches(qso))
@@ -55,7 +115,9 @@ public:
                                   m_conditions.search_date))
                 return false;
         }
-        if (m_test_band) {
+        if (m_band_rule == BandRule::no_contact)
+            return false;
+        if (m_band_rule == BandRule::by_frequency) {
             const FixedText<7> freq = qso.freq.decoded();
             if (!passes_band_test(freq.view(), m_conditions.band_digit1, m_conditions.band_digit2))
                 return false;
@@ -92,6 +154,8 @@ private:
     // count in either case: names, locators and codes are logged in both.
     template <typename Field> bool matches(const Field& field) const {
         if constexpr (requires { field.bytes(); }) {
+            if (m_plain.form != PlainKeyword::Form::none)
+                return matches_plain(field.bytes());
             if (const std::optional<bool> m = matches_ascii_bytes(field.bytes()))
                 return *m;
         }
@@ -133,14 +197,33 @@ private:
                (m_has_second && m_second.matches_either_form(target, folded));
     }
 
+    // The field's bytes without its blanks at either end are its text's: no code page 932
+    // character begins or ends with the blank byte. A byte beyond ASCII is never one of the
+    // keyword's plain characters, so a field holding one among them cannot match, and the
+    // characters after a matched beginning are the star's, whatever they are.
+    bool matches_plain(QByteArrayView bytes) const {
+        if (m_plain.form == PlainKeyword::Form::everything)
+            return true;
+        const QByteArrayView text = trim_blank_bytes(bytes);
+        if (m_plain.form == PlainKeyword::Form::whole ? text.size() != m_plain.size
+                                                      : text.size() < m_plain.size)
+            return false;
+        unsigned difference = 0;
+        for (qsizetype i = 0; i < m_plain.size; ++i)
+            difference |= ascii_upper(static_cast<unsigned char>(text[i])) ^
+                          static_cast<unsigned char>(m_plain.capitals[static_cast<size_t>(i)]);
+        return difference == 0;
+    }
+
     Pattern m_keyword;
     Pattern m_second;
     bool m_has_second;
     const SearchConditions& m_conditions;
     int16_t m_item;
     bool m_test_date;
-    bool m_test_band;
+    BandRule m_band_rule;
     bool m_test_mode;
+    PlainKeyword m_plain;
 };
 
 // The scan touches one or two cache lines of every contact and does little with most of them;

@@ -40,16 +40,16 @@ int print_display(const AppData& data, const CityScanResult& scan, const QueryOu
     return query_exit::found;
 }
 
-CityFilter filter_of(const AppData& data) {
-    return city_filter_of(data.search.conditions, data.search.reading_initial);
+CityFilter filter_of(const SearchState& search) {
+    return city_filter_of(search.conditions, search.reading_initial);
 }
 
 // The status filter judges band column 1; a column that shows no band has no status.
-bool status_can_be_judged(const AppData& data, const QueryOptions& options,
+bool status_can_be_judged(const SearchState& search, const QueryOptions& options,
                           const QueryOutput& output) {
     if (!options.status || *options.status == StatusFilter::all)
         return true;
-    const int16_t column = data.search.conditions.band_digit1;
+    const int16_t column = search.conditions.band_digit1;
     if (column >= 1 && column <= all_bands_column)
         return true;
     output.error(u"ruskel-query: --status judges band column 1, which shows no band (--band1 "_s +
@@ -57,11 +57,11 @@ bool status_can_be_judged(const AppData& data, const QueryOptions& options,
     return false;
 }
 
-void keep_status(AppData& data, const QueryOptions& options) {
+void keep_status(const CityTables& cities, SearchState& search, const QueryOptions& options) {
     if (options.status)
-        keep_places_of_status(*options.status, data.search.conditions.band_digit1,
-                              data.cities.city_work_table, data.cities.city_status_text,
-                              data.search.conditions.mode_filter, data.search.city_hits);
+        keep_places_of_status(*options.status, search.conditions.band_digit1,
+                              cities.city_work_table, cities.city_status_text,
+                              search.conditions.mode_filter, search.city_hits);
 }
 
 // One row of a table in the form the command asks for: CSV fields (RFC 4180, CR LF), or the
@@ -86,11 +86,12 @@ void print_row(const QueryOptions& options, const QStringList& fields,
     output.line(line);
 }
 
-int run_totals(const AppData& data, const QueryOptions& options, const QueryOutput& output) {
-    const CityFilter filter = filter_of(data);
+int run_totals(const CityTables& cities, const SearchState& search, const QueryOptions& options,
+               const QueryOutput& output) {
+    const CityFilter filter = filter_of(search);
     const AwardTotals totals =
-        award_totals(data.cities.master, data.cities.city_work_table, data.cities.city_status_text,
-                     filter, data.search.conditions.mode_filter);
+        award_totals(cities.master, cities.city_work_table, cities.city_status_text, filter,
+                     search.conditions.mode_filter);
     const std::vector<int> widths{10, 4, -6, -9};
     print_row(options, {u"class"_s, u"band"_s, u"worked"_s, u"confirmed"_s}, widths, output);
     for (int c = 0; c < award_class_count; ++c) {
@@ -111,8 +112,8 @@ int run_totals(const AppData& data, const QueryOptions& options, const QueryOutp
 int run_confirmations(AppData& data, const QueryOptions& options, const QueryOutput& output) {
     const std::vector<Confirmation> list =
         first_confirmations(data.log.qso_table, data.log.contact_count(), data.cities.master,
-                            data.cities.city_code_targets, filter_of(data), data.search.conditions,
-                            options.band.value_or(all_bands_position));
+                            data.cities.city_code_targets, filter_of(data.search),
+                            data.search.conditions, options.band.value_or(all_bands_position));
     const std::vector<int> widths{6, 28, 11, 10, 6, 4, 0};
     print_row(options,
               {u"code"_s, u"name"_s, u"call"_s, u"date"_s, u"time"_s, u"band"_s, u"mode"_s}, widths,
@@ -132,9 +133,9 @@ int run_codes(AppData& data, const QueryOptions& options, const QueryOutput& out
         return query_exit::nothing_found;
     }
     const CityScanResult scan =
-        search_adrs_code(*pattern, data.cities.master, filter_of(data), data.search.city_hits,
-                         data.settings.paths.cfg_path);
-    keep_status(data, options);
+        search_adrs_code(*pattern, data.cities.master, filter_of(data.search),
+                         data.search.city_hits, data.settings.paths.cfg_path);
+    keep_status(data.cities, data.search, options);
     return print_display(data, scan, output);
 }
 
@@ -147,9 +148,9 @@ int run_pref(AppData& data, const QueryOptions& options, const QueryOutput& outp
         return query_exit::nothing_found;
     }
     const CityScanResult scan =
-        search_pref_entries(static_cast<int16_t>(pref), data.cities.master, filter_of(data),
+        search_pref_entries(static_cast<int16_t>(pref), data.cities.master, filter_of(data.search),
                             data.search.city_hits, data.settings.paths.cfg_path);
-    keep_status(data, options);
+    keep_status(data.cities, data.search, options);
     return print_display(data, scan, output);
 }
 
@@ -161,9 +162,9 @@ int run_area(AppData& data, const QueryOptions& options, const QueryOutput& outp
         return query_exit::nothing_found;
     }
     const CityScanResult scan =
-        search_area_entries(*area, data.cities.master, filter_of(data), data.search.city_hits,
-                            data.settings.paths.cfg_path);
-    keep_status(data, options);
+        search_area_entries(*area, data.cities.master, filter_of(data.search),
+                            data.search.city_hits, data.settings.paths.cfg_path);
+    keep_status(data.cities, data.search, options);
     return print_display(data, scan, output);
 }
 
@@ -176,17 +177,16 @@ int32_t master_index_of(const MasterTable& master, const QString& code) {
     return 0;
 }
 
-int run_work(const AppData& data, const QString& code, const QueryOutput& output) {
-    const int32_t m = master_index_of(data.cities.master, code);
-    if (m == 0 || m > data.cities.city_work_table.size() ||
-        m > data.cities.city_status_text.size()) {
+int run_work(const CityTables& cities, const QString& code, const QueryOutput& output) {
+    const int32_t m = master_index_of(cities.master, code);
+    if (m == 0 || m > cities.city_work_table.size() || m > cities.city_status_text.size()) {
         output.error(u"ruskel-query: no city code "_s + code + u" in the master file"_s);
         return query_exit::nothing_found;
     }
-    const CityWorkRow& row = data.cities.city_work_table[m];
+    const CityWorkRow& row = cities.city_work_table[m];
     output.line(u'"' + row.confirmed_marks.text() + u'"');
     output.line(u'"' + row.worked_marks.text() + u'"');
-    output.line(data.cities.city_status_text[m]);
+    output.line(cities.city_status_text[m]);
     return query_exit::found;
 }
 
@@ -199,10 +199,10 @@ bool is_city_command(const QString& command) {
 
 int run_city_command(AppData& data, const QueryOptions& options, const QueryOutput& output) {
     if (options.command == u"totals"_s)
-        return run_totals(data, options, output);
+        return run_totals(data.cities, data.search, options, output);
     if (options.command == u"confirmations"_s)
         return run_confirmations(data, options, output);
-    if (!status_can_be_judged(data, options, output))
+    if (!status_can_be_judged(data.search, options, output))
         return query_exit::usage;
     if (options.command == u"codes"_s)
         return run_codes(data, options, output);
@@ -210,7 +210,7 @@ int run_city_command(AppData& data, const QueryOptions& options, const QueryOutp
         return run_pref(data, options, output);
     if (options.command == u"area"_s)
         return run_area(data, options, output);
-    return run_work(data, options.arguments.at(0), output);
+    return run_work(data.cities, options.arguments.at(0), output);
 }
 
 } // namespace ruskel

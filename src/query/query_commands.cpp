@@ -17,19 +17,19 @@ void print_count(const QueryOutput& output, const QString& name, int64_t value) 
     output.line(name + u' ' + decimal(value));
 }
 
-int run_load(const AppData& data, const QueryOutput& output) {
-    print_count(output, u"qso_count"_s, data.log.contact_count());
-    print_count(output, u"mode_count"_s, data.log.modes.mode_count);
-    print_count(output, u"city_raw_count"_s, data.cities.master.city_raw_count);
-    print_count(output, u"city_count"_s, data.cities.master.city_count);
+int run_load(const LogTables& log, const MasterTable& master, const QueryOutput& output) {
+    print_count(output, u"qso_count"_s, log.contact_count());
+    print_count(output, u"mode_count"_s, log.modes.mode_count);
+    print_count(output, u"city_raw_count"_s, master.city_raw_count);
+    print_count(output, u"city_count"_s, master.city_count);
     for (int g = 1; g <= kind_list_count; ++g)
-        print_count(output, u"kind_count"_s + decimal(g), data.cities.master.kind_count(g));
+        print_count(output, u"kind_count"_s + decimal(g), master.kind_count(g));
     return query_exit::found;
 }
 
-int run_modes(const AppData& data, const QueryOutput& output) {
-    for (int16_t i = 1; i <= data.log.modes.mode_count; ++i)
-        output.line(data.log.modes.mode_list[i]);
+int run_modes(const ModeList& modes, const QueryOutput& output) {
+    for (int16_t i = 1; i <= modes.mode_count; ++i)
+        output.line(modes.mode_list[i]);
     return query_exit::found;
 }
 
@@ -51,14 +51,14 @@ int run_calls(AppData& data, const QString& raw_keyword, const QueryOutput& outp
     return query_exit::found;
 }
 
-int run_qso(const AppData& data, const QString& number, const QueryOutput& output) {
+int run_qso(const LogTables& log, const QString& number, const QueryOutput& output) {
     bool ok = false;
     const int32_t k = number.toInt(&ok);
     const std::optional<std::array<QString, 16>> texts =
-        ok ? contact_detail_texts(data.log, k) : std::nullopt;
+        ok ? contact_detail_texts(log, k) : std::nullopt;
     if (!texts) {
         output.error(u"ruskel-query: no contact "_s + number + u" (the log holds "_s +
-                     decimal(data.log.contact_count()) + u" contacts)"_s);
+                     decimal(log.contact_count()) + u" contacts)"_s);
         return query_exit::nothing_found;
     }
     for (const QString& text : *texts)
@@ -102,14 +102,14 @@ int run_query_command(AppData& data, const QueryOptions& options, const QueryOut
     if (is_city_command(options.command))
         return run_city_command(data, options, output);
     if (options.command == u"load"_s)
-        return run_load(data, output);
+        return run_load(data.log, data.cities.master, output);
     if (options.command == u"modes"_s)
-        return run_modes(data, output);
+        return run_modes(data.log.modes, output);
     if (options.command == u"calls"_s)
         return run_calls(data, options.arguments.at(0), output);
     if (options.command == u"export"_s)
         return run_export(data, options, output);
-    return run_qso(data, options.arguments.at(0), output);
+    return run_qso(data.log, options.arguments.at(0), output);
 }
 
 } // namespace ruskel

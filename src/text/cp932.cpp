@@ -237,15 +237,7 @@ QChar char_of_byte(unsigned char byte) {
 }
 
 QString decode(QByteArrayView bytes) {
-    // 0x20 is never the trail byte of a double-byte character, so the blanks can be cut from
-    // the bytes before converting.
-    qsizetype first = 0;
-    qsizetype last = bytes.size();
-    while (first < last && bytes[first] == ' ')
-        ++first;
-    while (last > first && bytes[last - 1] == ' ')
-        --last;
-    return from_cp932(bytes.sliced(first, last - first));
+    return from_cp932(trim_blank_bytes(bytes));
 }
 
 } // namespace ruskel

@@ -41,4 +41,16 @@ QChar char_of_byte(unsigned char byte);
 // only; the full-width blank U+3000 stays).
 QString decode(QByteArrayView bytes);
 
+// The bytes without the blank bytes at either end: the bytes of the decoded text without its
+// half-width blanks at either end, since 0x20 is never a byte of a double-byte character.
+inline QByteArrayView trim_blank_bytes(QByteArrayView bytes) {
+    qsizetype first = 0;
+    qsizetype last = bytes.size();
+    while (first < last && bytes[first] == ' ')
+        ++first;
+    while (last > first && bytes[last - 1] == ' ')
+        --last;
+    return bytes.sliced(first, last - first);
+}
+
 } // namespace ruskel

@@ -93,6 +93,31 @@ std::vector<QsoRecord> codes(std::initializer_list<QString> list) {
 
 using Hits = std::vector<int32_t>;
 
+// The contacts whose field, decoded and without its blanks at either end, the pattern of the
+// typed keyword (and the code's second pattern) matches: the answer a search must give.
+Hits hits_of_decoded_texts(const QsoTable& table, int16_t item, const QString& typed) {
+    const Pattern pattern(normalise_keyword(typed), LetterCase::ignored);
+    const QString second_text = set_adrs_2nd(typed, item);
+    const Pattern second(second_text);
+    Hits expected;
+    for (int32_t k = 1; k <= table.size(); ++k) {
+        const QsoRecord& qso = table[k];
+        const QString decoded = item == search_item::call   ? qso.call.decoded().text()
+                                : item == search_item::code ? qso.code.decoded().text()
+                                : item == search_item::grid_locator
+                                    ? qso.grid_locator.decoded().text()
+                                    : qso.name.decoded().text();
+        QStringView t(decoded);
+        while (!t.isEmpty() && t.front() == u' ')
+            t = t.mid(1);
+        while (!t.isEmpty() && t.back() == u' ')
+            t.chop(1);
+        if (pattern.matches(t) || (!second_text.isEmpty() && second.matches(t)))
+            expected.push_back(k);
+    }
+    return expected;
+}
+
 TEST_F(SearchCallTest, ByCallsign) {
     std::vector<QsoRecord> rows =
         calls({u"JA1ABC"_s, u"JA1XYZ"_s, u"JA2ABC"_s, u"JAAABC"_s, u"JA1ABC"_s, u"7K1ABC"_s});
@@ -311,23 +336,38 @@ TEST_F(SearchCallTest, FieldsMatchedFromTheirBytesGiveTheDecodedTextsAnswers) {
         m_conditions.call_search_item = item;
         for (const QString& typed : keywords) {
             SCOPED_TRACE(std::to_string(item) + " " + typed.toStdString());
-            const QString keyword = normalise_keyword(typed);
-            const Pattern pattern(keyword, LetterCase::ignored);
-            const QString second_text = set_adrs_2nd(typed, item);
-            const Pattern second(second_text);
-            Hits expected;
-            for (int32_t k = 1; k <= table.size(); ++k) {
-                const QString decoded = item == search_item::call ? table[k].call.decoded().text()
-                                                                  : table[k].code.decoded().text();
-                QStringView t(decoded);
-                while (!t.isEmpty() && t.front() == u' ')
-                    t = t.mid(1);
-                while (!t.isEmpty() && t.back() == u' ')
-                    t.chop(1);
-                if (pattern.matches(t) || (!second_text.isEmpty() && second.matches(t)))
-                    expected.push_back(k);
-            }
-            EXPECT_EQ(search_table(table, table.size(), typed), expected);
+            EXPECT_EQ(search_table(table, table.size(), typed),
+                      hits_of_decoded_texts(table, item, typed));
+        }
+    }
+}
+
+// A whole callsign, a callsign's beginning before one "*" and "*" alone are matched from the
+// field's bytes without the pattern: among double-byte characters whose second byte is an
+// ASCII letter (ア is 83 41, Ａ is 82 60), blanks, small letters and texts as long as the field,
+// in every field matched so, the answers are still those of the pattern on the decoded text.
+TEST_F(SearchCallTest, WholeCallsBeginningsAndEveryContactGiveThePatternsAnswers) {
+    const std::vector<QString> stored{
+        u"JA1ABC"_s, u"ja1abc"_s, u" JA1ABC"_s, u"JA1ABC "_s, u"JA1AB"_s,  u"JA1ABCD"_s,
+        u"JA1ア"_s,  u"アA"_s,    u"ＪＡ１"_s,  u"A"_s,       u"a"_s,      QString(),
+        u" "_s,      u"JA1 AB"_s, u"ｱJA1"_s,    u"ア"_s,      u"PM95tn"_s, u"01001a"_s,
+    };
+    const std::vector<QString> keywords{
+        u"JA1ABC"_s, u"ja1abc"_s, u"JA1*"_s,  u"JA1AB*"_s,   u"JA1ABCD*"_s, u"A"_s,
+        u"A*"_s,     u"*"_s,      u"**"_s,    u"JA1ABCDE"_s, u"JA1 AB"_s,   u"JA1 *"_s,
+        u"ア*"_s,    u"PM95*"_s,  u"01001"_s, u"01001A*"_s,
+    };
+    std::vector<QsoRecord> rows;
+    for (const QString& text : stored)
+        rows.push_back(Qso().call(text).code(text).grid_locator(text).name(text));
+    const QsoTable table = make_table(rows);
+    for (const int16_t item :
+         {search_item::call, search_item::code, search_item::grid_locator, search_item::name}) {
+        m_conditions.call_search_item = item;
+        for (const QString& typed : keywords) {
+            SCOPED_TRACE(std::to_string(item) + " " + typed.toStdString());
+            EXPECT_EQ(search_table(table, table.size(), typed),
+                      hits_of_decoded_texts(table, item, typed));
         }
     }
 }
