@@ -18,7 +18,8 @@ template <typename Scan>
 CityResultDisplay search_in_progress_window(AppData& data, Toolkit& toolkit,
                                             const QString& progress_text, StatusFilter status,
                                             Scan scan) {
-    disp_progress(data, toolkit, ProgressMode::open, progress_text, QString(), QString());
+    disp_progress(data.windows, data.settings, toolkit, ProgressMode::open, progress_text,
+                  QString(), QString());
     const CityFilter filter = city_filter_of(data.search.conditions, data.search.reading_initial);
     const CityScanResult result = scan(filter);
     if (result.overflowed())
@@ -28,7 +29,8 @@ CityResultDisplay search_in_progress_window(AppData& data, Toolkit& toolkit,
                           data.search.city_hits);
     CityResultDisplay display = city_display_of(data.search, data.cities, data.settings.marks);
     toolkit.yield();
-    disp_progress(data, toolkit, ProgressMode::close, QString(), QString(), QString());
+    disp_progress(data.windows, data.settings, toolkit, ProgressMode::close, QString(), QString(),
+                  QString());
     return display;
 }
 

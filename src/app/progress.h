@@ -21,20 +21,21 @@ enum class ProgressMode : int16_t {
     open = 1,  // open the progress window (or re-title it) over the disabled other windows
 };
 
-// open: remember and disable windows 1..4, load window 5 when needed, set its caption to
-// title_long and its labels to text1..text3. close: restore windows 1..4, close window 5 and
-// forget the remembered texts. A mode of another number does nothing.
-void disp_progress(AppData& data, Toolkit& toolkit, ProgressMode mode, const QString& text1,
-                   const QString& text2, const QString& text3);
+// open: remember in windows.progress and disable windows 1..4, load window 5 when needed, set
+// its caption to settings.title_long and its labels to text1..text3. close: restore windows
+// 1..4, close window 5 and forget the remembered texts. A mode of another number does nothing.
+void disp_progress(WindowState& windows, const RunSettings& settings, Toolkit& toolkit,
+                   ProgressMode mode, const QString& text1, const QString& text2,
+                   const QString& text3);
 
 // The loaders' view of the progress window and of the one non-fatal box. The yields offered
 // after every item run at most once a frame; the window's texts keep their steps, and opening,
 // re-titling and closing the window always yield, so the last count of a stage is shown.
 class ProgressFeedback : public LoadFeedback {
 public:
-    ProgressFeedback(AppData& data, Toolkit& toolkit,
+    ProgressFeedback(WindowState& windows, const RunSettings& settings, Toolkit& toolkit,
                      YieldPacer::Clock clock = &YieldPacer::coarse_now)
-        : m_data(data), m_toolkit(toolkit), m_pacer(std::move(clock)) {}
+        : m_windows(windows), m_settings(settings), m_toolkit(toolkit), m_pacer(std::move(clock)) {}
 
     void progress_open(const QString& text1, const QString& text2, const QString& text3) override;
     void progress_count(const QString& text2) override;
@@ -44,7 +45,8 @@ public:
     void notice(const QString& message) override;
 
 private:
-    AppData& m_data;
+    WindowState& m_windows;
+    const RunSettings& m_settings;
     Toolkit& m_toolkit;
     YieldPacer m_pacer;
 };

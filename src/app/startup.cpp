@@ -97,7 +97,7 @@ void show_first_run_notice(AppData& data, Toolkit& toolkit) {
 class StartupSteps : public LoadSteps {
 public:
     StartupSteps(AppData& data, Toolkit& toolkit)
-        : m_data(data), m_toolkit(toolkit), m_feedback(data, toolkit) {}
+        : m_data(data), m_toolkit(toolkit), m_feedback(data.windows, data.settings, toolkit) {}
 
     void fail(const Failure& failure, EndMode mode) override {
         end_proc_fatal(m_data, m_toolkit, failure.text, mode);

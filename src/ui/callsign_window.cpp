@@ -193,7 +193,7 @@ void CallsignWindow::search_keyword() {
         show_keyword_too_long();
         return;
     }
-    disp_progress(d, m_session, ProgressMode::open,
+    disp_progress(d.windows, d.settings, m_session, ProgressMode::open,
                   u"コールサイン検索中です。"_s + crlf() + u"暫くお待ち下さい。"_s, QString(),
                   QString());
     set_caption();
@@ -216,7 +216,8 @@ void CallsignWindow::search_keyword() {
         m_result_list->setCurrentRow(0);
         show_selected_contact();
     }
-    disp_progress(d, m_session, ProgressMode::close, QString(), QString(), QString());
+    disp_progress(d.windows, d.settings, m_session, ProgressMode::close, QString(), QString(),
+                  QString());
 }
 
 void CallsignWindow::give_focus(QWidget* widget) {
@@ -504,7 +505,7 @@ bool CallsignWindow::export_listed_contacts_to(const QString& path, const QStrin
     AppData& d = data();
     const int32_t count = d.search.call_hits.call_hit_count;
     const bool with_progress = count >= export_progress_from;
-    ProgressFeedback feedback(d, m_session);
+    ProgressFeedback feedback(d.windows, d.settings, m_session);
     if (with_progress)
         feedback.progress_open(u"書き出し中です。"_s + crlf() + u"暫くお待ち下さい。"_s, u"0"_s,
                                u" /  "_s + decimal(count));

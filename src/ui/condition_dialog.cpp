@@ -509,7 +509,7 @@ void ConditionDialog::on_apply_click() {
                                  d.search.conditions.search_date,
                                  d.search.conditions.date_relation)) {
         m_applying = true;
-        ProgressFeedback feedback(d, m_session);
+        ProgressFeedback feedback(d.windows, d.settings, m_session);
         set_code_data(d, feedback);
         m_applying = false;
     }

@@ -215,8 +215,8 @@ TEST_F(EndProcTest, QuitQuestionAnsweredYesWritesClosesInOrderAndEndsWithZero) {
 }
 
 TEST_F(EndProcTest, ProgressWindowAlreadyUpIsReusedForTheCountdown) {
-    disp_progress(data, toolkit, ProgressMode::open, u"path"_s + crlf + u"を読込中です。"_s, u"0"_s,
-                  u" /  2"_s);
+    disp_progress(data.windows, data.settings, toolkit, ProgressMode::open,
+                  u"path"_s + crlf + u"を読込中です。"_s, u"0"_s, u" /  2"_s);
     // The window's activation remembered the loader's texts.
     data.windows.progress.progress_text1 = toolkit.progress_label(1);
     data.windows.progress.progress_text3 = toolkit.progress_label(3);

@@ -13,9 +13,12 @@ namespace {
 class ProgressTest : public AppFixture {
 protected:
     void open(const QString& text1 = u"a"_s) {
-        disp_progress(data, toolkit, ProgressMode::open, text1, u"0"_s, u" /  5"_s);
+        disp_progress(data.windows, data.settings, toolkit, ProgressMode::open, text1, u"0"_s,
+                      u" /  5"_s);
     }
-    void close() { disp_progress(data, toolkit, ProgressMode::close, {}, {}, {}); }
+    void close() {
+        disp_progress(data.windows, data.settings, toolkit, ProgressMode::close, {}, {}, {});
+    }
 };
 
 TEST_F(ProgressTest, RestoresEachWindowToTheStateItHadWhenTheWindowOpened) {
@@ -38,12 +41,13 @@ TEST_F(ProgressTest, RestoresEachWindowToTheStateItHadWhenTheWindowOpened) {
             tk.preset_window(w, true, true);
         for (int w : c.loaded_disabled)
             tk.preset_window(w, true, false);
-        disp_progress(fresh, tk, ProgressMode::open, u"a"_s, u"0"_s, u"b"_s);
+        disp_progress(fresh.windows, fresh.settings, tk, ProgressMode::open, u"a"_s, u"0"_s,
+                      u"b"_s);
         for (int w = 1; w <= 4; ++w)
             EXPECT_FALSE(tk.enabled(w)) << "window " << w << " while the progress window is up";
         EXPECT_TRUE(tk.window_loaded(5));
         EXPECT_TRUE(tk.enabled(5));
-        disp_progress(fresh, tk, ProgressMode::close, {}, {}, {});
+        disp_progress(fresh.windows, fresh.settings, tk, ProgressMode::close, {}, {}, {});
         for (int w : c.loaded_enabled)
             EXPECT_TRUE(tk.enabled(w)) << "window " << w;
         for (int w : c.loaded_disabled)
@@ -68,7 +72,8 @@ TEST_F(ProgressTest, OpeningAtStartUpTouchesNoOtherWindow) {
 
 TEST_F(ProgressTest, SecondOpeningRetitlesTheSameWindow) {
     open(u"load"_s);
-    disp_progress(data, toolkit, ProgressMode::open, u"check"_s, QString(), QString());
+    disp_progress(data.windows, data.settings, toolkit, ProgressMode::open, u"check"_s, QString(),
+                  QString());
     EXPECT_EQ(toolkit.load_count(5), 1);
     EXPECT_EQ(toolkit.progress_label(1), u"check"_s);
     EXPECT_EQ(toolkit.progress_label(2), QString());
@@ -87,14 +92,15 @@ TEST_F(ProgressTest, ClosingForgetsTheRememberedTexts) {
 TEST_F(ProgressTest, OtherModesDoNothing) {
     toolkit.preset_window(1, true, true);
     for (int16_t mode : {int16_t{2}, int16_t{-1}, int16_t{100}})
-        disp_progress(data, toolkit, static_cast<ProgressMode>(mode), u"a"_s, u"b"_s, u"c"_s);
+        disp_progress(data.windows, data.settings, toolkit, static_cast<ProgressMode>(mode), u"a"_s,
+                      u"b"_s, u"c"_s);
     EXPECT_TRUE(toolkit.events().isEmpty());
     EXPECT_TRUE(toolkit.enabled(1));
     EXPECT_EQ(toolkit.yields(), 0);
 }
 
 TEST_F(ProgressTest, LoaderFeedbackDrivesTheProgressWindow) {
-    ProgressFeedback feedback(data, toolkit);
+    ProgressFeedback feedback(data.windows, data.settings, toolkit);
     feedback.progress_open(u"a"_s, u"0"_s, u" /  250"_s);
     feedback.progress_count(u"100"_s);
     feedback.progress_count(u"200"_s);
@@ -113,7 +119,7 @@ class PacedProgressTest : public ProgressTest {
 protected:
     using Clock = std::chrono::steady_clock;
     Clock::time_point now{};
-    ProgressFeedback feedback{data, toolkit, [this] { return now; }};
+    ProgressFeedback feedback{data.windows, data.settings, toolkit, [this] { return now; }};
 
     // The yields that ran while the items were offered.
     int offer_items(int items, std::chrono::microseconds step) {
@@ -197,7 +203,7 @@ TEST_F(PacedProgressTest, TheLastCountIsShownBeforeTheWindowCloses) {
 }
 
 TEST_F(ProgressTest, AbortClosesTheWindowWithoutRestoringOrForgetting) {
-    ProgressFeedback feedback(data, toolkit);
+    ProgressFeedback feedback(data.windows, data.settings, toolkit);
     feedback.progress_open(u"a"_s, u"0"_s, u"b"_s);
     data.windows.progress.progress_text1 = u"a"_s;
     feedback.progress_abort();

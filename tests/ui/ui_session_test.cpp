@@ -119,8 +119,8 @@ TEST_F(UiSessionTest, BoxIsWideEnoughForItsWholeCaption) {
 TEST_F(UiSessionTest, ProgressWindowOpensWhereItsLayoutRowSaysAndRemembersItsTexts) {
     data.settings.form_layout.row(5).top = 2835;
     data.settings.form_layout.row(5).left = 2190;
-    disp_progress(data, session, ProgressMode::open, u"HAMLOG.DBS\r\nを読込中です。"_s, u"0"_s,
-                  u" /  12"_s);
+    disp_progress(data.windows, data.settings, session, ProgressMode::open,
+                  u"HAMLOG.DBS\r\nを読込中です。"_s, u"0"_s, u" /  12"_s);
     const QPointer<ProgressWindow> form = session.progress();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
@@ -146,7 +146,7 @@ TEST_F(UiSessionTest, ProgressWindowOpensWhereItsLayoutRowSaysAndRemembersItsTex
     form->on_activate();
     EXPECT_EQ(form->task_label()->text(), u"HAMLOG.DBS\nを読込中です。"_s);
 
-    disp_progress(data, session, ProgressMode::close, {}, {}, {});
+    disp_progress(data.windows, data.settings, session, ProgressMode::close, {}, {}, {});
     EXPECT_FALSE(session.window_loaded(5));
     EXPECT_TRUE(data.windows.progress.progress_text1.isEmpty());
     // Closed, and deleted once pending events have run.
@@ -154,23 +154,25 @@ TEST_F(UiSessionTest, ProgressWindowOpensWhereItsLayoutRowSaysAndRemembersItsTex
 }
 
 TEST_F(UiSessionTest, TheProgressWindowIsHiddenWhenClosedAndShownAgainForTheNextOperation) {
-    disp_progress(data, session, ProgressMode::open, u"first"_s, u"0"_s, u" /  12"_s);
+    disp_progress(data.windows, data.settings, session, ProgressMode::open, u"first"_s, u"0"_s,
+                  u" /  12"_s);
     const QPointer<ProgressWindow> first = session.progress();
     ASSERT_NE(first, nullptr);
-    disp_progress(data, session, ProgressMode::close, {}, {}, {});
+    disp_progress(data.windows, data.settings, session, ProgressMode::close, {}, {}, {});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(first.isNull()) << "kept for the next operation";
     EXPECT_FALSE(first->isVisible());
     EXPECT_FALSE(session.window_loaded(5));
 
-    disp_progress(data, session, ProgressMode::open, u"second"_s, QString(), QString());
+    disp_progress(data.windows, data.settings, session, ProgressMode::open, u"second"_s, QString(),
+                  QString());
     EXPECT_EQ(session.progress(), first.data());
     EXPECT_TRUE(first->isVisible());
     EXPECT_TRUE(session.window_loaded(5));
     EXPECT_EQ(first->task_label()->text(), u"second"_s);
     EXPECT_EQ(first->count_label()->text(), QString());
     EXPECT_EQ(first->windowTitle(), data.settings.title_long);
-    disp_progress(data, session, ProgressMode::close, {}, {}, {});
+    disp_progress(data.windows, data.settings, session, ProgressMode::close, {}, {}, {});
     EXPECT_FALSE(session.window_loaded(5));
 }
 
