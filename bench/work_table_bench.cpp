@@ -9,11 +9,11 @@
 // from the first build, as the condition dialog's rebuilds run) and cold (found again, as the
 // build at start-up runs); the floor is one plain pass over the same contacts that only reads
 // the code, frequency and date fields. Counters: ratio (rebuild over floor; the goal is at most
-// 2 at 32,767 contacts), rebuild_ns_per_contact (flat from one size to the other when the
-// rebuild grows linearly). BM_CodeSearchAllOverFloor: the code search "*" with both status
-// columns shown, every place listed, against building one plain line (code and name) per place.
-// BM_TotalsOverRebuild and BM_StatusFilterOverSearch: the award totals against a rebuild, and the
-// status filter's share of a code search (see each).
+// 2 warm and 3 cold, at 32,767 and at 300,000 contacts), rebuild_ns_per_contact (flat from one size
+// to the other when the rebuild grows linearly). BM_CodeSearchAllOverFloor: the code search "*"
+// with both status columns shown, every place listed, against building one plain line (code and
+// name) per place. BM_TotalsOverRebuild and BM_StatusFilterOverSearch: the award totals against a
+// rebuild, and the status filter's share of a code search (see each).
 
 #include "citycode/award_totals.h"
 #include "citycode/city_result_lines.h"
@@ -329,6 +329,8 @@ BENCHMARK(BM_WorkTableOverFloor)
     ->Args({300000, 1, 0})
     ->Args({32767, 0, 1})
     ->Args({300000, 0, 1})
+    ->Args({32767, 1, 1})
+    ->Args({300000, 1, 1})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CodeSearchAllOverFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TotalsOverRebuild)->ArgName("contacts")->Arg(300000)->Unit(benchmark::kMillisecond);

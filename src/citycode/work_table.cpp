@@ -99,15 +99,19 @@ public:
         const uint64_t deciding = packed ? 0xFFFFFFFFFFull : ascii ? 0xFFFFFFull : ~uint64_t{0};
         const uint64_t key = (field & deciding) | uint64_t{1} << 63; // never 0, the empty slot
         const size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 58);
-        if (m_keys[i] != key) {
-            const FixedText<FreqField::width> text = freq.decoded();
-            m_keys[i] = key;
-            m_slots[i] = static_cast<int8_t>(band_slot_of(text.view()));
-        }
+        if (m_keys[i] != key) [[unlikely]]
+            remember(i, key, freq);
         return m_slots[i];
     }
 
 private:
+    // Out of line, so that finding a frequency met before stays small enough to inline.
+    [[gnu::noinline]] void remember(size_t i, uint64_t key, const FreqField& freq) {
+        const FixedText<FreqField::width> text = freq.decoded();
+        m_keys[i] = key;
+        m_slots[i] = static_cast<int8_t>(band_slot_of(text.view()));
+    }
+
     static constexpr size_t slot_count = 64;
     std::array<uint64_t, slot_count> m_keys{};
     std::array<int8_t, slot_count> m_slots{};
@@ -390,8 +394,14 @@ public:
         // A spelling's number never changes once given, nor does a spelling stop being blank
         // or beyond the numbers, so what a field's bytes gave once they give again.
         const size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 60);
-        if (key != 0 && m_memory_keys[slot] == key)
+        if (key != 0 && m_memory_keys[slot] == key) [[likely]]
             return m_memory_numbers[slot];
+        return remembered(key, slot, mode);
+    }
+
+private:
+    // Out of line, so that finding a spelling met before stays small enough to inline.
+    [[gnu::noinline]] int8_t remembered(uint64_t key, size_t slot, const Cp932Field<3>& mode) {
         const int8_t number = look_up(key, mode);
         if (key != 0) {
             m_memory_keys[slot] = key;
@@ -400,7 +410,6 @@ public:
         return number;
     }
 
-private:
     int8_t look_up(uint64_t key, const Cp932Field<3>& mode) {
         const FixedText<3> decoded_mode = mode.decoded();
         const QStringView text = decoded_mode.trimmed();
@@ -466,41 +475,46 @@ public:
 
     bool decided_by_bits() const { return m_by_bits; }
 
-    // The spellings row m gains from its marks, in order, as the numbers of gained[0..count):
-    // the count. counting tells which contacts count. A row meets a spelling for the first time
-    // as no branch predictor can follow, so nothing here branches: the number is always
-    // written and kept only when the row's list gains the spelling.
-    static size_t gained_spellings(std::span<const ContactTargets::RowMark> marks,
-                                   const uint8_t* counting, const std::array<uint64_t, 65>& bit,
-                                   const std::array<uint64_t, 65>& within,
-                                   std::array<int8_t, 65>& gained) {
-        uint64_t known = 0;
-        size_t count = 0;
-        for (const ContactTargets::RowMark& mark : marks) {
-            const uint64_t counts = counting[mark.contact];
-            const auto n = static_cast<size_t>(mark.mode + 1); // 0 for a blank mode: no bit
-            const bool gains = ((bit[n] & ~known) != 0) & ((known & within[n]) == 0);
-            gained[count] = mark.mode;
-            count += gains & (counts != 0) ? 1 : 0;
-            known |= bit[n] & (0 - counts);
-        }
-        return count;
+    // The work-table bits of a row's marks: worked marks in the low 16 bits, confirmed marks in
+    // the high 16, band slot s (1..15) and the all-bands position, as worked and, with a QSL
+    // mark, as confirmed; only where counts is 1.
+    static uint32_t bits_of(const ContactTargets::RowMark& mark, uint32_t counts) {
+        const uint32_t positions = ((1u << mark.slot) >> 1) | (1u << (all_bands_position - 1));
+        return positions * (1u + (static_cast<uint32_t>(mark.confirmed) << 16)) & (0u - counts);
     }
 
-    // Gives row m (text) its list from its marks.
-    void write_row(int32_t m, QString& text, std::span<const ContactTargets::RowMark> marks,
-                   const uint8_t* counting) {
+    // Gives row m its marks (as bits_of) and its mode list (text) from marks; counting tells
+    // which contacts count. Where bits decide the list, a row meets a spelling for the first
+    // time as no branch predictor can follow, so nothing here branches: the number is always
+    // written and kept only when the row's list gains the spelling.
+    uint32_t write_row(int32_t m, QString& text, std::span<const ContactTargets::RowMark> marks,
+                       const uint8_t* counting) {
+        uint32_t bits = 0;
         if (m_by_bits) {
             std::array<int8_t, 65> gained;
-            const size_t count = gained_spellings(marks, counting, m_bit, m_within, gained);
+            uint64_t known = 0;
+            size_t count = 0;
+            for (const ContactTargets::RowMark& mark : marks) {
+                const uint32_t counts = counting[mark.contact];
+                bits |= bits_of(mark, counts);
+                const auto n = static_cast<size_t>(mark.mode + 1); // 0 for a blank mode: no bit
+                const bool gains = ((m_bit[n] & ~known) != 0) & ((known & m_within[n]) == 0);
+                gained[count] = mark.mode;
+                count += gains & (counts != 0) ? 1 : 0;
+                known |= m_bit[n] & (0 - uint64_t{counts});
+            }
             share_text(m, text, gained.data(), gained.data() + count);
-            return;
+            return bits;
         }
         text.truncate(0);
         uint64_t known = 0;
-        for (const ContactTargets::RowMark& mark : marks)
-            if (counting[mark.contact] != 0 && mark.mode != no_mode)
+        for (const ContactTargets::RowMark& mark : marks) {
+            const uint32_t counts = counting[mark.contact];
+            bits |= bits_of(mark, counts);
+            if (counts != 0 && mark.mode != no_mode)
                 add_to_text(text, known, mark.mode, m_table[mark.contact]);
+        }
+        return bits;
     }
 
     // text (row m's) becomes the spellings of numbers[0..count), each followed by "/".
@@ -642,7 +656,7 @@ int32_t digits_at(QStringView text, std::initializer_list<qsizetype> positions) 
 //
 // The eight bytes are tested together, as one number: every contact's date is read here once
 // per build, and a test per byte costs more than the rest of the contact.
-int32_t contact_date(const DateField& field) {
+inline int32_t contact_date(const DateField& field) {
     const uint64_t bytes = bytes_at<DateField::width>(field.bytes().data());
     constexpr uint64_t digits = 0xFFFF00FFFF00FFFFull; // bytes 0, 1, 3, 4, 6 and 7
     constexpr uint64_t dashes = 0x00002D00002D0000ull; // "-" at bytes 2 and 5
@@ -682,6 +696,9 @@ public:
           m_lowest(m_relation == date_relation::on_or_before ? 0 : m_number),
           m_highest(m_relation == date_relation::on_or_after ? std::numeric_limits<int32_t>::max()
                                                              : m_number) {}
+
+    // Whether every contact passes, whatever its date.
+    bool passes_all() const { return m_relation == date_relation::any_date; }
 
     bool passes(const ContactTarget& contact, const QsoRecord& qso) const {
         if (m_relation == date_relation::any_date)
@@ -731,17 +748,23 @@ void find_targets(const QsoTable& table, int32_t last, const MasterTable& master
     BandMemory bands;
     // How many contacts ahead the entry of a code is brought into the cache.
     constexpr int32_t ahead = 16;
+    // Raw pointers, and each target made aside and stored whole: the stores of its bytes may
+    // alias anything as far as the compiler knows, which would make it read every table's
+    // bounds again after each.
+    const QsoRecord* const records = last > 0 ? &table[1] : nullptr;
+    ContactTarget* const found = last > 0 ? &targets.contacts[1] : nullptr;
     for (int32_t i = 1; i <= last; ++i) {
-        const QsoRecord& qso = table[i];
-        ContactTarget& t = targets.contacts[i];
-        codes.prefetch(table[std::min(i + ahead, last)].code);
+        const QsoRecord& qso = records[i - 1];
+        codes.prefetch(records[std::min(i + ahead, last) - 1].code);
         const CodeTarget code = codes.target_of(qso.code);
+        ContactTarget t;
         t.own = code.own;
         t.parent = code.parent;
         t.slot = bands.slot_of(qso.freq);
         t.confirmed = qso.qsl_rcvd.first_byte() != ' '; // one character: blank or a mark
         t.mode = spellings.number_of(qso.mode);
         t.date = contact_date(qso.date);
+        found[i - 1] = t;
         each_contact(i, t, qso);
     }
 }
@@ -761,45 +784,55 @@ constexpr int32_t sink_rows = 16;
 class FirstBuildMarks {
 public:
     FirstBuildMarks(int32_t rows, const SpellingNumbers& spellings)
-        : m_rows(rows), m_spellings(spellings), m_marks(static_cast<size_t>(rows) + 1 + sink_rows),
-          m_known(static_cast<size_t>(rows) + 1 + sink_rows, ~uint64_t{0}), m_notes(1024) {
+        : m_rows(rows), m_spellings(spellings),
+          m_rows_marked(static_cast<size_t>(rows) + 1 + sink_rows, RowBits{0, ~uint64_t{0}}),
+          m_notes(1024) {
         // Rows 1..rows start with no mode; row 0 and the sink rows hold every mode, so that they
         // never gain one.
-        std::fill(m_known.begin() + 1, m_known.begin() + 1 + rows, 0);
+        std::fill(m_rows_marked.begin() + 1, m_rows_marked.begin() + 1 + rows, RowBits{});
     }
 
     // The sink row for contact i.
     int32_t sink(int32_t i) const { return m_rows + 1 + (i & (sink_rows - 1)); }
 
-    // Marks row m (0 or a sink row for none) for a contact.
-    void mark(int32_t m, const ContactTarget& contact) {
-        const size_t row = m >= 1 && m <= m_rows + sink_rows ? static_cast<size_t>(m) : 0;
+    // Marks rows own and parent (each 0 or a sink row for none) for a contact, its notes written
+    // from position notes on: the notes kept after it. The count is handed in and back, so that
+    // it stays in a register through the pass instead of being stored and read again each time.
+    [[nodiscard]] uint32_t mark(int32_t own, int32_t parent, const ContactTarget& contact,
+                                uint32_t notes) {
         // Band slot s (1..15) and the all-bands position, as worked and, with a QSL mark, as
         // confirmed; slot 0 (no band) never counts, so it only reaches row 0 or a sink row.
         const uint32_t positions = ((1u << contact.slot) >> 1) | (1u << (all_bands_position - 1));
-        m_marks[row] |= positions * (1u + (static_cast<uint32_t>(contact.confirmed) << 16));
-        // Whether a row meets a spelling for the first time varies as unpredictably, so the
-        // note is always written and kept only when the row's list gains the spelling.
-        uint64_t& known = m_known[row];
+        const uint32_t marks = positions * (1u + (static_cast<uint32_t>(contact.confirmed) << 16));
         const uint64_t bit = m_spellings.bit_of(contact.mode);
-        const bool gains =
-            ((bit & ~known) != 0) & ((known & m_spellings.within_of(contact.mode)) == 0);
-        m_notes[m_note_count] = static_cast<uint32_t>(row) |
-                                static_cast<uint64_t>(static_cast<uint8_t>(contact.mode)) << 32;
-        m_note_count += gains ? 1 : 0;
-        known |= bit;
+        const uint64_t within = m_spellings.within_of(contact.mode);
+        const uint64_t mode = static_cast<uint64_t>(static_cast<uint8_t>(contact.mode)) << 32;
+        uint64_t* const out = m_notes.data();
+        for (const int32_t m : {own, parent}) {
+            const size_t row = m >= 1 && m <= m_rows + sink_rows ? static_cast<size_t>(m) : 0;
+            RowBits& marked = m_rows_marked[row];
+            marked.marks |= marks;
+            // Whether a row meets a spelling for the first time varies as unpredictably, so
+            // the note is always written and kept only when the row's list gains the spelling.
+            const bool gains = ((bit & ~marked.known) != 0) & ((marked.known & within) == 0);
+            out[notes] = static_cast<uint32_t>(row) | mode;
+            notes += gains ? 1 : 0;
+            marked.known |= bit;
+        }
+        return notes;
     }
 
-    // Room for the notes of one more contact.
-    void make_room() {
-        if (m_note_count + 2 >= m_notes.size())
+    // Room for the notes of one more contact after notes kept.
+    void make_room(uint32_t notes) {
+        if (notes + 2 >= m_notes.size())
             m_notes.resize(m_notes.size() * 2);
     }
 
-    // Writes the marks and, through texts, the mode lists into rows 1..rows.
-    void write(CityWorkTable& work, OneBased<QString>& city_status_text, ModeTexts& texts) const {
+    // Writes the marks and, through texts, the mode lists from the notes kept into rows 1..rows.
+    void write(CityWorkTable& work, OneBased<QString>& city_status_text, ModeTexts& texts,
+               uint32_t notes_kept) const {
         for (int32_t m = 1; m <= m_rows; ++m) {
-            const uint32_t bits = m_marks[static_cast<size_t>(m)];
+            const uint32_t bits = m_rows_marked[static_cast<size_t>(m)].marks;
             CityWorkRow& row = work[m];
             row = CityWorkRow{};
             row.worked_marks.add(static_cast<uint16_t>(bits));
@@ -807,7 +840,7 @@ public:
         }
         // The rows' spellings in order: a stable sort of the notes by row.
         std::vector<int32_t> first(static_cast<size_t>(m_rows) + 2, 0);
-        const std::span<const uint64_t> notes(m_notes.data(), m_note_count);
+        const std::span<const uint64_t> notes(m_notes.data(), notes_kept);
         for (const uint64_t note : notes)
             ++first[row_of(note) + 1];
         for (size_t m = 1; m < first.size(); ++m)
@@ -828,13 +861,16 @@ private:
 
     int32_t m_rows;
     const SpellingNumbers& m_spellings;
-    // A row's worked marks in the low 16 bits, its confirmed marks in the high 16: one word, so
-    // that marking a row is one store.
-    std::vector<uint32_t> m_marks;
-    std::vector<uint64_t> m_known; // the spellings met on each row
+    // A row's worked marks in the low 16 bits of marks, its confirmed marks in the high 16 (one
+    // word, so that marking a row is one store), and the spellings met on it: together, so that
+    // a mark touches one place in memory.
+    struct RowBits {
+        uint32_t marks = 0;
+        uint64_t known = 0;
+    };
+    std::vector<RowBits> m_rows_marked;
     // That a row gains a spelling: the row in the low 32 bits, the spelling's number above.
     std::vector<uint64_t> m_notes;
-    size_t m_note_count = 0;
 };
 
 // Groups the marks of the contacts by the rows 1..rows they fall on: a contact on a band marks
@@ -894,17 +930,29 @@ private:
 };
 
 // Notes in targets.counting which of contacts 1..last pass the date condition, showing the
-// count through feedback unless it is nullptr.
+// count every 100 contacts through feedback unless it is nullptr. The contacts are tested a
+// hundred at a time, so that the test of each is all the loop does.
 void note_counting_contacts(const QsoTable& table, int32_t last, const SearchConditions& conditions,
                             ContactTargets& targets, LoadFeedback* feedback) {
     targets.counting.resize(static_cast<size_t>(last) + 1);
+    // Raw pointers, which the stores of the notes (bytes, which may alias anything) do not make
+    // the loop read again.
+    uint8_t* const counting = targets.counting.data();
+    const ContactTarget* const contacts = last > 0 ? &targets.contacts[1] : nullptr;
+    const QsoRecord* const qsos = last > 0 ? &table[1] : nullptr;
     const DateTest date_test(conditions);
-    CountSteps steps(feedback);
-    auto qso = table.begin();
-    auto target = targets.contacts.begin();
-    for (int32_t i = 1; i <= last; ++i, ++qso, ++target) {
-        targets.counting[static_cast<size_t>(i)] = date_test.passes(*target, *qso) ? 1 : 0;
-        steps.after(i);
+    constexpr int32_t step = 100;
+    for (int32_t first = 1; first <= last; first += step) {
+        const int32_t end = std::min(first + step - 1, last);
+        if (date_test.passes_all())
+            std::fill(counting + first, counting + end + 1, uint8_t{1});
+        else
+            for (int32_t i = first; i <= end; ++i)
+                counting[i] = date_test.passes(contacts[i - 1], qsos[i - 1]) ? 1 : 0;
+        if (end == first + step - 1 && feedback != nullptr) {
+            feedback->progress_count(decimal(end));
+            feedback->yield();
+        }
     }
 }
 
@@ -919,20 +967,11 @@ void mark_rows(const QsoTable& table, ContactTargets& targets, int32_t rows, Cit
         const auto end = static_cast<size_t>(targets.row_first[static_cast<size_t>(m) + 1]);
         const std::span<const ContactTargets::RowMark> marks(targets.row_marks.data() + begin,
                                                              end - begin);
-        // Worked marks in the low 16 bits, confirmed marks in the high 16: band slot s (1..15)
-        // and the all-bands position, as worked and, with a QSL mark, as confirmed.
-        uint32_t bits = 0;
-        for (const ContactTargets::RowMark& mark : marks) {
-            const uint32_t positions = ((1u << mark.slot) >> 1) | (1u << (all_bands_position - 1));
-            const uint32_t counts = counting[mark.contact];
-            bits |=
-                positions * (1u + (static_cast<uint32_t>(mark.confirmed) << 16)) & (0u - counts);
-        }
+        const uint32_t bits = texts.write_row(m, city_status_text[m], marks, counting);
         CityWorkRow& row = work[m];
         row = CityWorkRow{};
         row.worked_marks.add(static_cast<uint16_t>(bits));
         row.confirmed_marks.add(static_cast<uint16_t>(bits >> 16));
-        texts.write_row(m, city_status_text[m], marks, counting);
     }
 }
 
@@ -1008,21 +1047,23 @@ void set_code_data(const QsoTable& table, int32_t qso_count, const MasterTable& 
         FirstBuildMarks marks(rows, spellings);
         const DateTest date_test(conditions);
         CountSteps steps(&feedback);
+        uint32_t notes = 0;
         find_targets(table, last, master, targets, spellings,
                      [&](int32_t i, const ContactTarget& t, const QsoRecord& qso) {
                          const bool counts =
                              (t.own != 0) & (t.slot != no_band) & date_test.passes(t, qso);
                          const int32_t sink = marks.sink(i);
-                         marks.mark(either(counts, t.own, sink), t);
-                         marks.mark(either(counts & (t.parent != 0), t.parent, sink), t);
-                         marks.make_room();
+                         notes =
+                             marks.mark(either(counts, t.own, sink),
+                                        either(counts & (t.parent != 0), t.parent, sink), t, notes);
+                         marks.make_room(notes);
                          steps.after(i);
                      });
         // The notes hold the lists only when every spelling of the log is one that bits decide;
         // for the rare other log the rows are made again as a rebuild makes them.
         if (ModeTexts::by_bits(targets)) {
             ModeTexts texts(table, targets);
-            marks.write(work, city_status_text, texts);
+            marks.write(work, city_status_text, texts, notes);
         } else {
             rebuild_rows(table, last, conditions, targets, rows, work, city_status_text, nullptr);
         }
