@@ -11,8 +11,8 @@
 
 namespace ruskel {
 
-// How the program ends, by the message end_proc shows and whether the state file is kept. The
-// numbers are those of the program's design notes.
+// How the program ends, by the message end_proc shows and whether the state file is kept. Each
+// mode keeps the 16-bit number it has always had.
 enum class EndMode : int16_t {
     fatal = 0,          // a fatal error: the report, then the state file is written
     ask_quit = -1,      // the user asked to quit: Yes ends with the state file written, No returns

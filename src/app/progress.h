@@ -14,8 +14,8 @@
 
 namespace ruskel {
 
-// What disp_progress does with the progress window; the numbers are those of the program's
-// design notes.
+// What disp_progress does with the progress window. Each mode keeps the 16-bit number it has
+// always had.
 enum class ProgressMode : int16_t {
     close = 0, // restore the other windows and close the progress window
     open = 1,  // open the progress window (or re-title it) over the disabled other windows

@@ -4,6 +4,7 @@
 // never grows with the file's size, and the common message lines.
 
 #include "text/result.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // What an operation that can fail gives back: its value, or the message that says why it
-// failed. The readers, the configuration and state files, the searches and the export all
-// answer this way; none of them throws or shows a window, the caller decides what the user
-// sees (a fatal report goes to end_proc, a refusal to standard error).
+// failed. The data file readers, the capacity rule and the configuration file, the start-up
+// checks, the keyword checks of the searches and the export's checks answer this way; none of
+// them throws or shows a window, the caller decides what the user sees (a fatal report goes to
+// end_proc, a refusal to standard error).
 
 #include <QString>
 #include <QtGlobal>
