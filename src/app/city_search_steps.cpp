@@ -8,8 +8,8 @@ namespace ruskel {
 
 namespace {
 
-void show_ok_box(AppData& data, Toolkit& toolkit, const QString& text) {
-    toolkit.message_box(text, BoxButtons::Ok, false, data.settings.title_short);
+void show_ok_box(const RunSettings& settings, Toolkit& toolkit, const QString& text) {
+    toolkit.message_box(text, BoxButtons::Ok, false, settings.title_short);
 }
 
 // Runs scan inside the progress window and returns the display of its hits. The overflow
@@ -23,7 +23,7 @@ CityResultDisplay search_in_progress_window(AppData& data, Toolkit& toolkit,
     const CityFilter filter = city_filter_of(data.search.conditions, data.search.reading_initial);
     const CityScanResult result = scan(filter);
     if (result.overflowed())
-        show_ok_box(data, toolkit, result.overflow_message);
+        show_ok_box(data.settings, toolkit, result.overflow_message);
     keep_places_of_status(status, data.search.conditions.band_digit1, data.cities.city_work_table,
                           data.cities.city_status_text, data.search.conditions.mode_filter,
                           data.search.city_hits);
@@ -47,7 +47,7 @@ Result<CityResultDisplay> search_disp_code(AppData& data, Toolkit& toolkit, cons
                                            StatusFilter status) {
     const Result<QString> pattern = code_search_pattern(keyword);
     if (!pattern.ok()) {
-        show_ok_box(data, toolkit, pattern.message());
+        show_ok_box(data.settings, toolkit, pattern.message());
         return pattern.failure();
     }
     return search_in_progress_window(
@@ -74,7 +74,7 @@ Result<CityResultDisplay> search_adrs_area(AppData& data, Toolkit& toolkit, cons
     data.search.city_hits.city_hit_count = 0;
     const Result<int16_t> area = area_of_keyword(keyword);
     if (!area.ok()) {
-        show_ok_box(data, toolkit, area.message());
+        show_ok_box(data.settings, toolkit, area.message());
         return area.failure();
     }
     return search_in_progress_window(

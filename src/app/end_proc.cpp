@@ -26,14 +26,14 @@ void close_main_windows(Toolkit& toolkit) {
     }
 }
 
-void show_termination_window(AppData& data, Toolkit& toolkit) {
+void show_termination_window(WindowState& windows, const RunSettings& settings, Toolkit& toolkit) {
     // Texts remembered by a loader's progress window that was closed directly would otherwise
     // come back on the next activation and hide the termination texts.
-    data.windows.progress.progress_text1.clear();
-    data.windows.progress.progress_text3.clear();
+    windows.progress.progress_text1.clear();
+    windows.progress.progress_text3.clear();
     if (!toolkit.window_loaded(progress_window))
         toolkit.load_window(progress_window);
-    toolkit.set_progress_caption(data.settings.title_long);
+    toolkit.set_progress_caption(settings.title_long);
     toolkit.set_progress_label(1, crlf() + u"終了処理中です。暫くお待ち下さい。(005)"_s);
     toolkit.set_progress_label(2, QString());
     toolkit.set_progress_label(3, QString());
@@ -44,7 +44,7 @@ void show_termination_window(AppData& data, Toolkit& toolkit) {
     // Files are opened and closed within each reader, so none is open here.
     data.app_stage = RunStage::terminating;
     close_main_windows(toolkit);
-    show_termination_window(data, toolkit);
+    show_termination_window(data.windows, data.settings, toolkit);
 
     for (const TableEntry& table : table_registry()) {
         if (table.countdown_step == 0)

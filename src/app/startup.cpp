@@ -49,9 +49,9 @@ const std::vector<NoticeLine>& notice_lines() {
     return lines;
 }
 
-[[noreturn]] void refuse_second_instance(AppData& data, Toolkit& toolkit) {
+[[noreturn]] void refuse_second_instance(const RunSettings& settings, Toolkit& toolkit) {
     toolkit.message_box(u" Ruskel Browser はすでに開かれています。"_s, BoxButtons::Ok, true,
-                        data.settings.title_long);
+                        settings.title_long);
     toolkit.end_process(exit_fatal);
     std::abort(); // end_process does not return
 }
@@ -71,7 +71,7 @@ void take_instance_lock(AppData& data, Toolkit& toolkit, const QString& lock_dir
         data.instance_lock = std::move(lock);
         return;
     case InstanceLock::Outcome::held_by_other:
-        refuse_second_instance(data, toolkit);
+        refuse_second_instance(data.settings, toolkit);
     case InstanceLock::Outcome::unavailable:
         std::fprintf(stderr,
                      "ruskel: the single-instance lock cannot be used (%s); starting "
