@@ -7,6 +7,7 @@
 
 #include "hamlog/master_table.h"
 #include "hamlog/qso_table.h"
+#include "text/cp932.h"
 
 #include <QSet>
 #include <QString>
@@ -226,8 +227,13 @@ struct ExportContacts {
     QStringView qth(int32_t k) const { return column(remarks.qso_qth, k, decoded[0]); }
     QStringView remarks1(int32_t k) const { return column(remarks.qso_remarks1, k, decoded[1]); }
     QStringView remarks2(int32_t k) const { return column(remarks.qso_remarks2, k, decoded[2]); }
+    // Decoded into the text of the contact before, whose room is kept: an export reads three
+    // remarks texts of every contact, and a fresh text for each would cost more than writing it.
     static QStringView column(const Cp932Column& texts, int32_t k, QString& text) {
-        text = k >= 1 && k <= texts.size() ? texts[k] : QString();
+        const QByteArrayView bytes =
+            k >= 1 && k <= texts.size() ? texts.bytes(k) : QByteArrayView();
+        text.resize(bytes.size()); // a byte never becomes more than one code unit
+        text.resize(from_cp932_into(bytes, reinterpret_cast<char16_t*>(text.data())));
         return text;
     }
 
