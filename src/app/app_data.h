@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The one owner of every table and flag of a run. Functions take what they read and write
-// from here as arguments; nothing reaches for a global.
+// The run's state in a few owned parts (settings, log tables, city tables, search state, window
+// state) and the run's own flags. Functions take the part they read and write as arguments;
+// nothing reaches for a global.
 
 #include "app/instance_lock.h"
 #include "app/reference_tables.h"
@@ -78,7 +79,7 @@ struct SearchState {
 // (Toolkit::window_loaded), from the windows themselves.
 struct WindowState {
     ProgressState progress;
-    int16_t log_visible = 0;
+    int16_t log_visible = 0; // 0 or 1, as the state file keeps it (any other number shows it)
 };
 
 // The run: its parts, owned here, and the flags of the run itself. The top of the program
@@ -91,6 +92,8 @@ struct AppData {
     SearchState search;
     WindowState windows;
 
+    // 0 until a run has written the state file, which records 1 (the first-run notice is shown
+    // while it is 0); a number because the state file keeps it as one.
     int16_t first_run_done = 0;
     // Set once start-up has read the state file (or taken its defaults): an ending before that
     // would write unset values over a good file from the last run, so it writes nothing.
