@@ -24,7 +24,7 @@ void reset_counters(AppData& data) {
     data.search.call_hits.call_hit_count = 0;
     data.search.city_hits.city_hit_count = 0;
     data.app_stage = RunStage::starting;
-    data.search.dialog.conditions_changed = 0;
+    data.search.dialog.conditions_changed = false;
 }
 
 // False when the reader failed; steps has been told.

@@ -46,10 +46,10 @@ struct SearchConditions {
 
 // The dialog's bookkeeping while it is open.
 struct ConditionDialogState {
-    int16_t condition_caller = 0;   // 0 closed, else the opening window's number (1 or 4)
-    int16_t conditions_changed = 0; // 1 after 設 定, 0 after Cancel
-    QString snapshot_date;          // search_date when the dialog opened
-    int16_t snapshot_relation = 0;  // date_relation when the dialog opened
+    int16_t condition_caller = 0;    // 0 closed, else the opening window's number (1 or 4)
+    bool conditions_changed = false; // set by 設 定, cleared by Cancel and when taken
+    QString snapshot_date;           // search_date when the dialog opened
+    int16_t snapshot_relation = 0;   // date_relation when the dialog opened
 };
 
 } // namespace ruskel

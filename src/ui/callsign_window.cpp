@@ -260,7 +260,7 @@ void CallsignWindow::move_focus(FocusMove move) {
             } else if (QWidget* city = m_session.window(city_window)) {
                 city->activateWindow();
             }
-        } else if (hits > 1 && d.search.dialog.conditions_changed != 1) {
+        } else if (hits > 1 && !d.search.dialog.conditions_changed) {
             m_session.set_window_enabled(this_window, true);
             give_focus(m_result_list);
         } else {
@@ -269,7 +269,7 @@ void CallsignWindow::move_focus(FocusMove move) {
         }
         break;
     }
-    d.search.dialog.conditions_changed = 0;
+    d.search.dialog.conditions_changed = false;
 }
 
 void CallsignWindow::show_selected_contact() {
@@ -295,7 +295,7 @@ void CallsignWindow::activate() {
     AppData& d = data();
     m_keyword_label->setText(u"Keyword:"_s + item_name(d.search.conditions.call_search_item));
     show_log_switch();
-    if (d.search.dialog.conditions_changed == 1)
+    if (d.search.dialog.conditions_changed)
         set_message(condition_hint());
     // A code handed over from the city-code window is searched here, in the activation that the
     // hand-over brings.

@@ -365,7 +365,7 @@ void CityCodeWindow::focus_input_box() {
 void CityCodeWindow::place_focus() {
     AppData& d = data();
     if (isEnabled()) {
-        if (d.search.dialog.conditions_changed == 1) {
+        if (d.search.dialog.conditions_changed) {
             focus_input_box();
         } else if (m_result_list->count() > 1) {
             if (m_result_list->selectedItems().isEmpty())
@@ -378,7 +378,7 @@ void CityCodeWindow::place_focus() {
             focus_input_box();
         }
     }
-    d.search.dialog.conditions_changed = 0;
+    d.search.dialog.conditions_changed = false;
 }
 
 void CityCodeWindow::show_result(const CityResultDisplay& shown) {
@@ -437,7 +437,7 @@ void CityCodeWindow::activate() {
     // Coming back here before the callsign window's activation ran cancels a hand-over.
     d.search.jump_pending = false;
     show_search_method();
-    if (d.search.dialog.conditions_changed == 1)
+    if (d.search.dialog.conditions_changed)
         set_message(city_condition_hint());
     set_list_tab_stop();
     place_focus();

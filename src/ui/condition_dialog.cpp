@@ -513,12 +513,12 @@ void ConditionDialog::on_apply_click() {
         set_code_data(d, feedback);
         m_applying = false;
     }
-    d.search.dialog.conditions_changed = 1;
+    d.search.dialog.conditions_changed = true;
     close();
 }
 
 void ConditionDialog::on_cancel_click() {
-    data().search.dialog.conditions_changed = 0;
+    data().search.dialog.conditions_changed = false;
     close();
 }
 

@@ -449,13 +449,13 @@ TEST_F(CallsignWindowTest, ConditionButtonOpensTheDialogOverADisabledWindow) {
 TEST_F(CallsignWindowTest, ActivationAfterChangedConditionsShowsTheHint) {
     search(u"JA1ABC"_s);
     ASSERT_EQ(callsign->focusWidget(), callsign->result_list());
-    data->search.dialog.conditions_changed = 1;
+    data->search.dialog.conditions_changed = true;
     data->search.conditions.call_search_item = 5;
     callsign->on_activate();
     EXPECT_EQ(callsign->message(), condition_hint());
     EXPECT_EQ(callsign->keyword_label()->text(), u"Keyword:名前"_s);
     EXPECT_EQ(callsign->focusWidget(), callsign->keyword_box());
-    EXPECT_EQ(data->search.dialog.conditions_changed, 0);
+    EXPECT_FALSE(data->search.dialog.conditions_changed);
 }
 
 // The detail window over the first contact, JA1ABC /1.

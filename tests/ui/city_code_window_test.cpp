@@ -308,7 +308,7 @@ TEST_F(CityCodeWindowTest, ActivationAfterAppliedConditionsShowsTheHintOnce) {
     QTest::mouseClick(dialog->apply_button(), Qt::LeftButton); // 設 定
     EXPECT_TRUE(city->isEnabled());
     EXPECT_TRUE(callsign->isEnabled());
-    ASSERT_EQ(data.search.dialog.conditions_changed, 1);
+    ASSERT_TRUE(data.search.dialog.conditions_changed);
 
     // The window manager gives the focus back to the city-code window.
     activate_from(city, dialog->windowHandle());
@@ -316,7 +316,7 @@ TEST_F(CityCodeWindowTest, ActivationAfterAppliedConditionsShowsTheHintOnce) {
     EXPECT_EQ(city->message(),
               u"検索条件を変更した場合は検索ﾎﾞﾀﾝを\r\nｸﾘｯｸして検索結果を更新して下さい。"_s);
     EXPECT_EQ(city->focusWidget(), city->keyword_box());
-    EXPECT_EQ(data.search.dialog.conditions_changed, 0);
+    EXPECT_FALSE(data.search.dialog.conditions_changed);
 
     const QString hint = city->message();
     activate_from(callsign, city->windowHandle());

@@ -245,7 +245,7 @@ TEST_F(ConditionDialogTest, ApplyComposesTheDateFromTheTypedBoxes) {
     apply();
     EXPECT_EQ(data->search.conditions.search_date, u"2020-06-01"_s);
     EXPECT_EQ(data->search.conditions.date_relation, date_relation::on_or_after);
-    EXPECT_EQ(data->search.dialog.conditions_changed, 1);
+    EXPECT_TRUE(data->search.dialog.conditions_changed);
     EXPECT_FALSE(session->window_loaded(condition_window));
     EXPECT_TRUE(callsign->isEnabled());
 }
@@ -292,7 +292,7 @@ TEST_F(ConditionDialogTest, OnlyAChangedDateConditionRebuildsTheWorkTable) {
         // The rebuild is the one step of the dialog that shows the progress window.
         EXPECT_EQ(session->progress_snapshots.size() - progress_before,
                   static_cast<size_t>(c.rebuilds));
-        EXPECT_EQ(data->search.dialog.conditions_changed, 1);
+        EXPECT_TRUE(data->search.dialog.conditions_changed);
     }
 }
 
@@ -300,15 +300,15 @@ TEST_F(ConditionDialogTest, CancelAndTheCloseBoxStoreNothing) {
     struct Case {
         const char* how;
         bool by_close_box;
-        int16_t changed_after;
+        bool changed_after;
     };
     const Case cases[] = {
-        {"Cancel", false, 0}, {"close box", true, 1}, // left as it was
+        {"Cancel", false, false}, {"close box", true, true}, // left as it was
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         const SearchConditions before = data->search.conditions;
-        data->search.dialog.conditions_changed = 1;
+        data->search.dialog.conditions_changed = true;
         open_from_callsign_window();
         EXPECT_FALSE(callsign->isEnabled());
         click(dialog->city_class_box(1));

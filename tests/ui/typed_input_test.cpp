@@ -85,7 +85,7 @@ TEST_F(DialogTypingTest, EscapeIsCancelWhereverTheFocusIs) {
     retype(dialog, dialog->mode_box(), u"SSB"_s);
     press_key(dialog, Qt::Key_Escape);
     EXPECT_FALSE(session->window_loaded(condition_window));
-    EXPECT_EQ(data->search.dialog.conditions_changed, 0);
+    EXPECT_FALSE(data->search.dialog.conditions_changed);
     EXPECT_EQ(data->search.conditions.mode_filter, u"全ﾓｰﾄﾞ"_s);
     EXPECT_TRUE(callsign->isEnabled());
 }
@@ -96,7 +96,7 @@ TEST_F(DialogTypingTest, EnterIsTheDefaultButtonFromAnOptionButtonToo) {
     dialog->date_relation_option(1)->setFocus(Qt::TabFocusReason);
     press_key(dialog, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_FALSE(session->window_loaded(condition_window));
-    EXPECT_EQ(data->search.dialog.conditions_changed, 1);
+    EXPECT_TRUE(data->search.dialog.conditions_changed);
     EXPECT_EQ(data->search.conditions.date_relation, date_relation::on_or_before);
 }
 

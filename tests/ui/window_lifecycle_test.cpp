@@ -138,7 +138,7 @@ TEST_F(WindowLifecycle, ClosingTheCallsignWindowActivatesTheCityCodeWindow) {
     for (const FocusMove move : both_moves) {
         SCOPED_TRACE(static_cast<int>(move));
         run_pending_events();
-        data->search.dialog.conditions_changed = 1;
+        data->search.dialog.conditions_changed = true;
         city->search_button()->setFocus(); // where the user left the city-code window
         Q_EMIT qGuiApp->focusWindowChanged(callsign->windowHandle());
         QTest::mouseClick(callsign->close_button(), Qt::LeftButton); // 閉じる
@@ -149,7 +149,7 @@ TEST_F(WindowLifecycle, ClosingTheCallsignWindowActivatesTheCityCodeWindow) {
         EXPECT_EQ(city->message(),
                   u"検索条件を変更した場合は検索ﾎﾞﾀﾝを\r\nｸﾘｯｸして検索結果を更新して下さい。"_s);
         EXPECT_EQ(city->focusWidget(), city->keyword_box());
-        EXPECT_EQ(data->search.dialog.conditions_changed, 0);
+        EXPECT_FALSE(data->search.dialog.conditions_changed);
 
         session->load_window(callsign_window);
         callsign = session->callsign();
