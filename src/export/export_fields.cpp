@@ -741,22 +741,22 @@ QStringView ExportRecord::text_of(QStringView stored) {
 
 // An ADIF field of type String; text beyond ASCII cannot go there and is kept in the program's
 // field of the same name instead.
-void ExportRecord::text(QStringView name, QStringView value) {
+void ExportRecord::text(FieldName name, QStringView value) {
     if (!value.isEmpty()) {
         const bool ascii = is_ascii(value);
-        add(ExportField{name, value, !ascii, false, ascii});
+        add(ExportField{name.view, value, !ascii, false, ascii});
     }
 }
 
 // A field with an _INTL twin (NAME, QTH, COMMENT, NOTES).
-void ExportRecord::intl_text(QStringView name, QStringView value) {
+void ExportRecord::intl_text(FieldName name, QStringView value) {
     if (!value.isEmpty())
-        add(ExportField{name, value, false, true, is_ascii(value)});
+        add(ExportField{name.view, value, false, true, is_ascii(value)});
 }
 
-void ExportRecord::app(QStringView name, QStringView value) {
+void ExportRecord::app(FieldName name, QStringView value) {
     if (!value.isEmpty())
-        add(ExportField{name, value, true, false, is_ascii(value)});
+        add(ExportField{name.view, value, true, false, is_ascii(value)});
 }
 
 // The fields follow ADIF's own grouping: the contact, then the QSL, then the place, then the

@@ -177,6 +177,15 @@ struct ExportStation {
     QString operator_call; // OPERATOR; empty: left out
 };
 
+// A field name as the source spells it, its length known when the program is built: a view of
+// a literal would look for its end again at every field of every contact.
+struct FieldName {
+    template <size_t N>
+    constexpr FieldName(const char16_t (&name)[N]) // NOLINT(google-explicit-constructor)
+        : view(name, static_cast<qsizetype>(N - 1)) {}
+    QStringView view;
+};
+
 class ExportRecord {
 public:
     // master classifies the codes for CNTY; without one, CNTY is left out.
@@ -193,9 +202,9 @@ public:
 
 private:
     QStringView text_of(QStringView stored);
-    void text(QStringView name, QStringView value);
-    void intl_text(QStringView name, QStringView value);
-    void app(QStringView name, QStringView value);
+    void text(FieldName name, QStringView value);
+    void intl_text(FieldName name, QStringView value);
+    void app(FieldName name, QStringView value);
     void add(const ExportField& field) { m_fields[m_count++] = field; }
 
     void fill_call(QStringView call, QStringView portable);
