@@ -500,7 +500,7 @@ public:
                 const auto n = static_cast<size_t>(mark.mode + 1); // 0 for a blank mode: no bit
                 const bool gains = ((m_bit[n] & ~known) != 0) & ((known & m_within[n]) == 0);
                 gained[count] = mark.mode;
-                count += gains & (counts != 0) ? 1 : 0;
+                count += (gains & (counts != 0)) ? 1 : 0;
                 known |= m_bit[n] & (0 - uint64_t{counts});
             }
             share_text(m, text, gained.data(), gained.data() + count);
