@@ -30,8 +30,8 @@ struct ProgressState {
     QString progress_text3;
 };
 
-// How far the run has come: start-up's steps in order, then the end. The numbers are the
-// stages' numbers in the design notes.
+// How far the run has come: start-up's steps in order, then the end. The numbers are fixed:
+// the stages compare by order, and the tests print them ("stage=99").
 enum class RunStage {
     starting = 0,
     callsign_window_loaded = 1,
