@@ -37,27 +37,20 @@ expect_dialog_in_front() {
 # window); the program hands it back to the dialog.
 e2e_spy active -root _NET_ACTIVE_WINDOW
 e2e_click_close_box "$e2e_callsign"
-e2e_wait_spy active "the focus did not leave the dialog and come back (callsign window)" \
-    "!$(e2e_active_is "$dialog")" "$(e2e_active_is "$dialog")"
+e2e_wait_until "the focus did not leave the dialog and come back (callsign window)" \
+    e2e_spy_changed active 2 "$(e2e_active_is "$dialog")"
 expect_dialog_in_front "after the callsign window's close box"
 e2e_spy active -root _NET_ACTIVE_WINDOW
 e2e_click_close_box "$city"
-e2e_wait_spy active "the focus did not leave the dialog and come back (city-code window)" \
-    "!$(e2e_active_is "$dialog")" "$(e2e_active_is "$dialog")"
+e2e_wait_until "the focus did not leave the dialog and come back (city-code window)" \
+    e2e_spy_changed active 2 "$(e2e_active_is "$dialog")"
 expect_dialog_in_front "after the city-code window's close box"
 
-# Minimised and back: the state changed at least twice after the spy's first value, and the last
-# value is Normal. xprop reads the value when it handles each change, so on a busy machine the
-# quick round trip can read Normal for the Iconic step too; a minimise that the window manager
-# ignored changes nothing and fails here.
-minimised_and_back() {
-    local states
-    states=$(grep 'window state:' "$E2E_WORK/dialog_state.spy")
-    [ "$(wc -l <<<"$states")" -ge 3 ] && tail -n 1 <<<"$states" | grep -q Normal
-}
 e2e_spy dialog_state -id "$dialog" WM_STATE
 xdotool windowminimize "$dialog"
-e2e_wait_until "the dialog was not minimised and back" minimised_and_back
+# Minimised and back: two changes of the state, the last one to Normal.
+e2e_wait_until "the dialog was not minimised and back" \
+    e2e_spy_changed dialog_state 2 Normal 'window state:'
 expect_dialog_in_front "after the dialog was minimised"
 e2e_screenshot "$dialog" dialog_back_after_minimising
 
