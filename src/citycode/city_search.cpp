@@ -36,13 +36,13 @@ QString overflow_message(int16_t capacity, QStringView number_text, QStringView 
            u"]の設定値を変更して下さい。(462)"_s + crlf();
 }
 
-bool passes_deleted_filter(int16_t select, QStringView deleted) {
+bool passes_deleted_filter(DeletedCitySelect select, QStringView deleted) {
     switch (select) {
-    case deleted_select::all:
+    case DeletedCitySelect::all:
         return true;
-    case deleted_select::valid:
+    case DeletedCitySelect::valid:
         return trim_blanks(deleted) != u"＊";
-    case deleted_select::deleted:
+    case DeletedCitySelect::deleted:
         return deleted == u"＊";
     default:
         return false;

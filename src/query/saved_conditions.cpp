@@ -38,7 +38,7 @@ constexpr std::array<Range, 11> ranges{{
     {17, u"city_class 4 (町)", 0, 1, city_class<4>},
     {18, u"city_class 5 (村)", 0, 1, city_class<5>},
     {19, u"deleted_city_select", 1, 3,
-     [](const SearchConditions& c) { return c.deleted_city_select; }},
+     [](const SearchConditions& c) { return to_number(c.deleted_city_select); }},
 }};
 
 } // namespace

@@ -119,6 +119,13 @@ bool read_values(ValueReader& in, const StateFileTargets& t) {
             target = *n;
         return n.has_value();
     };
+    const auto choice_into = [&number_into]<typename Choice>(Choice& target) {
+        int16_t n = 0;
+        if (!number_into(n))
+            return false;
+        target = choice_of_number<Choice>(n);
+        return true;
+    };
     const auto text_into = [&in](QString& target) {
         const std::optional<QString> s = in.text();
         if (s)
@@ -140,7 +147,7 @@ bool read_values(ValueReader& in, const StateFileTargets& t) {
         if (!number_into(c.city_class_of(i)))
             return false;
     int16_t log_visible = 0;
-    if (!number_into(c.deleted_city_select) || !text_into(c.search_date) ||
+    if (!choice_into(c.deleted_city_select) || !text_into(c.search_date) ||
         !text_into(t.reading_initial) || !text_into(c.mode_filter) || !number_into(log_visible))
         return false;
     t.log_visible = log_visible;
@@ -215,7 +222,7 @@ QByteArray state_file_bytes(const QString& title_long, const StateFileSource& so
         lines.append(number_field(n));
     for (int i = 1; i <= 5; ++i)
         lines.append(number_field(c.city_class_of(i)));
-    lines.append(number_field(c.deleted_city_select));
+    lines.append(number_field(to_number(c.deleted_city_select)));
     lines.append(c.search_date);
     lines.append(source.reading_initial);
     lines.append(c.mode_filter);

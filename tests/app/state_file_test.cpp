@@ -55,7 +55,7 @@ State used_state() {
     s.conditions.band_digit1 = 5;
     s.conditions.band_digit2 = 0;
     s.conditions.city_class = {1, 0, 1, 0, 1};
-    s.conditions.deleted_city_select = 3;
+    s.conditions.deleted_city_select = DeletedCitySelect::deleted;
     s.conditions.search_date = u"2002-06-15"_s;
     s.reading_initial = u"さ"_s;
     s.conditions.mode_filter = u"CW, RTTY"_s; // a typed mode text with a comma comes back whole
@@ -124,7 +124,7 @@ TEST(StateFile, WrittenAndReadBackWhole) {
     EXPECT_EQ(c.band_digit1, 5);
     EXPECT_EQ(c.band_digit2, 0);
     EXPECT_EQ(c.city_class, (std::array<int16_t, 5>{1, 0, 1, 0, 1}));
-    EXPECT_EQ(c.deleted_city_select, 3);
+    EXPECT_EQ(c.deleted_city_select, DeletedCitySelect::deleted);
     EXPECT_EQ(c.search_date, u"2002-06-15"_s);
     EXPECT_EQ(c.mode_filter, u"CW, RTTY"_s);
     EXPECT_EQ(read.reading_initial, u"さ"_s);
@@ -296,7 +296,7 @@ TEST(DefaultSetting, LeavesTheFirstRunFlagTheLogFlagAndTheFontsAlone) {
     EXPECT_EQ(s.layout.row(4).group_font(3), u"Courier"_s);
     EXPECT_EQ(s.layout.row(4).height, 3735);
     EXPECT_EQ(s.conditions.city_class, (std::array<int16_t, 5>{1, 1, 1, 1, 1}));
-    EXPECT_EQ(s.conditions.deleted_city_select, 1);
+    EXPECT_EQ(s.conditions.deleted_city_select, DeletedCitySelect::all);
     EXPECT_EQ(s.conditions.city_search_method, 0);
     EXPECT_EQ(s.conditions.band_digit2, 10);
 }

@@ -171,7 +171,7 @@ TEST(DefaultSearchConditions, FirstRunValues) {
     EXPECT_EQ(c.band_digit1, 16);
     EXPECT_EQ(c.band_digit2, 10);
     EXPECT_EQ(c.city_class, (std::array<int16_t, 5>{1, 1, 1, 1, 1}));
-    EXPECT_EQ(c.deleted_city_select, 1);
+    EXPECT_EQ(c.deleted_city_select, DeletedCitySelect::all);
     EXPECT_EQ(c.mode_filter, u"全ﾓｰﾄﾞ"_s);
 }
 
