@@ -19,6 +19,7 @@ template <typename Value> struct Choice {
     QStringView name;
     Value value;
 };
+template <typename Value> Choice(QStringView, Value) -> Choice<Value>;
 
 constexpr std::array item_choices{
     Choice{u"call", search_item::call}, Choice{u"code", search_item::code},
