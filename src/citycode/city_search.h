@@ -32,13 +32,6 @@ struct CityHitList {
     int16_t city_hit_capacity() const { return static_cast<int16_t>(city_hit_index.size()); }
 };
 
-// city_search_method values, and the search the number texts of the overflow message name.
-namespace city_search {
-inline constexpr int16_t by_code = 0;
-inline constexpr int16_t by_pref = 1;
-inline constexpr int16_t by_area = 2;
-} // namespace city_search
-
 // What every candidate must pass, read at the moment of the search.
 struct CityFilter {
     std::array<int16_t, 5> city_class{1, 1, 1, 1, 1}; // 市 郡 区 町 村, 1 = scanned

@@ -30,6 +30,13 @@ inline constexpr int16_t on_or_after = 3;  // 以降
 inline constexpr int16_t any_date = 4;     // 無条件
 } // namespace date_relation
 
+// How the city-code window searches; the number also picks the overflow message's list number.
+enum class CitySearchMethod : int16_t {
+    by_code = 0, // コード検索
+    by_pref = 1, // 都道府県検索
+    by_area = 2, // エリア検索
+};
+
 // Which cities the city-code search lists by their deleted mark.
 enum class DeletedCitySelect : int16_t {
     all = 1,     // 全都市選択
@@ -51,10 +58,10 @@ constexpr Choice choice_of_number(int16_t number) {
 }
 
 struct SearchConditions {
-    int16_t city_search_method = 0; // 0 コード検索, 1 都道府県検索, 2 エリア検索
-    int16_t call_search_item = 1;   // 1 CALL, 2 都市Code, 3 G.L., 4 周波数, 5 名前
-    int16_t date_relation = 4;      // 1 以前, 2 上記日付のみ, 3 以降, 4 無条件
-    QString search_date;            // "yyyy-mm-dd", read by position
+    CitySearchMethod city_search_method = CitySearchMethod::by_code;
+    int16_t call_search_item = 1; // 1 CALL, 2 都市Code, 3 G.L., 4 周波数, 5 名前
+    int16_t date_relation = 4;    // 1 以前, 2 上記日付のみ, 3 以降, 4 無条件
+    QString search_date;          // "yyyy-mm-dd", read by position
     int16_t band_digit1 = band_digit1_default; // 1..18 into band_label, 0 = not set
     int16_t band_digit2 = band_digit2_default;
     std::array<int16_t, 5> city_class{1, 1, 1, 1, 1}; // 市 郡 区 町 村

@@ -137,13 +137,14 @@ TEST_F(CitySearchTest, AFullHitListStopsTheSearchWithTheMessageOfItsList) {
     EXPECT_EQ(found(), (QStringList{u"0101"_s, u"0102"_s, u"0103"_s, u"0104"_s, u"01001"_s}));
 
     const struct {
-        int search;
+        CitySearchMethod search;
         QString number;
-    } searches[] = {{city_search::by_pref, u"(453)"_s}, {city_search::by_area, u"(433)"_s}};
+    } searches[] = {{CitySearchMethod::by_pref, u"(453)"_s},
+                    {CitySearchMethod::by_area, u"(433)"_s}};
     for (const auto& s : searches) {
         hits.city_hit_count = 0;
         const CityScanResult again =
-            s.search == city_search::by_pref
+            s.search == CitySearchMethod::by_pref
                 ? search_pref_entries(1, master.master, filter, hits, u"c"_s)
                 : search_area_entries(8, master.master, filter, hits, u"c"_s);
         EXPECT_TRUE(again.overflow_message.contains(s.number)) << s.number.toStdString();

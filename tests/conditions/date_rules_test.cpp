@@ -164,7 +164,7 @@ TEST(TodayText, TenCharactersWithLeadingZeros) {
 
 TEST(DefaultSearchConditions, FirstRunValues) {
     const SearchConditions c = default_search_conditions(today);
-    EXPECT_EQ(c.city_search_method, 0);
+    EXPECT_EQ(c.city_search_method, CitySearchMethod::by_code);
     EXPECT_EQ(c.call_search_item, 1);
     EXPECT_EQ(c.date_relation, 4);
     EXPECT_EQ(c.search_date, today);

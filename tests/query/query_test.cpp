@@ -315,7 +315,10 @@ TEST_F(QueryFolder, ConditionsOutsideTheirRangesStopWithTheStateFileLine) {
              c.deleted_city_select = ruskel::choice_of_number<ruskel::DeletedCitySelect>(0);
          },
          u"line 19"_s},
-        {[](ruskel::SearchConditions& c) { c.city_search_method = 3; }, u"line 8"_s},
+        {[](ruskel::SearchConditions& c) {
+             c.city_search_method = ruskel::choice_of_number<ruskel::CitySearchMethod>(3);
+         },
+         u"line 8"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
