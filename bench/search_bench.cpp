@@ -69,7 +69,7 @@ void BM_CityCodeWithWards(benchmark::State& state) {
 
 void BM_AllConditions(benchmark::State& state) {
     SearchConditions conditions = defaults();
-    conditions.date_relation = 1;
+    conditions.date_relation = DateRelation::on_or_before;
     conditions.search_date = u"2002-06-15"_s;
     conditions.band_digit1 = 3;
     conditions.band_digit2 = 5;

@@ -143,7 +143,7 @@ void BM_WorkTableOverFloor(benchmark::State& state) {
     const Master& m = master();
     SearchConditions conditions = default_search_conditions(u"2024-12-20");
     if (state.range(1) != 0) {
-        conditions.date_relation = date_relation::on_or_after;
+        conditions.date_relation = DateRelation::on_or_after;
         conditions.search_date = u"1990-01-01"_s;
     }
     CityWorkTable work;

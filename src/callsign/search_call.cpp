@@ -96,7 +96,7 @@ public:
         : m_keyword(keyword, LetterCase::ignored), m_second(second_pattern),
           m_has_second(!second_pattern.isEmpty()), m_conditions(conditions),
           m_item(conditions.call_search_item),
-          m_test_date(conditions.date_relation != date_relation::any_date),
+          m_test_date(conditions.date_relation != DateRelation::any_date),
           m_band_rule(band_rule_of(conditions)),
           m_test_mode(!conditions.mode_filter.isEmpty() &&
                       conditions.mode_filter != all_modes_text()) {

@@ -691,17 +691,17 @@ public:
     explicit DateTest(const SearchConditions& conditions)
         : m_relation(conditions.date_relation), m_date(conditions.search_date),
           m_number(condition_date(conditions.search_date)),
-          m_by_number(m_number != 0 && m_relation >= date_relation::on_or_before &&
-                      m_relation <= date_relation::on_or_after),
-          m_lowest(m_relation == date_relation::on_or_before ? 0 : m_number),
-          m_highest(m_relation == date_relation::on_or_after ? std::numeric_limits<int32_t>::max()
-                                                             : m_number) {}
+          m_by_number(m_number != 0 && m_relation >= DateRelation::on_or_before &&
+                      m_relation <= DateRelation::on_or_after),
+          m_lowest(m_relation == DateRelation::on_or_before ? 0 : m_number),
+          m_highest(m_relation == DateRelation::on_or_after ? std::numeric_limits<int32_t>::max()
+                                                            : m_number) {}
 
     // Whether every contact passes, whatever its date.
-    bool passes_all() const { return m_relation == date_relation::any_date; }
+    bool passes_all() const { return m_relation == DateRelation::any_date; }
 
     bool passes(const ContactTarget& contact, const QsoRecord& qso) const {
-        if (m_relation == date_relation::any_date)
+        if (m_relation == DateRelation::any_date)
             return true;
         // Each relation as the range of dates it lets pass, tested without a branch.
         if (m_by_number && contact.date != 0) [[likely]]
@@ -717,7 +717,7 @@ private:
         return passes_date_test(date.view(), m_relation, m_date);
     }
 
-    int16_t m_relation;
+    DateRelation m_relation;
     QStringView m_date;
     int32_t m_number;
     bool m_by_number;

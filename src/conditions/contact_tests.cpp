@@ -49,16 +49,16 @@ int16_t century_of(QStringView date_field) {
     return in_twentieth_century(trim_blanks(date_field).left(8)) ? 19 : 20;
 }
 
-bool passes_date_test(QStringView date_field, int16_t date_relation, QStringView search_date) {
-    if (date_relation == date_relation::any_date)
+bool passes_date_test(QStringView date_field, DateRelation date_relation, QStringView search_date) {
+    if (date_relation == DateRelation::any_date)
         return true;
     const int order = full_date_of(date_field).view().compare(search_date);
     switch (date_relation) {
-    case date_relation::on_or_before:
+    case DateRelation::on_or_before:
         return order <= 0;
-    case date_relation::on_day:
+    case DateRelation::on_day:
         return order == 0;
-    case date_relation::on_or_after:
+    case DateRelation::on_or_after:
         return order >= 0;
     default:
         return false;

@@ -5,6 +5,8 @@
 // frequency against the chosen bands, its mode against the mode filter; and the century its
 // two-digit year stands for.
 
+#include "conditions/search_conditions.h"
+
 #include <QStringView>
 #include <cstdint>
 
@@ -15,8 +17,8 @@ namespace ruskel {
 int16_t century_of(QStringView date_field);
 
 // The single-contact tests of the scan, run in this order after the pattern test.
-// date_field: the 8-character yy-mm-dd field as stored; date_relation 4 always passes.
-bool passes_date_test(QStringView date_field, int16_t date_relation, QStringView search_date);
+// date_field: the 8-character yy-mm-dd field as stored; any_date always passes.
+bool passes_date_test(QStringView date_field, DateRelation date_relation, QStringView search_date);
 // freq_field as stored; 16 in either band passes every contact.
 bool passes_band_test(QStringView freq_field, int16_t band_digit1, int16_t band_digit2);
 // mode_field: the 3-character field as stored, trailing blanks included; the filter may lie

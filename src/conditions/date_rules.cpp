@@ -127,8 +127,8 @@ DayListRefill refill_day_list(QStringView year_text, QStringView month_text, QSt
     return refill;
 }
 
-bool needs_work_table_rebuild(QStringView snapshot_date, int16_t snapshot_relation,
-                              QStringView search_date, int16_t date_relation) {
+bool needs_work_table_rebuild(QStringView snapshot_date, DateRelation snapshot_relation,
+                              QStringView search_date, DateRelation date_relation) {
     return snapshot_date != search_date || snapshot_relation != date_relation;
 }
 

@@ -44,8 +44,8 @@ DayListRefill refill_day_list(QStringView year_text, QStringView month_text, QSt
 int16_t days_in_month(int64_t year, int64_t month);
 
 // True when applying the dialog changed the date condition, which the work table depends on.
-bool needs_work_table_rebuild(QStringView snapshot_date, int16_t snapshot_relation,
-                              QStringView search_date, int16_t date_relation);
+bool needs_work_table_rebuild(QStringView snapshot_date, DateRelation snapshot_relation,
+                              QStringView search_date, DateRelation date_relation);
 
 // A date in the form of search_date: "yyyy-mm-dd".
 QString today_text(QDate date);

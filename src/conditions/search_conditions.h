@@ -22,13 +22,13 @@ inline constexpr int16_t freq = 4;         // 周波数
 inline constexpr int16_t name = 5;         // 名前
 } // namespace search_item
 
-// date_relation values.
-namespace date_relation {
-inline constexpr int16_t on_or_before = 1; // 以前
-inline constexpr int16_t on_day = 2;       // 上記日付のみ
-inline constexpr int16_t on_or_after = 3;  // 以降
-inline constexpr int16_t any_date = 4;     // 無条件
-} // namespace date_relation
+// How a contact's date is compared with the search date.
+enum class DateRelation : int16_t {
+    on_or_before = 1, // 以前
+    on_day = 2,       // 上記日付のみ
+    on_or_after = 3,  // 以降
+    any_date = 4,     // 無条件
+};
 
 // How the city-code window searches; the number also picks the overflow message's list number.
 enum class CitySearchMethod : int16_t {
@@ -60,8 +60,8 @@ constexpr Choice choice_of_number(int16_t number) {
 struct SearchConditions {
     CitySearchMethod city_search_method = CitySearchMethod::by_code;
     int16_t call_search_item = 1; // 1 CALL, 2 都市Code, 3 G.L., 4 周波数, 5 名前
-    int16_t date_relation = 4;    // 1 以前, 2 上記日付のみ, 3 以降, 4 無条件
-    QString search_date;          // "yyyy-mm-dd", read by position
+    DateRelation date_relation = DateRelation::any_date;
+    QString search_date;                       // "yyyy-mm-dd", read by position
     int16_t band_digit1 = band_digit1_default; // 1..18 into band_label, 0 = not set
     int16_t band_digit2 = band_digit2_default;
     std::array<int16_t, 5> city_class{1, 1, 1, 1, 1}; // 市 郡 区 町 村
@@ -74,10 +74,10 @@ struct SearchConditions {
 
 // The dialog's bookkeeping while it is open.
 struct ConditionDialogState {
-    int16_t condition_caller = 0;    // 0 closed, else the opening window's number (1 or 4)
-    bool conditions_changed = false; // set by 設 定, cleared by Cancel and when taken
-    QString snapshot_date;           // search_date when the dialog opened
-    int16_t snapshot_relation = 0;   // date_relation when the dialog opened
+    int16_t condition_caller = 0;     // 0 closed, else the opening window's number (1 or 4)
+    bool conditions_changed = false;  // set by 設 定, cleared by Cancel and when taken
+    QString snapshot_date;            // search_date when the dialog opened
+    DateRelation snapshot_relation{}; // date_relation when the dialog opened
 };
 
 } // namespace ruskel

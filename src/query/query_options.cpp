@@ -26,8 +26,8 @@ constexpr std::array item_choices{
     Choice{u"gl", search_item::grid_locator}, Choice{u"freq", search_item::freq},
     Choice{u"name", search_item::name}};
 constexpr std::array relation_choices{
-    Choice{u"before", date_relation::on_or_before}, Choice{u"on", date_relation::on_day},
-    Choice{u"after", date_relation::on_or_after}, Choice{u"any", date_relation::any_date}};
+    Choice{u"before", DateRelation::on_or_before}, Choice{u"on", DateRelation::on_day},
+    Choice{u"after", DateRelation::on_or_after}, Choice{u"any", DateRelation::any_date}};
 constexpr std::array deleted_choices{Choice{u"all", DeletedCitySelect::all},
                                      Choice{u"valid", DeletedCitySelect::valid},
                                      Choice{u"deleted", DeletedCitySelect::deleted}};
@@ -273,8 +273,9 @@ QString usage_pointer() {
            u"'ruskel-query --help' lists the commands and options."_s;
 }
 
-std::optional<QString> date_without_effect(const QueryOptions& options, int16_t date_relation) {
-    if (!options.search_date || date_relation != date_relation::any_date)
+std::optional<QString> date_without_effect(const QueryOptions& options,
+                                           DateRelation date_relation) {
+    if (!options.search_date || date_relation != DateRelation::any_date)
         return std::nullopt;
     return u"--date "_s + *options.search_date +
            u" has no effect: the date relation in force is any (無条件); give --date-relation "

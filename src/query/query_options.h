@@ -43,12 +43,12 @@ struct QueryOptions {
     std::optional<StatusFilter> status;
 
     // Search-condition overrides; unset keeps the value of the state file (or the default).
-    std::optional<int16_t> call_search_item; // --item call|code|gl|freq|name
-    std::optional<int16_t> date_relation;    // --date-relation before|on|after|any
-    std::optional<QString> search_date;      // --date YYYY-MM-DD
-    std::optional<int16_t> band_digit1;      // --band1 N (1..18)
-    std::optional<int16_t> band_digit2;      // --band2 N (1..18)
-    std::optional<QString> mode_filter;      // --mode TEXT
+    std::optional<int16_t> call_search_item;   // --item call|code|gl|freq|name
+    std::optional<DateRelation> date_relation; // --date-relation before|on|after|any
+    std::optional<QString> search_date;        // --date YYYY-MM-DD
+    std::optional<int16_t> band_digit1;        // --band1 N (1..18)
+    std::optional<int16_t> band_digit2;        // --band2 N (1..18)
+    std::optional<QString> mode_filter;        // --mode TEXT
     // City-code search overrides.
     std::optional<std::array<int16_t, 5>> city_class;     // --classes 11111 (市 郡 区 町 村)
     std::optional<DeletedCitySelect> deleted_city_select; // --deleted all|valid|deleted
@@ -72,6 +72,6 @@ QString usage_pointer();
 
 // The refusal of a --date that cannot change the result, because the date relation in force
 // (given, or from the state file) is 4, any date; empty when the date counts or none was given.
-std::optional<QString> date_without_effect(const QueryOptions& options, int16_t date_relation);
+std::optional<QString> date_without_effect(const QueryOptions& options, DateRelation date_relation);
 
 } // namespace ruskel

@@ -19,13 +19,13 @@ namespace ruskel {
 
 namespace {
 
-QString relation_text(int16_t relation) {
+QString relation_text(DateRelation relation) {
     switch (relation) {
-    case date_relation::on_or_before:
+    case DateRelation::on_or_before:
         return u"以前"_s;
-    case date_relation::on_day:
+    case DateRelation::on_day:
         return u"上記日付のみ"_s;
-    case date_relation::on_or_after:
+    case DateRelation::on_or_after:
         return u"以降"_s;
     default:
         return u"無条件"_s;
@@ -94,7 +94,7 @@ void AwardTotalsWindow::load() {
 QString AwardTotalsWindow::conditions_text() {
     const SearchConditions& c = data().search.conditions;
     QString date = relation_text(c.date_relation);
-    if (c.date_relation != date_relation::any_date)
+    if (c.date_relation != DateRelation::any_date)
         date = c.search_date + u' ' + date;
     const QString& reading = data().search.reading_initial;
     return u"【"_s + c.mode_filter + u"】 日付: "_s + date + u"  "_s +

@@ -401,8 +401,8 @@ void ConditionDialog::fill_date_boxes() {
         m_date_box[i]->addItems(*lists[i]);
         show_combo_text(m_date_box[i], QString::number(values[i]));
     }
-    select_option(m_date_relation_option, c.date_relation);
-    set_date_boxes_enabled(!date_relation_option(date_relation::any_date)->isChecked());
+    select_option(m_date_relation_option, to_number(c.date_relation));
+    set_date_boxes_enabled(!date_relation_option(to_number(DateRelation::any_date))->isChecked());
 }
 
 void ConditionDialog::refill_day_box() {
@@ -441,7 +441,7 @@ void ConditionDialog::set_group_enabled(int group_number, bool enabled) {
         set_all(m_date_relation_option);
         // Enabling leaves the date boxes as they are unless no date applies; the unit labels
         // follow the relation buttons only.
-        if (!enabled || date_relation_option(date_relation::any_date)->isChecked()) {
+        if (!enabled || date_relation_option(to_number(DateRelation::any_date))->isChecked()) {
             for (auto* combo : m_date_box)
                 combo->setEnabled(false);
         }
@@ -467,7 +467,7 @@ void ConditionDialog::on_search_item_click() {
 }
 
 void ConditionDialog::on_date_relation_click() {
-    set_date_boxes_enabled(!date_relation_option(date_relation::any_date)->isChecked());
+    set_date_boxes_enabled(!date_relation_option(to_number(DateRelation::any_date))->isChecked());
 }
 
 void ConditionDialog::on_date_box_pick(int index) {
@@ -491,7 +491,7 @@ void ConditionDialog::store_controls() {
     if (const int16_t i = selected_option(m_search_method_option); i != 0)
         c.city_search_method = choice_of_number<CitySearchMethod>(static_cast<int16_t>(i - 1));
     if (const int16_t i = selected_option(m_date_relation_option); i != 0)
-        c.date_relation = i;
+        c.date_relation = choice_of_number<DateRelation>(i);
     c.search_date =
         compose_search_date(date_box(1)->currentText(), date_box(2)->currentText(),
                             date_box(3)->currentText(), today_text(QDate::currentDate()));

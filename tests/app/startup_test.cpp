@@ -210,7 +210,7 @@ TEST_F(StartupTest, WithoutAStateFileTheConditionsStartFromTheirDefaults) {
     run();
     EXPECT_EQ(data.search.conditions.mode_filter, u"全ﾓｰﾄﾞ"_s);
     EXPECT_EQ(data.search.conditions.call_search_item, 1);
-    EXPECT_EQ(data.search.conditions.date_relation, 4);
+    EXPECT_EQ(data.search.conditions.date_relation, DateRelation::any_date);
     EXPECT_EQ(data.search.conditions.band_digit1, 16);
     EXPECT_EQ(data.search.conditions.band_digit2, 10);
     EXPECT_EQ(data.search.conditions.search_date, QDate::currentDate().toString(u"yyyy-MM-dd"_s));
@@ -256,7 +256,7 @@ TEST_F(StartupTest, QuittingWritesTheOpenWindowsPlacesAndKeepsThoseOfWindowsNeve
     default_setting(state_file_targets(earlier), u"2024-05-01", 10);
     earlier.settings.form_layout.row(3) = FormLayoutRow{111, 222, 3333, 4444, {}, {}};
     earlier.settings.form_layout.row(4) = FormLayoutRow{-120, 5, 3735, 6120, {}, {}};
-    earlier.search.conditions.date_relation = 3;
+    earlier.search.conditions.date_relation = DateRelation::on_or_after;
     const StateFileSource source{earlier.settings.form_layout, earlier.search.conditions,
                                  earlier.search.pref_index, earlier.search.reading_initial,
                                  earlier.windows.log_visible};

@@ -51,7 +51,7 @@ State used_state() {
     }
     s.conditions.city_search_method = CitySearchMethod::by_area;
     s.conditions.call_search_item = 3;
-    s.conditions.date_relation = 1;
+    s.conditions.date_relation = DateRelation::on_or_before;
     s.conditions.band_digit1 = 5;
     s.conditions.band_digit2 = 0;
     s.conditions.city_class = {1, 0, 1, 0, 1};
@@ -120,7 +120,7 @@ TEST(StateFile, WrittenAndReadBackWhole) {
     const SearchConditions& c = read.conditions;
     EXPECT_EQ(c.city_search_method, CitySearchMethod::by_area);
     EXPECT_EQ(c.call_search_item, 3);
-    EXPECT_EQ(c.date_relation, 1);
+    EXPECT_EQ(c.date_relation, DateRelation::on_or_before);
     EXPECT_EQ(c.band_digit1, 5);
     EXPECT_EQ(c.band_digit2, 0);
     EXPECT_EQ(c.city_class, (std::array<int16_t, 5>{1, 0, 1, 0, 1}));
@@ -180,7 +180,7 @@ TEST(StateFile, FilesThatAreNotReadToTheEndGiveTheDefaults) {
         EXPECT_EQ(s.layout.row(5).width, 5112);
         EXPECT_EQ(s.layout.row(2).group_size(2), 11);
         EXPECT_EQ(s.conditions.call_search_item, 1);
-        EXPECT_EQ(s.conditions.date_relation, 4);
+        EXPECT_EQ(s.conditions.date_relation, DateRelation::any_date);
         EXPECT_EQ(s.conditions.band_digit1, 16);
         EXPECT_EQ(s.conditions.search_date, today);
         EXPECT_EQ(s.conditions.mode_filter, u"全ﾓｰﾄﾞ"_s);
@@ -257,7 +257,7 @@ TEST(StateFile, AnOversizedFileAndAnOverlongNumberGiveTheDefaults) {
     State overlong;
     EXPECT_EQ(read_state_file(ini, title, overlong.targets(), today, 10), StateFileRead::broken);
     EXPECT_EQ(overlong.conditions.call_search_item, 1);
-    EXPECT_EQ(overlong.conditions.date_relation, 4);
+    EXPECT_EQ(overlong.conditions.date_relation, DateRelation::any_date);
 }
 
 TEST(StateFile, AFailedWriteKeepsTheEarlierFile) {

@@ -217,7 +217,7 @@ TEST_F(SearchCallTest, DateRelationsAroundTheSearchDate) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.relation);
-        m_conditions.date_relation = c.relation;
+        m_conditions.date_relation = choice_of_number<DateRelation>(c.relation);
         EXPECT_EQ(search(rows, u"*"_s), c.hits);
     }
 }
@@ -400,7 +400,7 @@ TEST_F(SearchCallTest, AllConditionsTogether) {
         Qso().call(u"JA2EEE"_s).freq(u"7.050"_s).mode(u"CW"_s),
         Qso().call(u"JA1FFF"_s).freq(u"7.010"_s).mode(u"CW"_s),
     };
-    m_conditions.date_relation = 1;
+    m_conditions.date_relation = DateRelation::on_or_before;
     m_conditions.search_date = u"2002-06-15"_s;
     m_conditions.band_digit1 = 3;
     m_conditions.band_digit2 = 5;

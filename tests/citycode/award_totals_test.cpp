@@ -126,7 +126,7 @@ protected:
 struct TotalsCase {
     const char* what;
     DeletedCitySelect deleted = DeletedCitySelect::all;
-    int16_t relation = date_relation::any_date;
+    DateRelation relation = DateRelation::any_date;
     QString mode;
     // class, position, worked, confirmed
     std::vector<std::tuple<AwardClass, int, int, int>> expected;
@@ -137,7 +137,7 @@ TEST_F(AwardTest, CountsPlacesPerClassAndBandUnderTheConditions) {
     const std::vector<TotalsCase> cases{
         {"every place, any date, all modes",
          DeletedCitySelect::all,
-         date_relation::any_date,
+         DateRelation::any_date,
          {},
          {// the ward marks its city; 0102 is worked on 7M and confirmed only on 21M
           {city, band_7m, 3, 1},
@@ -159,7 +159,7 @@ TEST_F(AwardTest, CountsPlacesPerClassAndBandUnderTheConditions) {
           {all, 1, 0, 0}}},
         {"valid places only: the deleted 0103 is left out",
          DeletedCitySelect::valid,
-         date_relation::any_date,
+         DateRelation::any_date,
          {},
          {{city, band_7m, 2, 0},
           {city, every_band, 3, 2},
@@ -167,7 +167,7 @@ TEST_F(AwardTest, CountsPlacesPerClassAndBandUnderTheConditions) {
           {prefecture, band_7m, 1, 0}}},
         {"deleted places only",
          DeletedCitySelect::deleted,
-         date_relation::any_date,
+         DateRelation::any_date,
          {},
          {{city, band_7m, 1, 1},
           {city, every_band, 1, 1},
@@ -176,7 +176,7 @@ TEST_F(AwardTest, CountsPlacesPerClassAndBandUnderTheConditions) {
           {prefecture, every_band, 1, 1}}},
         {"from 2002-06-15 on: the contact of 1999 does not count",
          DeletedCitySelect::all,
-         date_relation::on_or_after,
+         DateRelation::on_or_after,
          {},
          {{city, band_14m, 0, 0},
           {city, every_band, 3, 2},
@@ -184,7 +184,7 @@ TEST_F(AwardTest, CountsPlacesPerClassAndBandUnderTheConditions) {
           {prefecture, every_band, 1, 1}}},
         {"mode CW: places worked only in other modes are not worked",
          DeletedCitySelect::all,
-         date_relation::any_date,
+         DateRelation::any_date,
          u"CW"_s,
          {// 0102 was worked in CW, so its SSB confirmation on 21M still shows, as its mark does
           {city, band_21m, 1, 1},
@@ -339,7 +339,7 @@ TEST_F(AwardTest, ConfirmationsPickTheEarliestConfirmingContact) {
                            u"0102,函館市,JA1EEE,2002-01-01,09:00J,7M,CW"_s}));
 
     conditions.mode_filter = all_modes_text();
-    conditions.date_relation = date_relation::on_or_before;
+    conditions.date_relation = DateRelation::on_or_before;
     conditions.search_date = u"2002-06-15"_s;
     conditions.city_class = {1, 0, 0, 0, 0};
     EXPECT_EQ(list(every_band), (QStringList{u"0101,札幌市,JA1BBB,2002-01-01,10:00J,14M,CW"_s,

@@ -141,32 +141,32 @@ TEST_F(WorkTableTest, MarksTheCodeAndItsParentOnTheBandOfTheContact) {
 
 TEST_F(WorkTableTest, CountsOnlyContactsThatPassTheDateCondition) {
     struct Case {
-        int16_t relation;
+        DateRelation relation;
         QString qso_date;
         bool counts;
         QString search_date = u"2002-06-15"_s;
     };
     const std::vector<Case> cases{
-        {date_relation::on_or_after, u"02-06-15"_s, true},
-        {date_relation::on_or_after, u"02-06-14"_s, false},
-        {date_relation::on_or_after, u"99-12-31"_s, false}, // 1999
-        {date_relation::on_or_after, u"39-01-01"_s, true},  // 2039
-        {date_relation::on_or_before, u"02-06-15"_s, true},
-        {date_relation::on_or_before, u"02-06-16"_s, false},
-        {date_relation::on_or_before, u"40-01-01"_s, true}, // 1940
-        {date_relation::on_day, u"02-06-15"_s, true},
-        {date_relation::on_day, u"02-06-14"_s, false},
-        {date_relation::any_date, u""_s, true},
-        {date_relation::any_date, u"99-12-31"_s, true},
-        {0, u"02-06-15"_s, false},
+        {DateRelation::on_or_after, u"02-06-15"_s, true},
+        {DateRelation::on_or_after, u"02-06-14"_s, false},
+        {DateRelation::on_or_after, u"99-12-31"_s, false}, // 1999
+        {DateRelation::on_or_after, u"39-01-01"_s, true},  // 2039
+        {DateRelation::on_or_before, u"02-06-15"_s, true},
+        {DateRelation::on_or_before, u"02-06-16"_s, false},
+        {DateRelation::on_or_before, u"40-01-01"_s, true}, // 1940
+        {DateRelation::on_day, u"02-06-15"_s, true},
+        {DateRelation::on_day, u"02-06-14"_s, false},
+        {DateRelation::any_date, u""_s, true},
+        {DateRelation::any_date, u"99-12-31"_s, true},
+        {choice_of_number<DateRelation>(0), u"02-06-15"_s, false},
         // Dates of other forms are compared as texts: "2002-6-15" after "2002-06-15".
-        {date_relation::on_or_after, u"02-6-15"_s, true},
-        {date_relation::on_or_before, u"02-6-15"_s, false},
-        {date_relation::on_or_after, u"02-06-15"_s, false, u"2002-6-15"_s},
-        {date_relation::on_or_before, u"02-06-15"_s, true, u"2002-6-15"_s},
+        {DateRelation::on_or_after, u"02-6-15"_s, true},
+        {DateRelation::on_or_before, u"02-6-15"_s, false},
+        {DateRelation::on_or_after, u"02-06-15"_s, false, u"2002-6-15"_s},
+        {DateRelation::on_or_before, u"02-06-15"_s, true, u"2002-6-15"_s},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.relation);
+        SCOPED_TRACE(to_number(c.relation));
         SCOPED_TRACE(c.qso_date.toStdString());
         conditions.date_relation = c.relation;
         conditions.search_date = c.search_date;
@@ -215,7 +215,7 @@ TEST_F(WorkTableTest, ALogWithManyModeSpellingsKeepsTheRule) {
 
 TEST_F(WorkTableTest, EachRebuildStartsFromBlankRows) {
     build({Qso().code(u"0101").freq(u"7.050").mode(u"CW")});
-    conditions.date_relation = date_relation::on_day;
+    conditions.date_relation = DateRelation::on_day;
     conditions.search_date = u"1999-01-01"_s;
     build({Qso().code(u"0101").freq(u"7.050").mode(u"CW")});
     EXPECT_EQ(worked(u"0101"_s), QString(16, u' '));
@@ -232,7 +232,7 @@ TEST_F(WorkTableTest, KeptTargetsGiveTheRowsOfAFreshBuild) {
     ContactTargets kept;
     set_code_data(table, table.size(), master.master, conditions, work, master.city_status_text,
                   kept, feedback);
-    conditions.date_relation = date_relation::on_or_after;
+    conditions.date_relation = DateRelation::on_or_after;
     for (const QString& date : {u"2002-06-15"_s, u"2002-06-16"_s, u"1990-01-01"_s}) {
         SCOPED_TRACE(date.toStdString());
         conditions.search_date = date;

@@ -147,7 +147,7 @@ TEST(NeedsWorkTableRebuild, OnlyTheDateConditionCounts) {
                                           other_members.search_date, other_members.date_relation));
 
     SearchConditions relation = before;
-    relation.date_relation = 1; // from 4
+    relation.date_relation = DateRelation::on_or_before; // from any_date
     EXPECT_TRUE(needs_work_table_rebuild(before.search_date, before.date_relation,
                                          relation.search_date, relation.date_relation));
 
@@ -166,7 +166,7 @@ TEST(DefaultSearchConditions, FirstRunValues) {
     const SearchConditions c = default_search_conditions(today);
     EXPECT_EQ(c.city_search_method, CitySearchMethod::by_code);
     EXPECT_EQ(c.call_search_item, 1);
-    EXPECT_EQ(c.date_relation, 4);
+    EXPECT_EQ(c.date_relation, DateRelation::any_date);
     EXPECT_EQ(c.search_date, today);
     EXPECT_EQ(c.band_digit1, 16);
     EXPECT_EQ(c.band_digit2, 10);

@@ -279,7 +279,7 @@ TEST_F(QueryFolder, ExportTakesEveryContactWhateverTheStateFileNarrows) {
         c.band_digit1 = 3; // 7 MHz only
         c.band_digit2 = 3;
         c.mode_filter = u"CW"_s;
-        c.date_relation = 2; // on 2002-06-15 only
+        c.date_relation = ruskel::DateRelation::on_day; // on 2002-06-15 only
     });
     const QueryRun every = run_query(m_folder.path(), {u"export"_s});
     EXPECT_EQ(every.exit_code, 0) << every.err.toStdString();
@@ -306,7 +306,9 @@ TEST_F(QueryFolder, ConditionsOutsideTheirRangesStopWithTheStateFileLine) {
     const std::vector<Case> cases{
         {[](ruskel::SearchConditions& c) { c.call_search_item = 99; },
          u"line 9 (call_search_item) holds 99"_s},
-        {[](ruskel::SearchConditions& c) { c.date_relation = 99; },
+        {[](ruskel::SearchConditions& c) {
+             c.date_relation = ruskel::choice_of_number<ruskel::DateRelation>(99);
+         },
          u"line 10 (date_relation) holds 99"_s},
         {[](ruskel::SearchConditions& c) { c.band_digit1 = -5; },
          u"line 11 (band_digit1) holds -5"_s},

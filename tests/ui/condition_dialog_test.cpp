@@ -30,7 +30,7 @@ public:
         data->log.modes.mode_list[2] = u"SSB"_s;
         data->log.modes.mode_count = 2;
         data->search.conditions.search_date = u"2002-06-15"_s;
-        data->search.conditions.date_relation = date_relation::on_or_after;
+        data->search.conditions.date_relation = DateRelation::on_or_after;
         session = std::make_unique<TestSession>(*data);
         session->load_window(callsign_window);
         callsign = session->callsign();
@@ -143,7 +143,7 @@ TEST_F(ConditionDialogTest, AValueOutsideItsOptionGroupSelectsNoneAndStaysWhenAp
 // shown selected, and applying without a choice keeps them.
 TEST_F(ConditionDialogTest, AMeaninglessSearchItemOrDateRelationSelectsNoneAndStays) {
     data->search.conditions.call_search_item = 99;
-    data->search.conditions.date_relation = 99;
+    data->search.conditions.date_relation = choice_of_number<DateRelation>(99);
     open_from_callsign_window();
     for (int i = 1; i <= 5; ++i)
         EXPECT_FALSE(dialog->search_item_option(i)->isChecked()) << i;
@@ -151,7 +151,7 @@ TEST_F(ConditionDialogTest, AMeaninglessSearchItemOrDateRelationSelectsNoneAndSt
         EXPECT_FALSE(dialog->date_relation_option(i)->isChecked()) << i;
     apply();
     EXPECT_EQ(data->search.conditions.call_search_item, 99);
-    EXPECT_EQ(data->search.conditions.date_relation, 99);
+    EXPECT_EQ(to_number(data->search.conditions.date_relation), 99);
 }
 
 TEST_F(ConditionDialogTest, GroupsAreEnabledByCallerAndSearchItem) {
@@ -186,7 +186,7 @@ TEST_F(ConditionDialogTest, FromTheCityWindowOnlyTheCallsignSearchItemIsDisabled
 }
 
 TEST_F(ConditionDialogTest, NoDateConditionDisablesTheDateBoxes) {
-    data->search.conditions.date_relation = date_relation::any_date;
+    data->search.conditions.date_relation = DateRelation::any_date;
     open_from_callsign_window();
     EXPECT_TRUE(all_enabled(date_boxes(), false));
     for (int i = 1; i <= 4; ++i)
@@ -244,7 +244,7 @@ TEST_F(ConditionDialogTest, ApplyComposesTheDateFromTheTypedBoxes) {
     type_into(dialog->date_box(3), u"1"_s);
     apply();
     EXPECT_EQ(data->search.conditions.search_date, u"2020-06-01"_s);
-    EXPECT_EQ(data->search.conditions.date_relation, date_relation::on_or_after);
+    EXPECT_EQ(data->search.conditions.date_relation, DateRelation::on_or_after);
     EXPECT_TRUE(data->search.dialog.conditions_changed);
     EXPECT_FALSE(session->window_loaded(condition_window));
     EXPECT_TRUE(callsign->isEnabled());
@@ -284,7 +284,7 @@ TEST_F(ConditionDialogTest, OnlyAChangedDateConditionRebuildsTheWorkTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
         data->search.conditions.search_date = u"2002-06-15"_s;
-        data->search.conditions.date_relation = date_relation::on_or_after;
+        data->search.conditions.date_relation = DateRelation::on_or_after;
         open_from_city_window();
         const size_t progress_before = session->progress_snapshots.size();
         c.edit(*this);

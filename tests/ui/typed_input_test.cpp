@@ -30,7 +30,7 @@ protected:
             data->log.modes.mode_list[i + 1] = modes[i];
         data->log.modes.mode_count = static_cast<int16_t>(modes.size());
         data->search.conditions.search_date = u"2002-06-15"_s;
-        data->search.conditions.date_relation = date_relation::on_or_after;
+        data->search.conditions.date_relation = DateRelation::on_or_after;
         data->search.conditions.band_digit1 = 3; // "  7MHz"
         session = std::make_unique<TestSession>(*data);
         session->load_window(callsign_window);
@@ -97,7 +97,7 @@ TEST_F(DialogTypingTest, EnterIsTheDefaultButtonFromAnOptionButtonToo) {
     press_key(dialog, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_FALSE(session->window_loaded(condition_window));
     EXPECT_TRUE(data->search.dialog.conditions_changed);
-    EXPECT_EQ(data->search.conditions.date_relation, date_relation::on_or_before);
+    EXPECT_EQ(data->search.conditions.date_relation, DateRelation::on_or_before);
 }
 
 TEST_F(DialogTypingTest, AFocusedCancelButtonTakesEnter) {
