@@ -62,7 +62,11 @@ height1=$g_HEIGHT
 # A double-click on the title bar maximises a window under openbox; the callsign window returns.
 e2e_spy state -id "$e2e_callsign" _NET_WM_STATE
 e2e_double_click_title "$e2e_callsign"
-e2e_wait_spy state "the callsign window was not maximised and back" MAXIMIZED '!MAXIMIZED'
+# Maximised and back: two changes of the state or more, the last one without MAXIMIZED. (xprop
+# reads the state when it handles each change, so on a busy machine the quick round trip can
+# read the restored state for both.)
+e2e_wait_until "the callsign window was not maximised and back" \
+    e2e_spy_changed state 2 '!MAXIMIZED'
 # Back in the normal state, the window manager gives back the normal height.
 callsign_height_is() {
     e2e_client_geometry "$e2e_callsign"
