@@ -4,7 +4,7 @@
 // messages, the progress window around the scan, and the result display.
 //
 // What the city-code window calls: set data.search.reading_initial from the reading box, then one
-// of these by city_search_method (0 code, 1 prefecture, 2 area). A returned display replaces the
+// of these by city_search_method (by code, by prefecture, by area). A returned display replaces the
 // result list (each line with its item value), the count label and the band header. A failed
 // search leaves the window as it is: its keyword message, (421) or (438), has been shown in a
 // box already and is the failure's text; with no prefecture to search the failure is empty.

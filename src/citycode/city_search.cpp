@@ -36,13 +36,13 @@ QString overflow_message(int16_t capacity, QStringView number_text, QStringView 
            u"]の設定値を変更して下さい。(462)"_s + crlf();
 }
 
-bool passes_deleted_filter(int16_t select, QStringView deleted) {
+bool passes_deleted_filter(DeletedCitySelect select, QStringView deleted) {
     switch (select) {
-    case deleted_select::all:
+    case DeletedCitySelect::all:
         return true;
-    case deleted_select::valid:
+    case DeletedCitySelect::valid:
         return trim_blanks(deleted) != u"＊";
-    case deleted_select::deleted:
+    case DeletedCitySelect::deleted:
         return deleted == u"＊";
     default:
         return false;
@@ -58,14 +58,15 @@ bool passes_reading_filter(QStringView reading_initial, QStringView reading) {
 // Walks the scanned lists in their order; every master index that wanted() accepts goes to
 // match_check1 until the hit list is full.
 template <typename Wanted>
-CityScanResult scan_lists(int search, const MasterTable& master, const CityFilter& filter,
-                          CityHitList& hits, QStringView cfg_path, Wanted wanted) {
+CityScanResult scan_lists(CitySearchMethod search, const MasterTable& master,
+                          const CityFilter& filter, CityHitList& hits, QStringView cfg_path,
+                          Wanted wanted) {
     CityScanResult result;
     for (int g = 1; g <= scan_steps; ++g) {
         if (!kind_list_scanned(filter, g))
             continue;
         const QStringView number_text(
-            number_texts[static_cast<size_t>(search)][static_cast<size_t>(g - 1)]);
+            number_texts[static_cast<size_t>(to_number(search))][static_cast<size_t>(g - 1)]);
         const OneBased<int16_t>& list = master.kind_list(g);
         const int32_t count = std::min<int32_t>(master.kind_count(g), list.size());
         for (int32_t position = 1; position <= count; ++position) {
@@ -128,7 +129,7 @@ CityScanResult search_adrs_code(QStringView pattern, const MasterTable& master,
                                 const CityFilter& filter, CityHitList& hits, QStringView cfg_path) {
     hits.city_hit_count = 0;
     const Pattern compiled(pattern, LetterCase::ignored);
-    return scan_lists(city_search::by_code, master, filter, hits, cfg_path,
+    return scan_lists(CitySearchMethod::by_code, master, filter, hits, cfg_path,
                       [&](int16_t k) { return compiled.matches(master.city_code.view(k)); });
 }
 
@@ -136,14 +137,14 @@ CityScanResult search_pref_entries(int16_t pref, const MasterTable& master,
                                    const CityFilter& filter, CityHitList& hits,
                                    QStringView cfg_path) {
     hits.city_hit_count = 0;
-    return scan_lists(city_search::by_pref, master, filter, hits, cfg_path,
+    return scan_lists(CitySearchMethod::by_pref, master, filter, hits, cfg_path,
                       [&](int16_t k) { return master.city_pref[k] == pref; });
 }
 
 CityScanResult search_area_entries(int16_t area, const MasterTable& master,
                                    const CityFilter& filter, CityHitList& hits,
                                    QStringView cfg_path) {
-    return scan_lists(city_search::by_area, master, filter, hits, cfg_path,
+    return scan_lists(CitySearchMethod::by_area, master, filter, hits, cfg_path,
                       [&](int16_t k) { return master.city_area[k] == area; });
 }
 

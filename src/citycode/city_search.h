@@ -32,24 +32,10 @@ struct CityHitList {
     int16_t city_hit_capacity() const { return static_cast<int16_t>(city_hit_index.size()); }
 };
 
-// city_search_method values, and the search the number texts of the overflow message name.
-namespace city_search {
-inline constexpr int16_t by_code = 0;
-inline constexpr int16_t by_pref = 1;
-inline constexpr int16_t by_area = 2;
-} // namespace city_search
-
-// deleted_city_select values.
-namespace deleted_select {
-inline constexpr int16_t all = 1;     // 全都市選択
-inline constexpr int16_t valid = 2;   // 有効都市のみ
-inline constexpr int16_t deleted = 3; // 消滅都市のみ
-} // namespace deleted_select
-
 // What every candidate must pass, read at the moment of the search.
 struct CityFilter {
     std::array<int16_t, 5> city_class{1, 1, 1, 1, 1}; // 市 郡 区 町 村, 1 = scanned
-    int16_t deleted_city_select = deleted_select::all;
+    DeletedCitySelect deleted_city_select = DeletedCitySelect::all;
     QString reading_initial; // the reading box; "全読" or empty lets every reading pass
 };
 CityFilter city_filter_of(const SearchConditions& conditions, const QString& reading_initial);

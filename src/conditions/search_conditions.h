@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 namespace ruskel {
 
@@ -29,16 +30,43 @@ inline constexpr int16_t on_or_after = 3;  // 以降
 inline constexpr int16_t any_date = 4;     // 無条件
 } // namespace date_relation
 
+// How the city-code window searches; the number also picks the overflow message's list number.
+enum class CitySearchMethod : int16_t {
+    by_code = 0, // コード検索
+    by_pref = 1, // 都道府県検索
+    by_area = 2, // エリア検索
+};
+
+// Which cities the city-code search lists by their deleted mark.
+enum class DeletedCitySelect : int16_t {
+    all = 1,     // 全都市選択
+    valid = 2,   // 有効都市のみ
+    deleted = 3, // 消滅都市のみ
+};
+
+// A choice as the number RUSKEL.INI and ruskel-query hold, and back. A number outside the named
+// values is kept as it is, so a state file read and written again holds what it held.
+template <typename Choice>
+requires std::is_enum_v<Choice>
+constexpr int16_t to_number(Choice choice) {
+    return static_cast<int16_t>(choice);
+}
+template <typename Choice>
+requires std::is_enum_v<Choice>
+constexpr Choice choice_of_number(int16_t number) {
+    return static_cast<Choice>(number);
+}
+
 struct SearchConditions {
-    int16_t city_search_method = 0; // 0 コード検索, 1 都道府県検索, 2 エリア検索
-    int16_t call_search_item = 1;   // 1 CALL, 2 都市Code, 3 G.L., 4 周波数, 5 名前
-    int16_t date_relation = 4;      // 1 以前, 2 上記日付のみ, 3 以降, 4 無条件
-    QString search_date;            // "yyyy-mm-dd", read by position
+    CitySearchMethod city_search_method = CitySearchMethod::by_code;
+    int16_t call_search_item = 1; // 1 CALL, 2 都市Code, 3 G.L., 4 周波数, 5 名前
+    int16_t date_relation = 4;    // 1 以前, 2 上記日付のみ, 3 以降, 4 無条件
+    QString search_date;          // "yyyy-mm-dd", read by position
     int16_t band_digit1 = band_digit1_default; // 1..18 into band_label, 0 = not set
     int16_t band_digit2 = band_digit2_default;
     std::array<int16_t, 5> city_class{1, 1, 1, 1, 1}; // 市 郡 区 町 村
-    int16_t deleted_city_select = 1; // 1 全都市選択, 2 有効都市のみ, 3 消滅都市のみ
-    QString mode_filter;             // "全ﾓｰﾄﾞ" or a mode text; empty counts as all modes
+    DeletedCitySelect deleted_city_select = DeletedCitySelect::all;
+    QString mode_filter; // "全ﾓｰﾄﾞ" or a mode text; empty counts as all modes
 
     int16_t& city_class_of(int i) { return city_class[static_cast<size_t>(i - 1)]; }
     int16_t city_class_of(int i) const { return city_class[static_cast<size_t>(i - 1)]; }

@@ -15,10 +15,11 @@ using namespace Qt::StringLiterals;
 namespace ruskel {
 namespace {
 
-struct Choice {
+template <typename Value> struct Choice {
     QStringView name;
-    int16_t value;
+    Value value;
 };
+template <typename Value> Choice(QStringView, Value) -> Choice<Value>;
 
 constexpr std::array item_choices{
     Choice{u"call", search_item::call}, Choice{u"code", search_item::code},
@@ -27,11 +28,14 @@ constexpr std::array item_choices{
 constexpr std::array relation_choices{
     Choice{u"before", date_relation::on_or_before}, Choice{u"on", date_relation::on_day},
     Choice{u"after", date_relation::on_or_after}, Choice{u"any", date_relation::any_date}};
-constexpr std::array deleted_choices{Choice{u"all", 1}, Choice{u"valid", 2}, Choice{u"deleted", 3}};
+constexpr std::array deleted_choices{Choice{u"all", DeletedCitySelect::all},
+                                     Choice{u"valid", DeletedCitySelect::valid},
+                                     Choice{u"deleted", DeletedCitySelect::deleted}};
 
-template <size_t N>
-std::optional<int16_t> choice_value(const std::array<Choice, N>& choices, const QString& text) {
-    for (const Choice& c : choices)
+template <typename Value, size_t N>
+std::optional<Value> choice_value(const std::array<Choice<Value>, N>& choices,
+                                  const QString& text) {
+    for (const Choice<Value>& c : choices)
         if (c.name == text)
             return c.value;
     return std::nullopt;

@@ -3,6 +3,7 @@
 // The command line of ruskel-query: global options, one subcommand, its options and arguments.
 
 #include "citycode/status_filter.h"
+#include "conditions/search_conditions.h"
 
 #include <QString>
 #include <QStringList>
@@ -49,9 +50,9 @@ struct QueryOptions {
     std::optional<int16_t> band_digit2;      // --band2 N (1..18)
     std::optional<QString> mode_filter;      // --mode TEXT
     // City-code search overrides.
-    std::optional<std::array<int16_t, 5>> city_class; // --classes 11111 (市 郡 区 町 村)
-    std::optional<int16_t> deleted_city_select;       // --deleted all|valid|deleted
-    std::optional<QString> reading_initial;           // --reading KANA
+    std::optional<std::array<int16_t, 5>> city_class;     // --classes 11111 (市 郡 区 町 村)
+    std::optional<DeletedCitySelect> deleted_city_select; // --deleted all|valid|deleted
+    std::optional<QString> reading_initial;               // --reading KANA
 };
 
 struct ParsedQuery {

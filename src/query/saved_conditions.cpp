@@ -27,7 +27,7 @@ template <int i> int16_t city_class(const SearchConditions& c) {
 // Bands may be 0, "not set", which the dialog and the city-code window replace.
 constexpr std::array<Range, 11> ranges{{
     {8, u"city_search_method", 0, 2,
-     [](const SearchConditions& c) { return c.city_search_method; }},
+     [](const SearchConditions& c) { return to_number(c.city_search_method); }},
     {9, u"call_search_item", 1, 5, [](const SearchConditions& c) { return c.call_search_item; }},
     {10, u"date_relation", 1, 4, [](const SearchConditions& c) { return c.date_relation; }},
     {11, u"band_digit1", 0, 18, [](const SearchConditions& c) { return c.band_digit1; }},
@@ -38,7 +38,7 @@ constexpr std::array<Range, 11> ranges{{
     {17, u"city_class 4 (町)", 0, 1, city_class<4>},
     {18, u"city_class 5 (村)", 0, 1, city_class<5>},
     {19, u"deleted_city_select", 1, 3,
-     [](const SearchConditions& c) { return c.deleted_city_select; }},
+     [](const SearchConditions& c) { return to_number(c.deleted_city_select); }},
 }};
 
 } // namespace

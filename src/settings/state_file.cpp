@@ -119,6 +119,13 @@ bool read_values(ValueReader& in, const StateFileTargets& t) {
             target = *n;
         return n.has_value();
     };
+    const auto choice_into = [&number_into]<typename Choice>(Choice& target) {
+        int16_t n = 0;
+        if (!number_into(n))
+            return false;
+        target = choice_of_number<Choice>(n);
+        return true;
+    };
     const auto text_into = [&in](QString& target) {
         const std::optional<QString> s = in.text();
         if (s)
@@ -132,7 +139,7 @@ bool read_values(ValueReader& in, const StateFileTargets& t) {
             return false;
     }
     SearchConditions& c = t.conditions;
-    if (!number_into(t.first_run_done) || !number_into(c.city_search_method) ||
+    if (!number_into(t.first_run_done) || !choice_into(c.city_search_method) ||
         !number_into(c.call_search_item) || !number_into(c.date_relation) ||
         !number_into(c.band_digit1) || !number_into(c.band_digit2) || !number_into(t.pref_index))
         return false;
@@ -140,7 +147,7 @@ bool read_values(ValueReader& in, const StateFileTargets& t) {
         if (!number_into(c.city_class_of(i)))
             return false;
     int16_t log_visible = 0;
-    if (!number_into(c.deleted_city_select) || !text_into(c.search_date) ||
+    if (!choice_into(c.deleted_city_select) || !text_into(c.search_date) ||
         !text_into(t.reading_initial) || !text_into(c.mode_filter) || !number_into(log_visible))
         return false;
     t.log_visible = log_visible;
@@ -210,12 +217,12 @@ QByteArray state_file_bytes(const QString& title_long, const StateFileSource& so
     for (int w = 1; w <= window_count; ++w)
         lines.append(place_line(source.form_layout.row(w)));
     lines.append(u" 1"_s); // first_run_done: the next run shows no notice
-    for (const int16_t n : {c.city_search_method, c.call_search_item, c.date_relation,
+    for (const int16_t n : {to_number(c.city_search_method), c.call_search_item, c.date_relation,
                             c.band_digit1, c.band_digit2, source.pref_index})
         lines.append(number_field(n));
     for (int i = 1; i <= 5; ++i)
         lines.append(number_field(c.city_class_of(i)));
-    lines.append(number_field(c.deleted_city_select));
+    lines.append(number_field(to_number(c.deleted_city_select)));
     lines.append(c.search_date);
     lines.append(source.reading_initial);
     lines.append(c.mode_filter);

@@ -32,11 +32,11 @@ QString relation_text(int16_t relation) {
     }
 }
 
-QString deleted_text(int16_t select) {
+QString deleted_text(DeletedCitySelect select) {
     switch (select) {
-    case deleted_select::valid:
+    case DeletedCitySelect::valid:
         return u"有効都市のみ"_s;
-    case deleted_select::deleted:
+    case DeletedCitySelect::deleted:
         return u"消滅都市のみ"_s;
     default:
         return u"全都市選択"_s;

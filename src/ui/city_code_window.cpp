@@ -54,11 +54,11 @@ struct MethodTexts {
     bool keyword_box; // keyword_box shown; otherwise the prefecture box prefecture_box
 };
 
-MethodTexts method_texts(int16_t city_search_method) {
+MethodTexts method_texts(CitySearchMethod city_search_method) {
     switch (city_search_method) {
-    case city_search::by_code:
+    case CitySearchMethod::by_code:
         return {u"[ コード検索 ]"_s, u"都市Code"_s, true};
-    case city_search::by_pref:
+    case CitySearchMethod::by_pref:
         return {u"[ 都道府県名検索 ]"_s, u"県名選択"_s, false};
     default:
         return {u"[ エリア検索 ]"_s, u"数字0～9"_s, true};
@@ -229,7 +229,8 @@ void CityCodeWindow::choose_status_filter(StatusFilter status) {
     show_search_method();
     // A listed search is run again under the new filter, as 検 索 would, unless it would only
     // bring up the empty-keyword message.
-    const bool keyword_search = data().search.conditions.city_search_method != city_search::by_pref;
+    const bool keyword_search =
+        data().search.conditions.city_search_method != CitySearchMethod::by_pref;
     if (m_result_list->count() > 0 && !(keyword_search && m_keyword_box->text().isEmpty()))
         on_search_click();
 }
@@ -356,8 +357,8 @@ void CityCodeWindow::give_focus(QWidget* widget) {
 }
 
 void CityCodeWindow::focus_input_box() {
-    const int16_t method = data().search.conditions.city_search_method;
-    give_focus(method == city_search::by_code || method == city_search::by_area
+    const CitySearchMethod method = data().search.conditions.city_search_method;
+    give_focus(method == CitySearchMethod::by_code || method == CitySearchMethod::by_area
                    ? static_cast<QWidget*>(m_keyword_box)
                    : m_prefecture_box);
 }
@@ -398,10 +399,10 @@ void CityCodeWindow::take_reading_initial() {
 
 void CityCodeWindow::search_by_keyword() {
     switch (data().search.conditions.city_search_method) {
-    case city_search::by_code:
+    case CitySearchMethod::by_code:
         show_result_of(search_disp_code(data(), m_session, m_keyword_box->text(), m_status));
         break;
-    case city_search::by_area:
+    case CitySearchMethod::by_area:
         show_result_of(search_adrs_area(data(), m_session, m_keyword_box->text(), m_status));
         break;
     default:
@@ -460,11 +461,11 @@ void CityCodeWindow::on_search_click() {
     AppData& d = data();
     take_reading_initial();
     switch (d.search.conditions.city_search_method) {
-    case city_search::by_code:
-    case city_search::by_area:
+    case CitySearchMethod::by_code:
+    case CitySearchMethod::by_area:
         search_by_keyword();
         break;
-    case city_search::by_pref:
+    case CitySearchMethod::by_pref:
         search_by_prefecture();
         break;
     default:

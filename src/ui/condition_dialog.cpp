@@ -334,12 +334,12 @@ void ConditionDialog::load() {
     set_main_windows_enabled(false);
     show();
 
-    select_option(m_search_method_option, c.city_search_method + 1);
+    select_option(m_search_method_option, to_number(c.city_search_method) + 1);
     fill_band_combo(m_first_band_box, c.band_digit1, band_digit1_default);
     fill_band_combo(m_second_band_box, c.band_digit2, band_digit2_default);
     for (int i = 1; i <= 5; ++i)
         city_class_box(i)->setChecked(c.city_class_of(i) == 1);
-    select_option(m_deleted_city_option, c.deleted_city_select);
+    select_option(m_deleted_city_option, to_number(c.deleted_city_select));
     fill_date_boxes();
     d.search.dialog.snapshot_date = c.search_date;
     d.search.dialog.snapshot_relation = c.date_relation;
@@ -487,9 +487,9 @@ void ConditionDialog::store_controls() {
             *band = static_cast<int16_t>(combo->itemData(entry, band_item_role).toInt());
     }
     if (const int16_t i = selected_option(m_deleted_city_option); i != 0)
-        c.deleted_city_select = i;
+        c.deleted_city_select = choice_of_number<DeletedCitySelect>(i);
     if (const int16_t i = selected_option(m_search_method_option); i != 0)
-        c.city_search_method = static_cast<int16_t>(i - 1);
+        c.city_search_method = choice_of_number<CitySearchMethod>(static_cast<int16_t>(i - 1));
     if (const int16_t i = selected_option(m_date_relation_option); i != 0)
         c.date_relation = i;
     c.search_date =

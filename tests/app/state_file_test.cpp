@@ -49,13 +49,13 @@ State used_state() {
         row.height = static_cast<int16_t>(2000 + w);
         row.width = static_cast<int16_t>(6000 + w);
     }
-    s.conditions.city_search_method = 2;
+    s.conditions.city_search_method = CitySearchMethod::by_area;
     s.conditions.call_search_item = 3;
     s.conditions.date_relation = 1;
     s.conditions.band_digit1 = 5;
     s.conditions.band_digit2 = 0;
     s.conditions.city_class = {1, 0, 1, 0, 1};
-    s.conditions.deleted_city_select = 3;
+    s.conditions.deleted_city_select = DeletedCitySelect::deleted;
     s.conditions.search_date = u"2002-06-15"_s;
     s.reading_initial = u"さ"_s;
     s.conditions.mode_filter = u"CW, RTTY"_s; // a typed mode text with a comma comes back whole
@@ -118,13 +118,13 @@ TEST(StateFile, WrittenAndReadBackWhole) {
     EXPECT_EQ(read.layout.row(1).group_font(1), u"Courier"_s);
     EXPECT_EQ(read.first_run_done, 1);
     const SearchConditions& c = read.conditions;
-    EXPECT_EQ(c.city_search_method, 2);
+    EXPECT_EQ(c.city_search_method, CitySearchMethod::by_area);
     EXPECT_EQ(c.call_search_item, 3);
     EXPECT_EQ(c.date_relation, 1);
     EXPECT_EQ(c.band_digit1, 5);
     EXPECT_EQ(c.band_digit2, 0);
     EXPECT_EQ(c.city_class, (std::array<int16_t, 5>{1, 0, 1, 0, 1}));
-    EXPECT_EQ(c.deleted_city_select, 3);
+    EXPECT_EQ(c.deleted_city_select, DeletedCitySelect::deleted);
     EXPECT_EQ(c.search_date, u"2002-06-15"_s);
     EXPECT_EQ(c.mode_filter, u"CW, RTTY"_s);
     EXPECT_EQ(read.reading_initial, u"さ"_s);
@@ -296,8 +296,8 @@ TEST(DefaultSetting, LeavesTheFirstRunFlagTheLogFlagAndTheFontsAlone) {
     EXPECT_EQ(s.layout.row(4).group_font(3), u"Courier"_s);
     EXPECT_EQ(s.layout.row(4).height, 3735);
     EXPECT_EQ(s.conditions.city_class, (std::array<int16_t, 5>{1, 1, 1, 1, 1}));
-    EXPECT_EQ(s.conditions.deleted_city_select, 1);
-    EXPECT_EQ(s.conditions.city_search_method, 0);
+    EXPECT_EQ(s.conditions.deleted_city_select, DeletedCitySelect::all);
+    EXPECT_EQ(s.conditions.city_search_method, CitySearchMethod::by_code);
     EXPECT_EQ(s.conditions.band_digit2, 10);
 }
 

@@ -125,7 +125,7 @@ protected:
 
 struct TotalsCase {
     const char* what;
-    int16_t deleted = deleted_select::all;
+    DeletedCitySelect deleted = DeletedCitySelect::all;
     int16_t relation = date_relation::any_date;
     QString mode;
     // class, position, worked, confirmed
@@ -136,7 +136,7 @@ TEST_F(AwardTest, CountsPlacesPerClassAndBandUnderTheConditions) {
     using enum AwardClass;
     const std::vector<TotalsCase> cases{
         {"every place, any date, all modes",
-         deleted_select::all,
+         DeletedCitySelect::all,
          date_relation::any_date,
          {},
          {// the ward marks its city; 0102 is worked on 7M and confirmed only on 21M
@@ -158,7 +158,7 @@ TEST_F(AwardTest, CountsPlacesPerClassAndBandUnderTheConditions) {
           {prefecture, every_band, 2, 2},
           {all, 1, 0, 0}}},
         {"valid places only: the deleted 0103 is left out",
-         deleted_select::valid,
+         DeletedCitySelect::valid,
          date_relation::any_date,
          {},
          {{city, band_7m, 2, 0},
@@ -166,7 +166,7 @@ TEST_F(AwardTest, CountsPlacesPerClassAndBandUnderTheConditions) {
           {all, every_band, 6, 4},
           {prefecture, band_7m, 1, 0}}},
         {"deleted places only",
-         deleted_select::deleted,
+         DeletedCitySelect::deleted,
          date_relation::any_date,
          {},
          {{city, band_7m, 1, 1},
@@ -175,7 +175,7 @@ TEST_F(AwardTest, CountsPlacesPerClassAndBandUnderTheConditions) {
           {ward, every_band, 0, 0},
           {prefecture, every_band, 1, 1}}},
         {"from 2002-06-15 on: the contact of 1999 does not count",
-         deleted_select::all,
+         DeletedCitySelect::all,
          date_relation::on_or_after,
          {},
          {{city, band_14m, 0, 0},
@@ -183,7 +183,7 @@ TEST_F(AwardTest, CountsPlacesPerClassAndBandUnderTheConditions) {
           {prefecture, band_14m, 1, 1},
           {prefecture, every_band, 1, 1}}},
         {"mode CW: places worked only in other modes are not worked",
-         deleted_select::all,
+         DeletedCitySelect::all,
          date_relation::any_date,
          u"CW"_s,
          {// 0102 was worked in CW, so its SSB confirmation on 21M still shows, as its mark does

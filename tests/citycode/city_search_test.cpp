@@ -91,22 +91,22 @@ TEST_F(CitySearchTest, TheTownAndVillageClassesChooseOneOfTheirThreeLists) {
 
 TEST_F(CitySearchTest, DeletedAndReadingFiltersNarrowEveryCandidate) {
     struct Case {
-        int16_t deleted;
+        DeletedCitySelect deleted;
         QString reading;
         QStringList codes;
     };
     const std::vector<Case> cases{
-        {deleted_select::all, u"全読"_s, {u"0101"_s, u"0102"_s, u"0103"_s, u"0104"_s}},
-        {deleted_select::all, QString(), {u"0101"_s, u"0102"_s, u"0103"_s, u"0104"_s}},
-        {deleted_select::valid, QString(), {u"0101"_s, u"0102"_s, u"0104"_s}},
-        {deleted_select::deleted, QString(), {u"0103"_s}},
-        {4, QString(), {}},
-        {deleted_select::all, u"あ"_s, {u"0104"_s}},
-        {deleted_select::all, u"ア"_s, {}}, // katakana is not hiragana
-        {deleted_select::deleted, u"あ"_s, {}},
+        {DeletedCitySelect::all, u"全読"_s, {u"0101"_s, u"0102"_s, u"0103"_s, u"0104"_s}},
+        {DeletedCitySelect::all, QString(), {u"0101"_s, u"0102"_s, u"0103"_s, u"0104"_s}},
+        {DeletedCitySelect::valid, QString(), {u"0101"_s, u"0102"_s, u"0104"_s}},
+        {DeletedCitySelect::deleted, QString(), {u"0103"_s}},
+        {choice_of_number<DeletedCitySelect>(4), QString(), {}},
+        {DeletedCitySelect::all, u"あ"_s, {u"0104"_s}},
+        {DeletedCitySelect::all, u"ア"_s, {}}, // katakana is not hiragana
+        {DeletedCitySelect::deleted, u"あ"_s, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.deleted);
+        SCOPED_TRACE(to_number(c.deleted));
         SCOPED_TRACE(c.reading.toStdString());
         filter.deleted_city_select = c.deleted;
         filter.reading_initial = c.reading;
@@ -137,13 +137,14 @@ TEST_F(CitySearchTest, AFullHitListStopsTheSearchWithTheMessageOfItsList) {
     EXPECT_EQ(found(), (QStringList{u"0101"_s, u"0102"_s, u"0103"_s, u"0104"_s, u"01001"_s}));
 
     const struct {
-        int search;
+        CitySearchMethod search;
         QString number;
-    } searches[] = {{city_search::by_pref, u"(453)"_s}, {city_search::by_area, u"(433)"_s}};
+    } searches[] = {{CitySearchMethod::by_pref, u"(453)"_s},
+                    {CitySearchMethod::by_area, u"(433)"_s}};
     for (const auto& s : searches) {
         hits.city_hit_count = 0;
         const CityScanResult again =
-            s.search == city_search::by_pref
+            s.search == CitySearchMethod::by_pref
                 ? search_pref_entries(1, master.master, filter, hits, u"c"_s)
                 : search_area_entries(8, master.master, filter, hits, u"c"_s);
         EXPECT_TRUE(again.overflow_message.contains(s.number)) << s.number.toStdString();

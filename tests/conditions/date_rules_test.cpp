@@ -164,14 +164,14 @@ TEST(TodayText, TenCharactersWithLeadingZeros) {
 
 TEST(DefaultSearchConditions, FirstRunValues) {
     const SearchConditions c = default_search_conditions(today);
-    EXPECT_EQ(c.city_search_method, 0);
+    EXPECT_EQ(c.city_search_method, CitySearchMethod::by_code);
     EXPECT_EQ(c.call_search_item, 1);
     EXPECT_EQ(c.date_relation, 4);
     EXPECT_EQ(c.search_date, today);
     EXPECT_EQ(c.band_digit1, 16);
     EXPECT_EQ(c.band_digit2, 10);
     EXPECT_EQ(c.city_class, (std::array<int16_t, 5>{1, 1, 1, 1, 1}));
-    EXPECT_EQ(c.deleted_city_select, 1);
+    EXPECT_EQ(c.deleted_city_select, DeletedCitySelect::all);
     EXPECT_EQ(c.mode_filter, u"全ﾓｰﾄﾞ"_s);
 }
 

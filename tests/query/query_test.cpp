@@ -311,8 +311,14 @@ TEST_F(QueryFolder, ConditionsOutsideTheirRangesStopWithTheStateFileLine) {
         {[](ruskel::SearchConditions& c) { c.band_digit1 = -5; },
          u"line 11 (band_digit1) holds -5"_s},
         {[](ruskel::SearchConditions& c) { c.city_class[1] = 7; }, u"line 15"_s},
-        {[](ruskel::SearchConditions& c) { c.deleted_city_select = 0; }, u"line 19"_s},
-        {[](ruskel::SearchConditions& c) { c.city_search_method = 3; }, u"line 8"_s},
+        {[](ruskel::SearchConditions& c) {
+             c.deleted_city_select = ruskel::choice_of_number<ruskel::DeletedCitySelect>(0);
+         },
+         u"line 19"_s},
+        {[](ruskel::SearchConditions& c) {
+             c.city_search_method = ruskel::choice_of_number<ruskel::CitySearchMethod>(3);
+         },
+         u"line 8"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.toStdString());

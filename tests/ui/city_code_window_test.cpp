@@ -136,7 +136,7 @@ TEST_F(CityCodeWindowTest, SearchMethodDecidesCaptionAndInputBox) {
     open_city_window();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);
-        data.search.conditions.city_search_method = c.method;
+        data.search.conditions.city_search_method = choice_of_number<CitySearchMethod>(c.method);
         city->show_search_method();
         EXPECT_EQ(city->windowTitle(),
                   u"都市Code検索 "_s + c.method_text + u"[RUSKEL Ver.1.4a] 【全ﾓｰﾄﾞ】"_s);
@@ -205,7 +205,7 @@ TEST_F(CityCodeWindowTest, EnterInTheInputBoxLeavesTheFocusThere) {
     };
     for (const Case c : {Case{0, true}, Case{1, false}}) {
         SCOPED_TRACE(c.method);
-        data.search.conditions.city_search_method = c.method;
+        data.search.conditions.city_search_method = choice_of_number<CitySearchMethod>(c.method);
         open_city_window();
         settle();
         QWidget* box =
@@ -254,7 +254,7 @@ TEST_F(CityCodeWindowTest, AreaSearchTakesTheCallAreaDigitFromTheKeywordBox) {
         {u"8xyz"_s, {u"0101"_s, u"0102"_s, u"0103"_s, u"01001"_s, u"01001A"_s}, QString()},
         {u"x"_s, {}, u"検索文字列の先頭を 0 ～ 9 に設定して下さい。(438)"_s},
     };
-    data.search.conditions.city_search_method = 2;
+    data.search.conditions.city_search_method = CitySearchMethod::by_area;
     open_city_window();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keyword.toStdString());
@@ -288,7 +288,7 @@ TEST_F(CityCodeWindowTest, AReadingTypedThatIsNotInTheListStillFilters) {
 }
 
 TEST_F(CityCodeWindowTest, PrefectureSearchUsesTheChosenPrefecture) {
-    data.search.conditions.city_search_method = 1;
+    data.search.conditions.city_search_method = CitySearchMethod::by_pref;
     open_city_window();
     city->prefecture_box()->setCurrentIndex(0);
     Q_EMIT city->prefecture_box()->activated(0);
@@ -425,7 +425,7 @@ TEST_F(CityCodeWindowTest, EscapeInTheReadingBoxClearsIt) {
 // A double-click on the prefecture box: the first click opens its list over the box, the
 // second lands on the list. The search runs for the prefecture shown.
 TEST_F(CityCodeWindowTest, DoubleClickOnThePrefectureBoxSearches) {
-    data.search.conditions.city_search_method = 1;
+    data.search.conditions.city_search_method = CitySearchMethod::by_pref;
     data.search.pref_index = 1;
     open_city_window();
     const QStringList hokkaido{u"0101"_s, u"0102"_s, u"0103"_s, u"01001"_s, u"01001A"_s};
@@ -453,7 +453,8 @@ TEST_F(CityCodeWindowTest, DoubleClickOnThePrefectureBoxSearches) {
 // Whenever the program puts the focus into a keyword box, its whole text is selected, so what
 // the user types next is a new keyword.
 TEST_F(CityCodeWindowTest, TypingAfterASearchReplacesTheKeyword) {
-    data.search.conditions.city_search_method = 2; // the area search: a digit
+    data.search.conditions.city_search_method =
+        CitySearchMethod::by_area; // the area search: a digit
     open_city_window();
     city->keyword_box()->setFocus(Qt::MouseFocusReason);
     type_keys(city, u"0"_s);

@@ -97,8 +97,8 @@ TEST_F(ConditionDialogTest, OpensWithTheStoredConditionsAndDisablesTheCallingWin
     data->search.conditions.band_digit1 = 0; // read as 0 from a state file: the default, 全周波数
     data->search.conditions.band_digit2 = 5;
     data->search.conditions.city_class = {1, 0, 1, 1, 0};
-    data->search.conditions.deleted_city_select = 2;
-    data->search.conditions.city_search_method = 1;
+    data->search.conditions.deleted_city_select = DeletedCitySelect::valid;
+    data->search.conditions.city_search_method = CitySearchMethod::by_pref;
     data->search.conditions.call_search_item = search_item::grid_locator;
     data->search.conditions.mode_filter = QString();
     open_from_callsign_window();
@@ -127,16 +127,16 @@ TEST_F(ConditionDialogTest, OpensWithTheStoredConditionsAndDisablesTheCallingWin
 }
 
 TEST_F(ConditionDialogTest, AValueOutsideItsOptionGroupSelectsNoneAndStaysWhenApplied) {
-    data->search.conditions.deleted_city_select = 7;
-    data->search.conditions.city_search_method = 5;
+    data->search.conditions.deleted_city_select = choice_of_number<DeletedCitySelect>(7);
+    data->search.conditions.city_search_method = choice_of_number<CitySearchMethod>(5);
     open_from_city_window();
     for (int i = 1; i <= 3; ++i) {
         EXPECT_FALSE(dialog->deleted_city_option(i)->isChecked()) << i;
         EXPECT_FALSE(dialog->search_method_option(i)->isChecked()) << i;
     }
     apply();
-    EXPECT_EQ(data->search.conditions.deleted_city_select, 7);
-    EXPECT_EQ(data->search.conditions.city_search_method, 5);
+    EXPECT_EQ(to_number(data->search.conditions.deleted_city_select), 7);
+    EXPECT_EQ(to_number(data->search.conditions.city_search_method), 5);
 }
 
 // Values a damaged or hand-edited state file may hold for the callsign search: no button is
