@@ -395,18 +395,32 @@ e2e_wait_spy() {
     e2e_wait_until "$message" e2e_spy_saw "$name" "$@"
 }
 # Whether the property recorded by e2e_spy NAME has changed COUNT times or more since the spy
-# began and its last value matches the extended regular expression LAST. VALUE_LINE (an extended
-# regular expression, default any line) picks the line that holds the value where xprop prints a
-# property over several lines. xprop reads the value when it handles each change, so a quick
-# round trip (the focus taken and handed back at once, a window minimised and restored) can read
-# the final value for every step: counting the changes sees it where a sequence of values would
-# not.
+# began and its last value matches the extended regular expression LAST (!RE: does not match
+# RE). VALUE_LINE (an extended regular expression, default any line) picks the line that holds
+# the value where xprop prints a property over several lines. xprop reads the value when it
+# handles each change, so a quick round trip (the focus taken and handed back at once, a window
+# minimised and restored) can read the final value for every step: counting the changes sees it
+# where a sequence of values would not.
 e2e_spy_changed() {
     local name=$1 count=$2 last=$3 value_line=${4:-.} values
     values=$(grep -E -- "$value_line" "$E2E_WORK/$name.spy" | tail -n +2)
     [ -n "$values" ] && [ "$(wc -l <<<"$values")" -ge "$count" ] &&
-        tail -n 1 <<<"$values" | grep -Eq -- "$last"
+        e2e_spy_value_is "$(tail -n 1 <<<"$values")" "$last"
 }
+# A round trip through the window manager: waits until openbox has handled every event that came
+# before this call (the end of a drag, a click on a frame). openbox handles its events in order;
+# a change of the window's WM_ICON_NAME makes it write the window's _NET_WM_VISIBLE_NAME again,
+# and it does so only after the earlier events, and after the requests they made (a final
+# resize, a restack) have reached the X server. The program does not read WM_ICON_NAME.
+e2e_window_manager_sync() {
+    local id=$1
+    e2e_spy wm_sync -id "$id" _NET_WM_VISIBLE_NAME
+    xprop -id "$id" -f WM_ICON_NAME 8s -set WM_ICON_NAME "ruskel-sync-$RANDOM" ||
+        e2e_fail "cannot set WM_ICON_NAME of window $id"
+    e2e_wait_until "openbox did not answer a change of window $id's WM_ICON_NAME" \
+        e2e_spy_changed wm_sync 1 .
+}
+
 # The pattern of _NET_ACTIVE_WINDOW naming the window (xprop prints ids in hexadecimal).
 e2e_active_is() {
     printf '# 0x%x$' "$1"

@@ -21,6 +21,9 @@ e2e_wait_focused_window "$E2E_CITY"
 city=$e2e_window
 e2e_type '13*'
 e2e_key Return
+# Here the search leaves the focus in the keyword box and the list answers no keys, so nothing
+# the window does can be waited for: the pause lets the search's progress window come up before
+# the wait for it to go.
 sleep 1
 e2e_wait_no_window "$E2E_NOTICE" # the progress window of the search
 
@@ -30,8 +33,22 @@ xdotool mousemove --window "$city" $(((120 + 900) / 15)) $((1080 / 15 + 9)) clic
 sleep 0.7
 e2e_screenshot "$city" city_window_menu
 e2e_key Down Right Down Return
-sleep 1
-e2e_wait_no_window "$E2E_NOTICE" # the search runs again under the filter
+# The caption names the filter, then the search runs again under it; the list copies a line
+# again once it is over (while the search runs the window takes no keys).
+city_caption_names_filter() {
+    [[ "$(xdotool getwindowname "$city")" == *"《未交信のみ》" ]]
+}
+e2e_wait_until "the city-code window's caption did not come to name the filter 《未交信のみ》" \
+    city_caption_names_filter
+# Ctrl+Shift+C in the list copies its lines, the code after the status columns.
+list_copies_codes() {
+    e2e_key ctrl+shift+c
+    sleep 0.2
+    grep -Eq -- ' 13[0-9]{2} ' <<<"$(e2e_clipboard)"
+}
+e2e_clear_clipboard
+e2e_wait_until "no lines of 13* places came back to the focused list" list_copies_codes
+e2e_wait_no_window "$E2E_NOTICE"
 e2e_wait_focus "$city"
 title=$(xdotool getwindowname "$city")
 [[ "$title" == *"《未交信のみ》" ]] || e2e_fail "the caption reads '$title'"
@@ -40,7 +57,10 @@ e2e_screenshot "$city" city_window_not_worked
 # The list has the focus after the search: every line to the clipboard.
 e2e_clear_clipboard
 e2e_key ctrl+shift+c
-sleep 0.5
+clipboard_filled() {
+    [ -n "$(e2e_clipboard)" ]
+}
+e2e_wait_until "Ctrl+Shift+C put nothing on the clipboard" clipboard_filled
 expected=$(cd "$E2E_WORK/log" && "$RUSKEL_QUERY" codes '13*' --status not-worked | tail -n +3)
 [ "$(echo "$expected" | wc -l)" -gt 3 ] || e2e_fail "ruskel-query lists too few places: $expected"
 got=$(e2e_clipboard)

@@ -24,16 +24,17 @@ expect_place() {
     [ "$g_WIDTH" = "$width0" ] || e2e_fail "$where: the callsign window is $g_WIDTH wide, not $width0"
 }
 
-# The right border, dragged 120 pixels to the right.
+# The right border, dragged 120 pixels to the right. After each drag the window manager has
+# ended the resize (and made its last change of the window) before the checks look.
 e2e_drag $((x0 + width0 + frame_right / 2)) $((y0 + height0 / 2)) \
     $((x0 + width0 + 120)) $((y0 + height0 / 2))
-sleep 1
+e2e_window_manager_sync "$e2e_callsign"
 expect_place "after dragging the right border"
 
 # The bottom border, dragged 150 pixels down.
 e2e_drag $((x0 + width0 / 2)) $((y0 + height0 + frame_bottom / 2)) \
     $((x0 + width0 / 2)) $((y0 + height0 + 150))
-sleep 1
+e2e_window_manager_sync "$e2e_callsign"
 expect_place "after dragging the bottom border down"
 [ "$g_HEIGHT" -gt $((height0 + 100)) ] || e2e_fail "the callsign window is $g_HEIGHT high after the drag down"
 e2e_screenshot "$e2e_callsign" callsign_window_taller
@@ -47,7 +48,7 @@ e2e_wait_no_window "$E2E_BOX"
 # area (107 pixels), and shows its button row.
 e2e_client_geometry "$e2e_callsign"
 e2e_drag $((x0 + width0 / 2)) $((g_Y + g_HEIGHT + frame_bottom / 2)) $((x0 + width0 / 2)) $((y0 + 20))
-sleep 1
+e2e_window_manager_sync "$e2e_callsign"
 expect_place "after dragging the bottom border up"
 [ "$g_HEIGHT" -ge 107 ] || e2e_fail "the callsign window is $g_HEIGHT high, below its least height"
 e2e_screenshot "$e2e_callsign" callsign_window_least_height
@@ -61,7 +62,11 @@ height1=$g_HEIGHT
 # A double-click on the title bar maximises a window under openbox; the callsign window returns.
 e2e_spy state -id "$e2e_callsign" _NET_WM_STATE
 e2e_double_click_title "$e2e_callsign"
-e2e_wait_spy state "the callsign window was not maximised and back" MAXIMIZED '!MAXIMIZED'
+# Maximised and back: two changes of the state or more, the last one without MAXIMIZED. (xprop
+# reads the state when it handles each change, so on a busy machine the quick round trip can
+# read the restored state for both.)
+e2e_wait_until "the callsign window was not maximised and back" \
+    e2e_spy_changed state 2 '!MAXIMIZED'
 # Back in the normal state, the window manager gives back the normal height.
 callsign_height_is() {
     e2e_client_geometry "$e2e_callsign"

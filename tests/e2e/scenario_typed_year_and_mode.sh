@@ -34,9 +34,9 @@ e2e_wait_focus "$e2e_callsign"
 e2e_key ctrl+a
 e2e_type 'JJ1JEP'
 e2e_key Return
-# One hit leaves the focus in the keyword box: a click on the first line of the list (at 120,
-# 867) selects it.
-sleep 1
+# One hit leaves the focus in the keyword box, which copies its text once the search is over: a
+# click on the first line of the list (at 120, 867) selects it.
+e2e_wait_focused_text 'JJ1JEP' "in the keyword box after the search"
 e2e_click_twips "$e2e_callsign" 120 867 6975 200
 e2e_wait_result_line 'JJ1JEP +22-04-21'
 # The caption shows the mode condition in force from the search on.

@@ -56,9 +56,10 @@ e2e_screenshot "$dialog" dialog_back_after_minimising
 
 # A click on the callsign window's title bar.
 e2e_client_geometry "$e2e_callsign"
-# The window manager keeps the focus in the dialog here: nothing changes that could be waited for.
+# The window manager keeps the focus in the dialog here; the checks look once it has handled the
+# click.
 xdotool mousemove $((g_X + g_WIDTH / 2)) $((g_Y - 5)) click 1
-sleep 1
+e2e_window_manager_sync "$dialog"
 expect_dialog_in_front "after a click on the callsign window's title bar"
 
 # Cancel (design place 3840, 2160, 1245 x 330).
