@@ -63,7 +63,7 @@ void BM_WildcardKeyword(benchmark::State& state) {
 
 void BM_CityCodeWithWards(benchmark::State& state) {
     SearchConditions conditions = defaults();
-    conditions.call_search_item = 2;
+    conditions.call_search_item = SearchItem::code;
     run_search(state, u"0101"_s, conditions);
 }
 
@@ -83,7 +83,7 @@ double seconds_to_search(const QString& typed, const QsoTable& table, int32_t co
                          CallHitList& hits) {
     const auto start = std::chrono::steady_clock::now();
     const QString keyword = normalise_keyword(typed);
-    if (keyword_fits_field(keyword, search_item::call))
+    if (keyword_fits_field(keyword, SearchItem::call))
         search_call(keyword, typed, table, count, defaults(), hits, {}, u"RUSKEL.CFG");
     benchmark::DoNotOptimize(hits.call_hit_count);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

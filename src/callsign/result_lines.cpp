@@ -17,7 +17,7 @@ int result_number_width_for(int32_t qso_count) {
     return std::max<int>(result_number_width, static_cast<int>(decimal(qso_count).size()));
 }
 
-QString result_line(int32_t k, const QsoRecord& record, int16_t call_search_item,
+QString result_line(int32_t k, const QsoRecord& record, SearchItem call_search_item,
                     int number_width) {
     const DecodedQso qso = decoded(record);
     const QChar blank = u' ';
@@ -35,7 +35,7 @@ QString result_line(int32_t k, const QsoRecord& record, int16_t call_search_item
     line += qso.freq.view();
     line += blank;
     line +=
-        call_search_item == search_item::grid_locator ? qso.grid_locator.view() : qso.code.view();
+        call_search_item == SearchItem::grid_locator ? qso.grid_locator.view() : qso.code.view();
     line += u"  "_s;
     line += qso.qsl_sent.view();
     line += blank;
@@ -43,8 +43,8 @@ QString result_line(int32_t k, const QsoRecord& record, int16_t call_search_item
     return line;
 }
 
-QString column_header(int16_t call_search_item, int number_width) {
-    const QString header = call_search_item == search_item::grid_locator
+QString column_header(SearchItem call_search_item, int number_width) {
+    const QString header = call_search_item == SearchItem::grid_locator
                                ? u"  No. CALLSIGN      DATE    TIME   FREQ.   G.L.   S R"_s
                                : u"  No. CALLSIGN      DATE    TIME   FREQ.   CODE   S R"_s;
     return QString(std::max(0, number_width - result_number_width), u' ') + header;
@@ -88,17 +88,17 @@ QString condition_hint() {
            u"クリックして検索結果を更新して下さい。"_s;
 }
 
-QString item_name(int16_t call_search_item) {
+QString item_name(SearchItem call_search_item) {
     switch (call_search_item) {
-    case 1:
+    case SearchItem::call:
         return u"CALL"_s;
-    case 2:
+    case SearchItem::code:
         return u"都市Code"_s;
-    case 3:
+    case SearchItem::grid_locator:
         return u"G.L."_s;
-    case 4:
+    case SearchItem::freq:
         return u"周波数"_s;
-    case 5:
+    case SearchItem::name:
         return u"名前"_s;
     default:
         return {};

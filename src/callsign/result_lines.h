@@ -4,6 +4,7 @@
 // area, the window caption and the sixteen detail texts of one contact. Plain text functions,
 // shared by the callsign window and the ruskel-query command.
 
+#include "conditions/search_conditions.h"
 #include "hamlog/qso_table.h"
 
 #include <QString>
@@ -25,11 +26,11 @@ int result_number_width_for(int32_t qso_count);
 // time, freq, the grid locator (search item 3) or the city code, and the QSL sent and received
 // marks; 53 characters with the standard width. An index with more digits than number_width is
 // never cut: the column grows for that line.
-QString result_line(int32_t k, const QsoRecord& qso, int16_t call_search_item,
+QString result_line(int32_t k, const QsoRecord& qso, SearchItem call_search_item,
                     int number_width = result_number_width);
 
 // The header over the result lines, "G.L." for search item 3, else "CODE".
-QString column_header(int16_t call_search_item, int number_width = result_number_width);
+QString column_header(SearchItem call_search_item, int number_width = result_number_width);
 
 // The single line of a search without hits (its item value is -1).
 QString no_match_line();
@@ -48,7 +49,7 @@ QString start_hint();
 // The message area after the search conditions were changed.
 QString condition_hint();
 // The name of a search item: CALL, 都市Code, G.L., 周波数, 名前; empty for any other value.
-QString item_name(int16_t call_search_item);
+QString item_name(SearchItem call_search_item);
 // The callsign window's caption, showing the mode condition in force.
 QString callsign_window_caption(QStringView title_long, QStringView mode_filter);
 

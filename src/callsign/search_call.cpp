@@ -40,7 +40,7 @@ bool is_county_code(QStringView code) {
 enum class BandRule : uint8_t { every_contact, no_contact, by_frequency };
 
 BandRule band_rule_of(const SearchConditions& conditions) {
-    if (conditions.call_search_item == search_item::freq)
+    if (conditions.call_search_item == SearchItem::freq)
         return BandRule::every_contact; // a search by frequency ignores the bands
     const int16_t first = conditions.band_digit1;
     const int16_t second = conditions.band_digit2;
@@ -102,7 +102,7 @@ public:
                       conditions.mode_filter != all_modes_text()) {
         // A packed frequency has no bytes of its text, and a second pattern goes beside the
         // keyword: both take the general way.
-        if (!m_has_second && m_item != search_item::freq)
+        if (!m_has_second && m_item != SearchItem::freq)
             m_plain = plain_keyword_of(keyword);
     }
 
@@ -131,20 +131,18 @@ public:
     }
 
     // A search item outside 1..5 names no field, so no contact can match it.
-    bool names_a_field() const {
-        return m_item >= search_item::call && m_item <= search_item::name;
-    }
+    bool names_a_field() const { return m_item >= SearchItem::call && m_item <= SearchItem::name; }
 
 private:
     bool target_matches(const QsoRecord& qso) const {
         switch (m_item) {
-        case search_item::call:
+        case SearchItem::call:
             return matches(qso.call);
-        case search_item::code:
+        case SearchItem::code:
             return matches(qso.code);
-        case search_item::grid_locator:
+        case SearchItem::grid_locator:
             return matches(qso.grid_locator);
-        case search_item::freq:
+        case SearchItem::freq:
             return matches(qso.freq);
         default:
             return matches(qso.name);
@@ -219,7 +217,7 @@ private:
     Pattern m_second;
     bool m_has_second;
     const SearchConditions& m_conditions;
-    int16_t m_item;
+    SearchItem m_item;
     bool m_test_date;
     BandRule m_band_rule;
     bool m_test_mode;
@@ -241,8 +239,8 @@ void prefetch_ahead(const QsoRecord* qso) {
 
 } // namespace
 
-QString set_adrs_2nd(QStringView raw_keyword, int16_t call_search_item) {
-    if (call_search_item != search_item::code || raw_keyword.isEmpty())
+QString set_adrs_2nd(QStringView raw_keyword, SearchItem call_search_item) {
+    if (call_search_item != SearchItem::code || raw_keyword.isEmpty())
         return {};
     if (is_city_with_wards(raw_keyword))
         return raw_keyword.toString() + u"##"_s;
@@ -257,24 +255,24 @@ QString call_hit_capacity_message(int32_t call_hit_capacity, QStringView cfg_pat
            u"]の設定値を変更して下さい。"_s + crlf();
 }
 
-int searched_field_width(int16_t call_search_item) {
+int searched_field_width(SearchItem call_search_item) {
     switch (call_search_item) {
-    case search_item::call:
+    case SearchItem::call:
         return decltype(QsoRecord::call)::width;
-    case search_item::code:
+    case SearchItem::code:
         return decltype(QsoRecord::code)::width;
-    case search_item::grid_locator:
+    case SearchItem::grid_locator:
         return decltype(QsoRecord::grid_locator)::width;
-    case search_item::freq:
+    case SearchItem::freq:
         return decltype(QsoRecord::freq)::width;
-    case search_item::name:
+    case SearchItem::name:
         return decltype(QsoRecord::name)::width;
     default:
         return 0;
     }
 }
 
-bool keyword_fits_field(QStringView keyword, int16_t call_search_item) {
+bool keyword_fits_field(QStringView keyword, SearchItem call_search_item) {
     const int width = searched_field_width(call_search_item);
     // A malformed pattern matches nothing and is searched as such; its length is not judged.
     const Pattern pattern(keyword);

@@ -20,20 +20,20 @@ namespace ruskel {
 // "01001[A-Z]"). Empty for every other keyword and search item. raw_keyword is the text as typed:
 // full-width digits give no second pattern. The keyword takes the field's letters in either case;
 // the second pattern is compared as it stands, so its "[A-Z]" takes a capital town letter only.
-QString set_adrs_2nd(QStringView raw_keyword, int16_t call_search_item);
+QString set_adrs_2nd(QStringView raw_keyword, SearchItem call_search_item);
 
 // The text of the box shown when the hit list is full (101).
 QString call_hit_capacity_message(int32_t call_hit_capacity, QStringView cfg_path);
 
 // The width of the field a search by call_search_item reads: 7 CALL, 6 都市Code, 6 G.L.,
 // 7 周波数, 12 名前; 0 for an item that names no field.
-int searched_field_width(int16_t call_search_item);
+int searched_field_width(SearchItem call_search_item);
 
 // False when the normalised keyword needs more characters than the searched field holds
 // (every pattern element but "*" takes one): no contact can match it, so the callers show
 // keyword_too_long_line instead of searching. A keyword of any length that fits, a bracket
 // list of thousands of characters among them, is searched in time bounded by the field.
-bool keyword_fits_field(QStringView keyword, int16_t call_search_item);
+bool keyword_fits_field(QStringView keyword, SearchItem call_search_item);
 
 // Fills hits.call_hit_count and hits.call_hit_index (1..count, ascending) with the contacts
 // 1..qso_count whose field selected by conditions.call_search_item matches keyword (or the

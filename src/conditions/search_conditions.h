@@ -13,14 +13,14 @@ namespace ruskel {
 inline constexpr int16_t band_digit1_default = 16; // "全周波数"
 inline constexpr int16_t band_digit2_default = 10; // " 50MHz"
 
-// call_search_item values: what the keyword of the callsign search is matched against.
-namespace search_item {
-inline constexpr int16_t call = 1;         // CALL
-inline constexpr int16_t code = 2;         // 都市Code
-inline constexpr int16_t grid_locator = 3; // G.L.
-inline constexpr int16_t freq = 4;         // 周波数
-inline constexpr int16_t name = 5;         // 名前
-} // namespace search_item
+// What the keyword of the callsign search is matched against.
+enum class SearchItem : int16_t {
+    call = 1,         // CALL
+    code = 2,         // 都市Code
+    grid_locator = 3, // G.L.
+    freq = 4,         // 周波数
+    name = 5,         // 名前
+};
 
 // How a contact's date is compared with the search date.
 enum class DateRelation : int16_t {
@@ -59,7 +59,7 @@ constexpr Choice choice_of_number(int16_t number) {
 
 struct SearchConditions {
     CitySearchMethod city_search_method = CitySearchMethod::by_code;
-    int16_t call_search_item = 1; // 1 CALL, 2 都市Code, 3 G.L., 4 周波数, 5 名前
+    SearchItem call_search_item = SearchItem::call;
     DateRelation date_relation = DateRelation::any_date;
     QString search_date;                       // "yyyy-mm-dd", read by position
     int16_t band_digit1 = band_digit1_default; // 1..18 into band_label, 0 = not set

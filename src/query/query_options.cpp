@@ -22,9 +22,9 @@ template <typename Value> struct Choice {
 template <typename Value> Choice(QStringView, Value) -> Choice<Value>;
 
 constexpr std::array item_choices{
-    Choice{u"call", search_item::call}, Choice{u"code", search_item::code},
-    Choice{u"gl", search_item::grid_locator}, Choice{u"freq", search_item::freq},
-    Choice{u"name", search_item::name}};
+    Choice{u"call", SearchItem::call}, Choice{u"code", SearchItem::code},
+    Choice{u"gl", SearchItem::grid_locator}, Choice{u"freq", SearchItem::freq},
+    Choice{u"name", SearchItem::name}};
 constexpr std::array relation_choices{
     Choice{u"before", DateRelation::on_or_before}, Choice{u"on", DateRelation::on_day},
     Choice{u"after", DateRelation::on_or_after}, Choice{u"any", DateRelation::any_date}};

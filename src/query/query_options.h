@@ -43,12 +43,12 @@ struct QueryOptions {
     std::optional<StatusFilter> status;
 
     // Search-condition overrides; unset keeps the value of the state file (or the default).
-    std::optional<int16_t> call_search_item;   // --item call|code|gl|freq|name
-    std::optional<DateRelation> date_relation; // --date-relation before|on|after|any
-    std::optional<QString> search_date;        // --date YYYY-MM-DD
-    std::optional<int16_t> band_digit1;        // --band1 N (1..18)
-    std::optional<int16_t> band_digit2;        // --band2 N (1..18)
-    std::optional<QString> mode_filter;        // --mode TEXT
+    std::optional<SearchItem> call_search_item; // --item call|code|gl|freq|name
+    std::optional<DateRelation> date_relation;  // --date-relation before|on|after|any
+    std::optional<QString> search_date;         // --date YYYY-MM-DD
+    std::optional<int16_t> band_digit1;         // --band1 N (1..18)
+    std::optional<int16_t> band_digit2;         // --band2 N (1..18)
+    std::optional<QString> mode_filter;         // --mode TEXT
     // City-code search overrides.
     std::optional<std::array<int16_t, 5>> city_class;     // --classes 11111 (市 郡 区 町 村)
     std::optional<DeletedCitySelect> deleted_city_select; // --deleted all|valid|deleted

@@ -28,7 +28,8 @@ template <int i> int16_t city_class(const SearchConditions& c) {
 constexpr std::array<Range, 11> ranges{{
     {8, u"city_search_method", 0, 2,
      [](const SearchConditions& c) { return to_number(c.city_search_method); }},
-    {9, u"call_search_item", 1, 5, [](const SearchConditions& c) { return c.call_search_item; }},
+    {9, u"call_search_item", 1, 5,
+     [](const SearchConditions& c) { return to_number(c.call_search_item); }},
     {10, u"date_relation", 1, 4,
      [](const SearchConditions& c) { return to_number(c.date_relation); }},
     {11, u"band_digit1", 0, 18, [](const SearchConditions& c) { return c.band_digit1; }},

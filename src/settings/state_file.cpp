@@ -140,7 +140,7 @@ bool read_values(ValueReader& in, const StateFileTargets& t) {
     }
     SearchConditions& c = t.conditions;
     if (!number_into(t.first_run_done) || !choice_into(c.city_search_method) ||
-        !number_into(c.call_search_item) || !choice_into(c.date_relation) ||
+        !choice_into(c.call_search_item) || !choice_into(c.date_relation) ||
         !number_into(c.band_digit1) || !number_into(c.band_digit2) || !number_into(t.pref_index))
         return false;
     for (int i = 1; i <= 5; ++i)
@@ -218,8 +218,8 @@ QByteArray state_file_bytes(const QString& title_long, const StateFileSource& so
         lines.append(place_line(source.form_layout.row(w)));
     lines.append(u" 1"_s); // first_run_done: the next run shows no notice
     for (const int16_t n :
-         {to_number(c.city_search_method), c.call_search_item, to_number(c.date_relation),
-          c.band_digit1, c.band_digit2, source.pref_index})
+         {to_number(c.city_search_method), to_number(c.call_search_item),
+          to_number(c.date_relation), c.band_digit1, c.band_digit2, source.pref_index})
         lines.append(number_field(n));
     for (int i = 1; i <= 5; ++i)
         lines.append(number_field(c.city_class_of(i)));

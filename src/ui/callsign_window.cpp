@@ -308,7 +308,7 @@ void CallsignWindow::activate() {
 
 void CallsignWindow::list_contacts_of_code(const QString& code, bool opened_now) {
     AppData& d = data();
-    d.search.conditions.call_search_item = search_item::code;
+    d.search.conditions.call_search_item = SearchItem::code;
     d.search.jump_pending = true;
     m_keyword_box->setText(code);
     m_session.set_window_enabled(this_window, true);

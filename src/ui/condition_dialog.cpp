@@ -343,7 +343,7 @@ void ConditionDialog::load() {
     fill_date_boxes();
     d.search.dialog.snapshot_date = c.search_date;
     d.search.dialog.snapshot_relation = c.date_relation;
-    select_option(m_search_item_option, c.call_search_item);
+    select_option(m_search_item_option, to_number(c.call_search_item));
     fill_mode_combo();
 
     if (d.search.dialog.condition_caller == city_window) {
@@ -459,7 +459,7 @@ void ConditionDialog::set_group_enabled(int group_number, bool enabled) {
 
 // The callsign search ignores the bands when it searches by frequency.
 void ConditionDialog::enable_band_group_by_search_item() {
-    set_group_enabled(group::bands, !search_item_option(search_item::freq)->isChecked());
+    set_group_enabled(group::bands, !search_item_option(to_number(SearchItem::freq))->isChecked());
 }
 
 void ConditionDialog::on_search_item_click() {
@@ -496,7 +496,7 @@ void ConditionDialog::store_controls() {
         compose_search_date(date_box(1)->currentText(), date_box(2)->currentText(),
                             date_box(3)->currentText(), today_text(QDate::currentDate()));
     if (const int16_t i = selected_option(m_search_item_option); i != 0)
-        c.call_search_item = i;
+        c.call_search_item = choice_of_number<SearchItem>(i);
     c.mode_filter = m_mode_box->currentText();
 }
 

@@ -206,10 +206,10 @@ TEST_F(StartupTest, EveryTableIsAllocatedOnceAtTheSizeItNeeds) {
 TEST_F(StartupTest, WithoutAStateFileTheConditionsStartFromTheirDefaults) {
     write_data_files();
     data.search.conditions.mode_filter = u"CW"_s;
-    data.search.conditions.call_search_item = 3;
+    data.search.conditions.call_search_item = SearchItem::grid_locator;
     run();
     EXPECT_EQ(data.search.conditions.mode_filter, u"全ﾓｰﾄﾞ"_s);
-    EXPECT_EQ(data.search.conditions.call_search_item, 1);
+    EXPECT_EQ(to_number(data.search.conditions.call_search_item), 1);
     EXPECT_EQ(data.search.conditions.date_relation, DateRelation::any_date);
     EXPECT_EQ(data.search.conditions.band_digit1, 16);
     EXPECT_EQ(data.search.conditions.band_digit2, 10);

@@ -50,7 +50,7 @@ State used_state() {
         row.width = static_cast<int16_t>(6000 + w);
     }
     s.conditions.city_search_method = CitySearchMethod::by_area;
-    s.conditions.call_search_item = 3;
+    s.conditions.call_search_item = SearchItem::grid_locator;
     s.conditions.date_relation = DateRelation::on_or_before;
     s.conditions.band_digit1 = 5;
     s.conditions.band_digit2 = 0;
@@ -119,7 +119,7 @@ TEST(StateFile, WrittenAndReadBackWhole) {
     EXPECT_EQ(read.first_run_done, 1);
     const SearchConditions& c = read.conditions;
     EXPECT_EQ(c.city_search_method, CitySearchMethod::by_area);
-    EXPECT_EQ(c.call_search_item, 3);
+    EXPECT_EQ(to_number(c.call_search_item), 3);
     EXPECT_EQ(c.date_relation, DateRelation::on_or_before);
     EXPECT_EQ(c.band_digit1, 5);
     EXPECT_EQ(c.band_digit2, 0);
@@ -179,7 +179,7 @@ TEST(StateFile, FilesThatAreNotReadToTheEndGiveTheDefaults) {
         EXPECT_EQ(s.layout.row(3).top, 3390);
         EXPECT_EQ(s.layout.row(5).width, 5112);
         EXPECT_EQ(s.layout.row(2).group_size(2), 11);
-        EXPECT_EQ(s.conditions.call_search_item, 1);
+        EXPECT_EQ(to_number(s.conditions.call_search_item), 1);
         EXPECT_EQ(s.conditions.date_relation, DateRelation::any_date);
         EXPECT_EQ(s.conditions.band_digit1, 16);
         EXPECT_EQ(s.conditions.search_date, today);
@@ -247,7 +247,7 @@ TEST(StateFile, AnOversizedFileAndAnOverlongNumberGiveTheDefaults) {
     folder.write(u"RUSKEL.INI"_s, good + QByteArray(largest_settings_file, '\n'));
     State big;
     EXPECT_EQ(read_state_file(ini, title, big.targets(), today, 10), StateFileRead::too_large);
-    EXPECT_EQ(big.conditions.call_search_item, 1);
+    EXPECT_EQ(to_number(big.conditions.call_search_item), 1);
     EXPECT_EQ(big.first_run_done, 0);
 
     // Line 9, the search item, as a number of 400 digits.
@@ -256,7 +256,7 @@ TEST(StateFile, AnOversizedFileAndAnOverlongNumberGiveTheDefaults) {
     folder.write(u"RUSKEL.INI"_s, to_cp932(text.join(u"\r\n"_s)));
     State overlong;
     EXPECT_EQ(read_state_file(ini, title, overlong.targets(), today, 10), StateFileRead::broken);
-    EXPECT_EQ(overlong.conditions.call_search_item, 1);
+    EXPECT_EQ(to_number(overlong.conditions.call_search_item), 1);
     EXPECT_EQ(overlong.conditions.date_relation, DateRelation::any_date);
 }
 

@@ -36,7 +36,7 @@ TEST(ResultLine, FixedColumns) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.k);
-        const QString line = result_line(c.k, sample, c.item);
+        const QString line = result_line(c.k, sample, choice_of_number<SearchItem>(c.item));
         EXPECT_EQ(line, c.line);
         EXPECT_EQ(line.size(), 53);
     }
@@ -45,7 +45,7 @@ TEST(ResultLine, FixedColumns) {
 TEST(ResultLine, BlankFieldsKeepTheirColumns) {
     const QsoRecord bare =
         Qso().call(u"JA1ABCD").code(u"").freq(u"1294.0").qsl_sent(u"").qsl_rcvd(u"");
-    const QString line = result_line(12, bare, 1);
+    const QString line = result_line(12, bare, SearchItem::call);
     EXPECT_EQ(line, u"   12 JA1ABCD     02-06-15 12:34J 1294.0             "_s);
     EXPECT_EQ(line.size(), 53);
 }
@@ -57,23 +57,24 @@ TEST(ResultLine, IndexesBeyondFiveDigits) {
     EXPECT_EQ(result_number_width_for(99999), 5);
     EXPECT_EQ(result_number_width_for(300000), 6);
 
-    EXPECT_TRUE(result_line(123456, sample, 1).startsWith(u"123456 JA1ABC"_s));
+    EXPECT_TRUE(result_line(123456, sample, SearchItem::call).startsWith(u"123456 JA1ABC"_s));
     const int width = result_number_width_for(300000);
-    const QString first = result_line(99999, sample, 1, width);
-    const QString second = result_line(100000, sample, 1, width);
+    const QString first = result_line(99999, sample, SearchItem::call, width);
+    const QString second = result_line(100000, sample, SearchItem::call, width);
     EXPECT_EQ(first.size(), 54);
     EXPECT_EQ(second.size(), 54);
     EXPECT_LT(first, second);
-    EXPECT_EQ(column_header(1, width).size(), 54);
-    EXPECT_EQ(column_header(1, width).indexOf(u"CALLSIGN"_s), first.indexOf(u"JA1ABC"_s));
+    EXPECT_EQ(column_header(SearchItem::call, width).size(), 54);
+    EXPECT_EQ(column_header(SearchItem::call, width).indexOf(u"CALLSIGN"_s),
+              first.indexOf(u"JA1ABC"_s));
 }
 
 TEST(ColumnHeader, GridLocatorOnlyForItemThree) {
     const QString code = u"  No. CALLSIGN      DATE    TIME   FREQ.   CODE   S R"_s;
     const QString grid = u"  No. CALLSIGN      DATE    TIME   FREQ.   G.L.   S R"_s;
     for (int16_t item : {0, 1, 2, 4, 5})
-        EXPECT_EQ(column_header(item), code) << item;
-    EXPECT_EQ(column_header(3), grid);
+        EXPECT_EQ(column_header(choice_of_number<SearchItem>(item)), code) << item;
+    EXPECT_EQ(column_header(SearchItem::grid_locator), grid);
     EXPECT_EQ(code.size(), 53);
 }
 
@@ -95,8 +96,8 @@ TEST(ItemName, EachSearchItem) {
     const QString names[] = {u""_s,       u"CALL"_s, u"都市Code"_s, u"G.L."_s,
                              u"周波数"_s, u"名前"_s, u""_s};
     for (int16_t item = 0; item <= 6; ++item)
-        EXPECT_EQ(item_name(item), names[item]) << item;
-    EXPECT_EQ(item_name(-1), QString());
+        EXPECT_EQ(item_name(choice_of_number<SearchItem>(item)), names[item]) << item;
+    EXPECT_EQ(item_name(choice_of_number<SearchItem>(-1)), QString());
 }
 
 TEST(CallsignWindowCaption, ShowsTheModeCondition) {

@@ -45,7 +45,7 @@ TEST(SetAdrs2nd, CitiesWithWardsAndCountiesOnlyForSearchesByCode) {
     };
     for (const SetAdrs2ndCase& c : cases) {
         SCOPED_TRACE(c.raw.toStdString() + " item " + std::to_string(c.item));
-        EXPECT_EQ(set_adrs_2nd(c.raw, c.item), c.expected);
+        EXPECT_EQ(set_adrs_2nd(c.raw, choice_of_number<SearchItem>(c.item)), c.expected);
     }
 }
 
@@ -95,16 +95,16 @@ using Hits = std::vector<int32_t>;
 
 // The contacts whose field, decoded and without its blanks at either end, the pattern of the
 // typed keyword (and the code's second pattern) matches: the answer a search must give.
-Hits hits_of_decoded_texts(const QsoTable& table, int16_t item, const QString& typed) {
+Hits hits_of_decoded_texts(const QsoTable& table, SearchItem item, const QString& typed) {
     const Pattern pattern(normalise_keyword(typed), LetterCase::ignored);
     const QString second_text = set_adrs_2nd(typed, item);
     const Pattern second(second_text);
     Hits expected;
     for (int32_t k = 1; k <= table.size(); ++k) {
         const QsoRecord& qso = table[k];
-        const QString decoded = item == search_item::call   ? qso.call.decoded().text()
-                                : item == search_item::code ? qso.code.decoded().text()
-                                : item == search_item::grid_locator
+        const QString decoded = item == SearchItem::call   ? qso.call.decoded().text()
+                                : item == SearchItem::code ? qso.code.decoded().text()
+                                : item == SearchItem::grid_locator
                                     ? qso.grid_locator.decoded().text()
                                     : qso.name.decoded().text();
         QStringView t(decoded);
@@ -141,7 +141,7 @@ TEST_F(SearchCallTest, ByCallsign) {
 }
 
 TEST_F(SearchCallTest, ByCityCodeWithItsSecondPattern) {
-    m_conditions.call_search_item = 2;
+    m_conditions.call_search_item = SearchItem::code;
     const std::vector<QsoRecord> rows =
         codes({u"0101"_s, u"010105"_s, u"0101A"_s, u"01001"_s, u"01001A"_s, u"01001a"_s, u"47006"_s,
                u"47006A"_s, u"010"_s});
@@ -170,13 +170,13 @@ TEST_F(SearchCallTest, OtherSearchItemsSelectTheirField) {
     rows[0].grid_locator = u"PM95"_s;
     rows[1].freq = u"14.195"_s;
     rows[2].name = u"HANAKO"_s;
-    m_conditions.call_search_item = 3;
+    m_conditions.call_search_item = SearchItem::grid_locator;
     EXPECT_EQ(search(rows, u"PM95"_s), (Hits{1}));
-    m_conditions.call_search_item = 4;
+    m_conditions.call_search_item = SearchItem::freq;
     EXPECT_EQ(search(rows, u"14.*"_s), (Hits{2}));
-    m_conditions.call_search_item = 5;
+    m_conditions.call_search_item = SearchItem::name;
     EXPECT_EQ(search(rows, u"HANA*"_s), (Hits{3}));
-    m_conditions.call_search_item = 6; // names no field
+    m_conditions.call_search_item = choice_of_number<SearchItem>(6); // names no field
     EXPECT_EQ(search(rows, u"*"_s), (Hits{}));
 }
 
@@ -186,7 +186,7 @@ TEST_F(SearchCallTest, NameTypedInFullWidthFindsTheHalfWidthName) {
     rows[0].name = u"ｼﾞｮｰ"_s;
     rows[1].name = u"ｻﾄｳ･ｼﾞﾛｳ"_s;
     rows[2].name = u"ｼﾞｮｳ"_s;
-    m_conditions.call_search_item = 5;
+    m_conditions.call_search_item = SearchItem::name;
     const struct {
         QString typed;
         Hits hits;
@@ -246,7 +246,7 @@ TEST_F(SearchCallTest, BandChoices) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.item) + ": " + std::to_string(c.band1) + "/" +
                      std::to_string(c.band2));
-        m_conditions.call_search_item = c.item;
+        m_conditions.call_search_item = choice_of_number<SearchItem>(c.item);
         m_conditions.band_digit1 = c.band1;
         m_conditions.band_digit2 = c.band2;
         EXPECT_EQ(search(rows, u"*"_s), c.hits);
@@ -290,27 +290,27 @@ TEST_F(SearchCallTest, FieldLettersInEitherCaseMatchTheKeyword) {
         contact(u"7K3BBB", u"0104", u"QM06", u"taro ko", u"1.2g"),
     };
     const struct {
-        int16_t item;
+        SearchItem item;
         QString typed;
         Hits hits;
     } cases[] = {
-        {search_item::name, u"Taro"_s, {1, 2}},
-        {search_item::name, u"taro"_s, {1, 2}},
-        {search_item::name, u"MAKO"_s, {3}},
-        {search_item::name, u"*a*o*"_s, {1, 2, 3, 6}},
-        {search_item::name, u"T[A-C]RO"_s, {1, 2}},
-        {search_item::name, u"ｔａｒｏ"_s, {1, 2}}, // typed full-width: normalised to TARO
-        {search_item::name, u"ﾀﾛｳ"_s, {4}},
-        {search_item::grid_locator, u"PM95tn"_s, {1, 2}},
-        {search_item::grid_locator, u"pm9?"_s, {3}},
-        {search_item::grid_locator, u"*AB"_s, {4}},
-        {search_item::call, u"JA1ABC"_s, {1, 2}},
-        {search_item::call, u"ja1ab?"_s, {1, 2, 3}},
-        {search_item::code, u"01001a"_s, {1, 2}},
-        {search_item::freq, u"1.2G"_s, {6}},
+        {SearchItem::name, u"Taro"_s, {1, 2}},
+        {SearchItem::name, u"taro"_s, {1, 2}},
+        {SearchItem::name, u"MAKO"_s, {3}},
+        {SearchItem::name, u"*a*o*"_s, {1, 2, 3, 6}},
+        {SearchItem::name, u"T[A-C]RO"_s, {1, 2}},
+        {SearchItem::name, u"ｔａｒｏ"_s, {1, 2}}, // typed full-width: normalised to TARO
+        {SearchItem::name, u"ﾀﾛｳ"_s, {4}},
+        {SearchItem::grid_locator, u"PM95tn"_s, {1, 2}},
+        {SearchItem::grid_locator, u"pm9?"_s, {3}},
+        {SearchItem::grid_locator, u"*AB"_s, {4}},
+        {SearchItem::call, u"JA1ABC"_s, {1, 2}},
+        {SearchItem::call, u"ja1ab?"_s, {1, 2, 3}},
+        {SearchItem::code, u"01001a"_s, {1, 2}},
+        {SearchItem::freq, u"1.2G"_s, {6}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.item) + " " + c.typed.toStdString());
+        SCOPED_TRACE(std::to_string(to_number(c.item)) + " " + c.typed.toStdString());
         m_conditions.call_search_item = c.item;
         EXPECT_EQ(search(rows, c.typed), c.hits);
     }
@@ -332,10 +332,10 @@ TEST_F(SearchCallTest, FieldsMatchedFromTheirBytesGiveTheDecodedTextsAnswers) {
     for (const QString& text : stored)
         rows.push_back(Qso().call(text).code(text));
     const QsoTable table = make_table(rows);
-    for (const int16_t item : {search_item::call, search_item::code}) {
+    for (const SearchItem item : {SearchItem::call, SearchItem::code}) {
         m_conditions.call_search_item = item;
         for (const QString& typed : keywords) {
-            SCOPED_TRACE(std::to_string(item) + " " + typed.toStdString());
+            SCOPED_TRACE(std::to_string(to_number(item)) + " " + typed.toStdString());
             EXPECT_EQ(search_table(table, table.size(), typed),
                       hits_of_decoded_texts(table, item, typed));
         }
@@ -361,11 +361,11 @@ TEST_F(SearchCallTest, WholeCallsBeginningsAndEveryContactGiveThePatternsAnswers
     for (const QString& text : stored)
         rows.push_back(Qso().call(text).code(text).grid_locator(text).name(text));
     const QsoTable table = make_table(rows);
-    for (const int16_t item :
-         {search_item::call, search_item::code, search_item::grid_locator, search_item::name}) {
+    for (const SearchItem item :
+         {SearchItem::call, SearchItem::code, SearchItem::grid_locator, SearchItem::name}) {
         m_conditions.call_search_item = item;
         for (const QString& typed : keywords) {
-            SCOPED_TRACE(std::to_string(item) + " " + typed.toStdString());
+            SCOPED_TRACE(std::to_string(to_number(item)) + " " + typed.toStdString());
             EXPECT_EQ(search_table(table, table.size(), typed),
                       hits_of_decoded_texts(table, item, typed));
         }
@@ -481,30 +481,31 @@ TEST(KeywordFitsField, AKeywordNeedingMoreCharactersThanTheFieldIsRefused) {
     const QString long_list = u"*["_s + QString(130000, u'A') + u"]*"_s;
     struct Case {
         QString keyword;
-        int16_t item;
+        SearchItem item;
         bool fits;
     };
     const Case cases[] = {
-        {u"JA1ABCD"_s, search_item::call, true}, // 7 characters, the width of the callsign
-        {u"JA1ABCDE"_s, search_item::call, false},
-        {u"*JA1ABCD*"_s, search_item::call, true}, // stars take no character
-        {u"[A-Z][A-Z]#[A-Z][A-Z][A-Z][A-Z]"_s, search_item::call, true},
-        {u"[A-Z][A-Z]#[A-Z][A-Z][A-Z][A-Z]?"_s, search_item::call, false},
-        {u"0101##"_s, search_item::code, true},
-        {u"0101###"_s, search_item::code, false},
-        {u"PM95AB?"_s, search_item::grid_locator, false},
-        {u"144.200"_s, search_item::freq, true},
-        {u"ABCDEFGHIJKL"_s, search_item::name, true}, // 12, the widest field
-        {u"ABCDEFGHIJKLM"_s, search_item::name, false},
-        {long_list, search_item::call, true}, // one character, however long the list
-        {u"[A-Z"_s + QString(40, u'A'), search_item::call, true}, // malformed: matches nothing
-        {QString(40, u'A'), 9, true}, // an item without field finds nothing anyway
+        {u"JA1ABCD"_s, SearchItem::call, true}, // 7 characters, the width of the callsign
+        {u"JA1ABCDE"_s, SearchItem::call, false},
+        {u"*JA1ABCD*"_s, SearchItem::call, true}, // stars take no character
+        {u"[A-Z][A-Z]#[A-Z][A-Z][A-Z][A-Z]"_s, SearchItem::call, true},
+        {u"[A-Z][A-Z]#[A-Z][A-Z][A-Z][A-Z]?"_s, SearchItem::call, false},
+        {u"0101##"_s, SearchItem::code, true},
+        {u"0101###"_s, SearchItem::code, false},
+        {u"PM95AB?"_s, SearchItem::grid_locator, false},
+        {u"144.200"_s, SearchItem::freq, true},
+        {u"ABCDEFGHIJKL"_s, SearchItem::name, true}, // 12, the widest field
+        {u"ABCDEFGHIJKLM"_s, SearchItem::name, false},
+        {long_list, SearchItem::call, true}, // one character, however long the list
+        {u"[A-Z"_s + QString(40, u'A'), SearchItem::call, true}, // malformed: matches nothing
+        {QString(40, u'A'), choice_of_number<SearchItem>(9),
+         true}, // an item without field finds nothing anyway
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keyword.left(40).toStdString());
         EXPECT_EQ(keyword_fits_field(c.keyword, c.item), c.fits);
     }
-    EXPECT_EQ(searched_field_width(search_item::name), 12);
+    EXPECT_EQ(searched_field_width(SearchItem::name), 12);
 }
 
 TEST_F(SearchCallTest, APathologicalBracketListFindsWhatItsCharactersMatch) {

@@ -142,7 +142,7 @@ TEST(NeedsWorkTableRebuild, OnlyTheDateConditionCounts) {
     other_members.band_digit1 = 3;
     other_members.city_class_of(2) = 0;
     other_members.mode_filter = u"CW"_s;
-    other_members.call_search_item = 3;
+    other_members.call_search_item = SearchItem::grid_locator;
     EXPECT_FALSE(needs_work_table_rebuild(before.search_date, before.date_relation,
                                           other_members.search_date, other_members.date_relation));
 
@@ -165,7 +165,7 @@ TEST(TodayText, TenCharactersWithLeadingZeros) {
 TEST(DefaultSearchConditions, FirstRunValues) {
     const SearchConditions c = default_search_conditions(today);
     EXPECT_EQ(c.city_search_method, CitySearchMethod::by_code);
-    EXPECT_EQ(c.call_search_item, 1);
+    EXPECT_EQ(to_number(c.call_search_item), 1);
     EXPECT_EQ(c.date_relation, DateRelation::any_date);
     EXPECT_EQ(c.search_date, today);
     EXPECT_EQ(c.band_digit1, 16);

@@ -162,7 +162,7 @@ TEST_F(QueryFolder, ConditionsComeFromTheStateFileAndNothingIsWritten) {
     // A state file whose search item is the city code, as the dialog leaves it.
     ruskel::FormLayout layout;
     ruskel::SearchConditions conditions;
-    conditions.call_search_item = 2;
+    conditions.call_search_item = ruskel::SearchItem::code;
     conditions.search_date = u"2024-01-01"_s;
     conditions.mode_filter = u"全ﾓｰﾄﾞ"_s;
     const QString readings = u"全読"_s;
@@ -304,7 +304,9 @@ TEST_F(QueryFolder, ConditionsOutsideTheirRangesStopWithTheStateFileLine) {
         QString line;
     };
     const std::vector<Case> cases{
-        {[](ruskel::SearchConditions& c) { c.call_search_item = 99; },
+        {[](ruskel::SearchConditions& c) {
+             c.call_search_item = ruskel::choice_of_number<ruskel::SearchItem>(99);
+         },
          u"line 9 (call_search_item) holds 99"_s},
         {[](ruskel::SearchConditions& c) {
              c.date_relation = ruskel::choice_of_number<ruskel::DateRelation>(99);
@@ -338,7 +340,9 @@ TEST_F(QueryFolder, ConditionsOutsideTheirRangesStopWithTheStateFileLine) {
         EXPECT_EQ(run_query(m_folder.path(), {u"export"_s}).exit_code, 0);
     }
     // A condition given on the command line takes the place of the bad one.
-    write_state(m_folder, [](ruskel::SearchConditions& c) { c.call_search_item = 99; });
+    write_state(m_folder, [](ruskel::SearchConditions& c) {
+        c.call_search_item = ruskel::choice_of_number<ruskel::SearchItem>(99);
+    });
     EXPECT_EQ(run_query(m_folder.path(), {u"calls"_s, u"*"_s, u"--item"_s, u"call"_s}).exit_code,
               0);
 }

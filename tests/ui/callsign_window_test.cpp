@@ -81,7 +81,7 @@ TEST_F(CallsignWindowTest, LoadShowsTheStartState) {
               u"コールサイン検索　[ Ruskel Browser / RUSKEL.EXE Ver.1.4a] 【全ﾓｰﾄﾞ】"_s);
     EXPECT_EQ(callsign->message(), start_hint());
     EXPECT_EQ(callsign->keyword_label()->text(), u"Keyword:CALL"_s);
-    EXPECT_EQ(callsign->header_label()->text(), column_header(1));
+    EXPECT_EQ(callsign->header_label()->text(), column_header(SearchItem::call));
     EXPECT_EQ(callsign->log_button()->text(), u"LOG表示"_s);
     EXPECT_EQ(callsign->focusWidget(), callsign->keyword_box());
     // Every control takes the font of its group; the defaults are ＭＳ ゴシック 8 and 11.
@@ -205,7 +205,7 @@ TEST_F(CallsignWindowTest, ASearchPaintsTheWindowOnceWithItsAnswer) {
 TEST_F(CallsignWindowTest, OneHitKeepsTheFocusInTheKeywordBoxAndFillsTheDetail) {
     data->windows.log_visible = 1;
     search(u"jh2*"_s); // typed in lower case; the keyword is normalised
-    EXPECT_EQ(lines(), QStringList{result_line(2, data->log.qso_table[2], 1)});
+    EXPECT_EQ(lines(), QStringList{result_line(2, data->log.qso_table[2], SearchItem::call)});
     EXPECT_EQ(callsign->result_list()->lines().value(0), 2);
     ASSERT_EQ(callsign->result_list()->selectedItems().size(), 1);
     EXPECT_EQ(callsign->result_list()->currentRow(), 0);
@@ -240,8 +240,8 @@ TEST_F(CallsignWindowTest, ADetailLabelThatCutsItsTextShowsItWholeAsItsTooltip) 
 
 TEST_F(CallsignWindowTest, SeveralHitsPutTheFocusInTheList) {
     search(u"ＪＡ１ＡＢＣ"_s); // full-width keyword
-    const QStringList expected{result_line(1, data->log.qso_table[1], 1),
-                               result_line(3, data->log.qso_table[3], 1)};
+    const QStringList expected{result_line(1, data->log.qso_table[1], SearchItem::call),
+                               result_line(3, data->log.qso_table[3], SearchItem::call)};
     EXPECT_EQ(lines(), expected);
     EXPECT_EQ(callsign->focusWidget(), callsign->result_list());
     EXPECT_EQ(callsign->message(), count_message(2, false));
@@ -263,15 +263,15 @@ TEST_F(CallsignWindowTest, AKeywordLongerThanTheFieldShowsWhyInsteadOfSearching)
 }
 
 TEST_F(CallsignWindowTest, NoHitShowsTheNotFoundLineAndKeepsTheHeader) {
-    data->search.conditions.call_search_item = 3;
+    data->search.conditions.call_search_item = SearchItem::grid_locator;
     search(u"PM95*"_s);
-    ASSERT_EQ(callsign->header_label()->text(), column_header(3));
-    data->search.conditions.call_search_item = 1;
+    ASSERT_EQ(callsign->header_label()->text(), column_header(SearchItem::grid_locator));
+    data->search.conditions.call_search_item = SearchItem::call;
     search(u"ZZ9ZZZ"_s);
     EXPECT_EQ(lines(), QStringList{no_match_line()});
     EXPECT_EQ(callsign->result_list()->lines().value(0), -1);
     EXPECT_EQ(callsign->message(), u"検索条件を見直して下さい。"_s);
-    EXPECT_EQ(callsign->header_label()->text(), column_header(3));
+    EXPECT_EQ(callsign->header_label()->text(), column_header(SearchItem::grid_locator));
     EXPECT_EQ(callsign->result_list()->focusPolicy(), Qt::ClickFocus);
     EXPECT_TRUE(callsign->result_list()->selectedItems().isEmpty());
     EXPECT_EQ(callsign->focusWidget(), callsign->keyword_box());
@@ -291,7 +291,7 @@ TEST_F(CallsignWindowTest, ColumnsFollowTheSearchItem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
-        data->search.conditions.call_search_item = c.item;
+        data->search.conditions.call_search_item = choice_of_number<SearchItem>(c.item);
         search(c.keyword);
         ASSERT_GE(callsign->result_list()->count(), 1);
         const QString line = callsign->result_list()->lines().line(0);
@@ -450,7 +450,7 @@ TEST_F(CallsignWindowTest, ActivationAfterChangedConditionsShowsTheHint) {
     search(u"JA1ABC"_s);
     ASSERT_EQ(callsign->focusWidget(), callsign->result_list());
     data->search.dialog.conditions_changed = true;
-    data->search.conditions.call_search_item = 5;
+    data->search.conditions.call_search_item = SearchItem::name;
     callsign->on_activate();
     EXPECT_EQ(callsign->message(), condition_hint());
     EXPECT_EQ(callsign->keyword_label()->text(), u"Keyword:名前"_s);

@@ -332,7 +332,7 @@ TEST_F(CityCodeWindowTest, DoubleClickingTheNoMatchLineDoesNothing) {
     search(u"99*"_s);
     ASSERT_EQ(codes(), QStringList{QString()});
     EXPECT_EQ(lines(), QStringList{u"一致する都市Codeは見つかりませんでした。"_s});
-    const int16_t item_before = data.search.conditions.call_search_item;
+    const SearchItem item_before = data.search.conditions.call_search_item;
     double_click_row(0);
     EXPECT_FALSE(session.window_loaded(callsign_window));
     EXPECT_EQ(data.search.conditions.call_search_item, item_before);
@@ -346,7 +346,7 @@ TEST_F(CityCodeWindowTest, DoubleClickingALineHandsItsCodeToTheCallsignWindow) {
     };
     for (const Case c : {Case{"closed", false}, Case{"open", true}}) {
         SCOPED_TRACE(c.callsign_window);
-        data.search.conditions.call_search_item = search_item::call;
+        data.search.conditions.call_search_item = SearchItem::call;
         if (c.open) {
             open_city_window();
         } else {
@@ -363,7 +363,7 @@ TEST_F(CityCodeWindowTest, DoubleClickingALineHandsItsCodeToTheCallsignWindow) {
             settle();
         }
         EXPECT_TRUE(callsign->isVisible());
-        EXPECT_EQ(data.search.conditions.call_search_item, search_item::code);
+        EXPECT_EQ(data.search.conditions.call_search_item, SearchItem::code);
         EXPECT_EQ(callsign->keyword_label()->text(), u"Keyword:都市Code"_s);
         EXPECT_EQ(callsign->keyword_box()->text(), u"0101"_s);
         ASSERT_EQ(callsign->result_list()->count(), 2);

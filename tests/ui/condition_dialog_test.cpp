@@ -99,7 +99,7 @@ TEST_F(ConditionDialogTest, OpensWithTheStoredConditionsAndDisablesTheCallingWin
     data->search.conditions.city_class = {1, 0, 1, 1, 0};
     data->search.conditions.deleted_city_select = DeletedCitySelect::valid;
     data->search.conditions.city_search_method = CitySearchMethod::by_pref;
-    data->search.conditions.call_search_item = search_item::grid_locator;
+    data->search.conditions.call_search_item = SearchItem::grid_locator;
     data->search.conditions.mode_filter = QString();
     open_from_callsign_window();
 
@@ -142,7 +142,7 @@ TEST_F(ConditionDialogTest, AValueOutsideItsOptionGroupSelectsNoneAndStaysWhenAp
 // Values a damaged or hand-edited state file may hold for the callsign search: no button is
 // shown selected, and applying without a choice keeps them.
 TEST_F(ConditionDialogTest, AMeaninglessSearchItemOrDateRelationSelectsNoneAndStays) {
-    data->search.conditions.call_search_item = 99;
+    data->search.conditions.call_search_item = choice_of_number<SearchItem>(99);
     data->search.conditions.date_relation = choice_of_number<DateRelation>(99);
     open_from_callsign_window();
     for (int i = 1; i <= 5; ++i)
@@ -150,13 +150,13 @@ TEST_F(ConditionDialogTest, AMeaninglessSearchItemOrDateRelationSelectsNoneAndSt
     for (int i = 1; i <= 4; ++i)
         EXPECT_FALSE(dialog->date_relation_option(i)->isChecked()) << i;
     apply();
-    EXPECT_EQ(data->search.conditions.call_search_item, 99);
+    EXPECT_EQ(to_number(data->search.conditions.call_search_item), 99);
     EXPECT_EQ(to_number(data->search.conditions.date_relation), 99);
 }
 
 TEST_F(ConditionDialogTest, GroupsAreEnabledByCallerAndSearchItem) {
     // Opened from the callsign window with 周波数 the bands do not matter; CALL makes them matter.
-    data->search.conditions.call_search_item = search_item::freq;
+    data->search.conditions.call_search_item = SearchItem::freq;
     open_from_callsign_window();
     EXPECT_TRUE(all_enabled(band_group(), false));
     for (int g : {1, 2, 3})
@@ -173,7 +173,7 @@ TEST_F(ConditionDialogTest, GroupsAreEnabledByCallerAndSearchItem) {
 }
 
 TEST_F(ConditionDialogTest, FromTheCityWindowOnlyTheCallsignSearchItemIsDisabled) {
-    data->search.conditions.call_search_item = search_item::freq;
+    data->search.conditions.call_search_item = SearchItem::freq;
     open_from_city_window();
     EXPECT_EQ(dialog->windowTitle(), u"都市Code検索条件設定　[ RUSKEL Ver.1.4a]"_s);
     EXPECT_FALSE(dialog->group_box(6)->isEnabled());
@@ -259,7 +259,7 @@ TEST_F(ConditionDialogTest, ApplyStoresBandsItemAndModeAsPickedOrTyped) {
     apply();
     EXPECT_EQ(data->search.conditions.band_digit1, 7);
     EXPECT_EQ(data->search.conditions.band_digit2, band_digit2_default);
-    EXPECT_EQ(data->search.conditions.call_search_item, search_item::name);
+    EXPECT_EQ(data->search.conditions.call_search_item, SearchItem::name);
     EXPECT_EQ(data->search.conditions.mode_filter, u"FT8"_s);
 }
 

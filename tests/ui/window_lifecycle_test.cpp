@@ -81,7 +81,7 @@ protected:
 TEST_F(WindowLifecycle, ActivationRunsAfterQtsDeliveryWithoutLettingEventsRun) {
     two_hits_and_back_in_the_keyword_box();
     data->search.conditions.call_search_item =
-        5; // the activation names the item in the keyword label
+        SearchItem::name; // the activation names the item in the keyword label
     bool posted_event_ran = false;
     QMetaObject::invokeMethod(
         qApp, [&] { posted_event_ran = true; }, Qt::QueuedConnection);
