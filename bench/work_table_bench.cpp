@@ -27,8 +27,10 @@
 
 #include <QTemporaryDir>
 #include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <random>
 #include <utility>
@@ -90,8 +92,36 @@ const Master& master() {
     return m;
 }
 
+// The frequency as the reader stores that of every contact of a real log: a packed number of six
+// significant digits, somewhere on one of the bands, so that nearly every contact's has a
+// fraction of its own.
+void set_packed_frequency(QsoRecord& qso, uint32_t r) {
+    struct Band {
+        double low_mhz;
+        double width_mhz;
+    };
+    static constexpr std::array<Band, 13> bands{{{1.810, 0.015},
+                                                 {3.500, 0.2},
+                                                 {7.000, 0.2},
+                                                 {10.100, 0.05},
+                                                 {14.000, 0.35},
+                                                 {18.068, 0.1},
+                                                 {21.000, 0.45},
+                                                 {24.890, 0.1},
+                                                 {28.000, 1.7},
+                                                 {50.000, 4.0},
+                                                 {144.00, 2.0},
+                                                 {430.00, 10.0},
+                                                 {1260.0, 40.0}}};
+    const Band& band = bands[r % bands.size()];
+    const double mhz = band.low_mhz + band.width_mhz * static_cast<double>(r / 16 % 1000) / 1000;
+    const uint32_t digits = mhz < 10 ? 1 : mhz < 100 ? 2 : mhz < 1000 ? 3 : 4;
+    qso.freq.set_packed(static_cast<uint32_t>(std::lround(mhz * std::pow(10.0, 6 - digits))),
+                        digits);
+}
+
 // A log whose codes are those of the master (nine in ten), unknown or empty otherwise, with a
-// QSL mark on every third contact.
+// QSL mark on every third contact and frequencies stored as the reader stores them.
 QsoTable log_with_master_codes(int32_t count) {
     QsoTable table = bench::make_log(count);
     const MasterTable& m = master().master;
@@ -106,6 +136,7 @@ QsoTable log_with_master_codes(int32_t count) {
                 m.city_code.view(static_cast<int32_t>(1 + r % static_cast<uint32_t>(m.city_count)))
                     .toString();
         qso.qsl_rcvd = ++i % 3 == 0 ? u"J"_s : u" "_s;
+        set_packed_frequency(qso, random());
     }
     return table;
 }

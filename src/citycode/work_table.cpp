@@ -84,27 +84,51 @@ template <int N> uint64_t raw_key(const Cp932Field<N>& field) {
     return (bytes & 0x8080808080808080ull) != 0 ? 0 : bytes | uint64_t{1} << 63;
 }
 
-// The band slot of a contact's frequency, remembered by the field's bytes as stored (which
-// decide its text): a log has few distinct frequencies, met over and over, and decoding one
-// costs many times what finding it again here does. A memory slot holds the last frequency
-// that fell on it.
+// The band slot of a contact's frequency, remembered by what of the field's bytes as stored
+// decides its text's first three characters, which alone decide the band: a log has few
+// distinct bands, met over and over, and decoding a frequency costs many times what finding it
+// again here does. A memory slot holds the last key that fell on it.
 class BandMemory {
 public:
     int8_t slot_of(const FreqField& freq) {
-        const uint64_t field = bytes_at<FreqField::width>(freq.bytes().data());
-        // Only the first three characters decide the band: of a text all in ASCII those are its
-        // first three bytes, of a packed number its five bytes.
-        const bool packed = (field & 0xFF) == 0xFF;
-        const bool ascii = (field & 0x80808080808080ull) == 0;
-        const uint64_t deciding = packed ? 0xFFFFFFFFFFull : ascii ? 0xFFFFFFull : ~uint64_t{0};
-        const uint64_t key = (field & deciding) | uint64_t{1} << 63; // never 0, the empty slot
-        const size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 58);
+        const uint64_t key = deciding_key(bytes_at<FreqField::width>(freq.bytes().data()));
+        const size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 56);
         if (m_keys[i] != key) [[unlikely]]
             remember(i, key, freq);
         return m_slots[i];
     }
 
 private:
+    // Of a text all in ASCII its first three bytes decide. A packed number (byte 0 0xFF, the
+    // number in bytes 1..3, the digits before the point in byte 4) reads as its whole part, a
+    // point and its fraction. Of six significant digits or more, as the reader stores every
+    // frequency of a real log, its first three characters are decided by the digits byte and
+    // the number's first three digits (the whole part of one or two digits with the point and,
+    // after one, the fraction's first digit; else the whole part's first three), whatever the
+    // rest of its fraction: nearly every contact's frequency has a fraction of its own, where
+    // only a few bands are met. A smaller number, and any other text, keys by all its bytes.
+    // The top bit keeps a key from being 0, the empty slot.
+    static uint64_t deciding_key(uint64_t field) {
+        constexpr uint64_t never_empty = uint64_t{1} << 63;
+        const auto number = static_cast<uint32_t>(field >> 8 & 0xFFFFFF);
+        if ((field & 0xFF) == 0xFF && number >= 100000) {
+            const auto digits = static_cast<uint32_t>(field >> 32 & 0xFF);
+            const uint32_t leading = number / leading_cut[std::min(digits, 6u)];
+            return never_empty | uint64_t{1} << 62 | uint64_t{digits} << 32 |
+                   uint64_t{leading} << 8 | 0xFF;
+        }
+        const bool ascii = (field & 0x80808080808080ull) == 0;
+        const uint64_t packed_bytes = 0xFFFFFFFFFFull;
+        return never_empty | (field & ((field & 0xFF) == 0xFF ? packed_bytes
+                                       : ascii                ? 0xFFFFFFull
+                                                              : ~uint64_t{0}));
+    }
+
+    // By the digits before the point (0..6): what a number of six significant digits or more
+    // is divided by to keep the digits that decide its first three characters.
+    static constexpr std::array<uint32_t, 7> leading_cut{100000, 10000, 10000, 1000,
+                                                         1000,   1000,  1000};
+
     // Out of line, so that finding a frequency met before stays small enough to inline.
     [[gnu::noinline]] void remember(size_t i, uint64_t key, const FreqField& freq) {
         const FixedText<FreqField::width> text = freq.decoded();
@@ -112,7 +136,7 @@ private:
         m_slots[i] = static_cast<int8_t>(band_slot_of(text.view()));
     }
 
-    static constexpr size_t slot_count = 64;
+    static constexpr size_t slot_count = 256;
     std::array<uint64_t, slot_count> m_keys{};
     std::array<int8_t, slot_count> m_slots{};
 };

@@ -436,6 +436,49 @@ std::pair<int32_t, int32_t> walked(const MasterTable& master, QStringView q) {
 // Every code of a full master, as listed, in other letter cases, with blanks around and in
 // forms the master does not hold, leads where the walk leads, and the first build marks the
 // rows those contacts lead to and no others.
+// Packed frequencies whose numbers share their first digits but not their first three
+// characters (a number of fewer than six digits, a whole part of another length), and ones of one
+// band with fractions of their own, each right after the other: each takes the band of its own
+// text, not that of the one before it.
+TEST_F(WorkTableTest, PackedFrequenciesTakeTheBandOfTheirOwnText) {
+    struct Packed {
+        uint32_t number;
+        uint32_t digits;
+    };
+    const std::array<Packed, 18> frequencies{{{702500, 1},   // 7.02500
+                                              {702612, 1},   // 7.02612, the same band
+                                              {70250, 1},    // 0.70250
+                                              {14400, 3},    // 14.400
+                                              {14400, 4},    // 144.00
+                                              {14000, 4},    // 140.00
+                                              {1999, 3},     // 1.999
+                                              {144000, 3},   // 144.000
+                                              {143999, 3},   // 143.999
+                                              {99999, 3},    // 99.999
+                                              {100000, 3},   // 100.000
+                                              {135700, 0},   // 0.135700
+                                              {1357000, 0},  // 1.357000
+                                              {12345678, 0}, // 12.345678
+                                              {18100, 1},    // 0.18100
+                                              {181000, 1},   // 1.81000
+                                              {190000, 1},   // 1.90000
+                                              {500000, 6}}}; // 500000.
+    std::vector<QsoRecord> rows;
+    for (const Packed& f : frequencies) {
+        QsoRecord qso = Qso().code(u"0101"_s);
+        qso.freq.set_packed(f.number, f.digits);
+        rows.push_back(qso);
+    }
+    table = test::make_table(rows);
+    ContactTargets targets;
+    find_contact_targets(table, table.size(), master.master, targets);
+    for (int32_t i = 1; i <= table.size(); ++i) {
+        const FixedText<7> freq = table[i].freq.decoded();
+        EXPECT_EQ(targets.contacts[i].slot, band_slot_of(freq.view()))
+            << freq.view().toString().toStdString();
+    }
+}
+
 TEST(WorkTableLookup, EveryCodeLeadsWhereTheWalkLeads) {
     using namespace Qt::StringLiterals;
     const std::vector<fixture::CityFixture> places = wide_master();
