@@ -8,12 +8,19 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -407,6 +414,10 @@ private:
 class SpellingNumbers {
 public:
     explicit SpellingNumbers(ContactTargets& targets) : m_targets(targets) {}
+    // Numbering into targets from the spellings seed has numbered, which targets holds already.
+    SpellingNumbers(ContactTargets& targets, const SpellingNumbers& seed)
+        : m_targets(targets), m_keys(seed.m_keys), m_bit(seed.m_bit), m_within(seed.m_within),
+          m_memory_keys(seed.m_memory_keys), m_memory_numbers(seed.m_memory_numbers) {}
 
     // Of the spelling numbered number (or unnumbered_mode, no_mode): its bit and the bits of
     // the spellings that contain it, as far as they are numbered yet.
@@ -439,6 +450,13 @@ private:
         const QStringView text = decoded_mode.trimmed();
         if (text.isEmpty())
             return no_mode;
+        return number_of_spelling(key, text);
+    }
+
+public:
+    // The number of a spelling of a mode that is not blank, given as its field's key (raw_key)
+    // and its text without blanks, numbered when first met.
+    int8_t number_of_spelling(uint64_t key, QStringView text) {
         const auto known = std::find(m_keys.begin(), m_keys.end(), key);
         if (key != 0 && known != m_keys.end())
             return static_cast<int8_t>(known - m_keys.begin());
@@ -448,6 +466,10 @@ private:
         return unnumbered_mode;
     }
 
+    // The keys of the spellings, by number.
+    const std::vector<uint64_t>& keys() const { return m_keys; }
+
+private:
     int8_t add(uint64_t key, QStringView text) {
         const auto number = static_cast<int>(m_keys.size());
         const uint64_t bit = uint64_t{1} << number;
@@ -756,28 +778,39 @@ int32_t either(bool when, int32_t yes, int32_t no) {
     return (yes & all) | (no & ~all);
 }
 
-// What does not change between rebuilds, for every contact: where its code leads, its band,
-// its QSL mark and the number of its mode, numbered by spellings. each_contact(i, target, qso)
-// follows each contact's finding.
-template <typename EachContact>
-void find_targets(const QsoTable& table, int32_t last, const MasterTable& master,
-                  ContactTargets& targets, SpellingNumbers& spellings, EachContact each_contact) {
+// Readies targets to hold where contacts 1..last lead: room for each, and no spelling numbered
+// nor mode list written yet.
+void clear_targets(ContactTargets& targets, int32_t last) {
     targets.contacts.allocate(last);
     targets.modes.clear();
     targets.every_mode_numbered = true;
     targets.mode_texts.clear();
     targets.row_lists.clear();
     targets.marked_rows = -1;
-    const CodeIndex codes(master);
+}
+
+// Where the target of contact 1 is held (nullptr for no contacts), for the passes that write
+// them by raw pointer.
+ContactTarget* first_target(ContactTargets& targets, int32_t last) {
+    return last > 0 ? &targets.contacts[1] : nullptr;
+}
+
+// What does not change between rebuilds, for contacts first..last: where its code leads, its
+// band, its QSL mark and the number of its mode, numbered by spellings; into found[i - 1] for
+// contact i. each_contact(i, target, qso) follows each contact's finding.
+template <typename EachContact>
+void find_targets(const QsoTable& table, int32_t first, int32_t last, const CodeIndex& codes,
+                  ContactTarget* found, SpellingNumbers& spellings, EachContact each_contact) {
+    if (last < first)
+        return;
     BandMemory bands;
     // How many contacts ahead the entry of a code is brought into the cache.
     constexpr int32_t ahead = 16;
     // Raw pointers, and each target made aside and stored whole: the stores of its bytes may
     // alias anything as far as the compiler knows, which would make it read every table's
     // bounds again after each.
-    const QsoRecord* const records = last > 0 ? &table[1] : nullptr;
-    ContactTarget* const found = last > 0 ? &targets.contacts[1] : nullptr;
-    for (int32_t i = 1; i <= last; ++i) {
+    const QsoRecord* const records = &table[1];
+    for (int32_t i = first; i <= last; ++i) {
         const QsoRecord& qso = records[i - 1];
         codes.prefetch(records[std::min(i + ahead, last) - 1].code);
         const CodeTarget code = codes.target_of(qso.code);
@@ -872,7 +905,7 @@ public:
         std::vector<int8_t> numbers(notes.size());
         std::vector<int32_t> next(first.begin(), first.end() - 1);
         for (const uint64_t note : notes)
-            numbers[static_cast<size_t>(next[row_of(note)]++)] = static_cast<int8_t>(note >> 32);
+            numbers[static_cast<size_t>(next[row_of(note)]++)] = spelling_of(note);
         for (int32_t m = 1; m <= m_rows; ++m) {
             const auto begin = static_cast<size_t>(first[static_cast<size_t>(m)]);
             const auto end = static_cast<size_t>(first[static_cast<size_t>(m) + 1]);
@@ -880,9 +913,18 @@ public:
         }
     }
 
-private:
+    // Of row m (1..rows), for joining parts: its marks as bits (worked low, confirmed high), and
+    // the spellings met on it.
+    uint32_t marks_of(int32_t m) const { return m_rows_marked[static_cast<size_t>(m)].marks; }
+    uint64_t known_of(int32_t m) const { return m_rows_marked[static_cast<size_t>(m)].known; }
+    // The notes kept: that row row_of(note) gains the spelling numbered spelling_of(note).
+    std::span<const uint64_t> notes(uint32_t notes_kept) const {
+        return {m_notes.data(), notes_kept};
+    }
     static size_t row_of(uint64_t note) { return static_cast<uint32_t>(note); }
+    static int8_t spelling_of(uint64_t note) { return static_cast<int8_t>(note >> 32); }
 
+private:
     int32_t m_rows;
     const SpellingNumbers& m_spellings;
     // A row's worked marks in the low 16 bits of marks, its confirmed marks in the high 16 (one
@@ -1015,6 +1057,342 @@ void rebuild_rows(const QsoTable& table, int32_t last, const SearchConditions& c
     mark_rows(table, targets, rows, work, city_status_text);
 }
 
+// Whether a contact counts, and the rows it marks: its own and its parent's, or the sink row
+// for contact i in their place.
+[[gnu::always_inline]] inline uint32_t mark_contact(FirstBuildMarks& marks,
+                                                    const DateTest& date_test, int32_t i,
+                                                    const ContactTarget& t, const QsoRecord& qso,
+                                                    uint32_t notes) {
+    const bool counts = (t.own != 0) & (t.slot != no_band) & date_test.passes(t, qso);
+    const int32_t sink = marks.sink(i);
+    notes = marks.mark(either(counts, t.own, sink),
+                       either(counts & (t.parent != 0), t.parent, sink), t, notes);
+    marks.make_room(notes);
+    return notes;
+}
+
+// The first build in one pass on this thread: the rows are marked in the pass that finds where
+// each contact leads, while its fields are at hand.
+void build_in_one_pass(const QsoTable& table, int32_t last, const MasterTable& master,
+                       const SearchConditions& conditions, int32_t rows, CityWorkTable& work,
+                       OneBased<QString>& city_status_text, ContactTargets& targets,
+                       LoadFeedback& feedback) {
+    clear_targets(targets, last);
+    const CodeIndex codes(master);
+    SpellingNumbers spellings(targets);
+    FirstBuildMarks marks(rows, spellings);
+    const DateTest date_test(conditions);
+    CountSteps steps(&feedback);
+    uint32_t notes = 0;
+    find_targets(table, 1, last, codes, first_target(targets, last), spellings,
+                 [&](int32_t i, const ContactTarget& t, const QsoRecord& qso) {
+                     notes = mark_contact(marks, date_test, i, t, qso, notes);
+                     steps.after(i);
+                 });
+    // The notes hold the lists only when every spelling of the log is one that bits decide;
+    // for the rare other log the rows are made again as a rebuild makes them.
+    if (ModeTexts::by_bits(targets)) {
+        ModeTexts texts(table, targets);
+        marks.write(work, city_status_text, texts, notes);
+    } else {
+        rebuild_rows(table, last, conditions, targets, rows, work, city_status_text, nullptr);
+    }
+}
+
+// A large log's first build runs on several threads, each over a part of the contacts in
+// their order: a part finds where its contacts lead, numbers the spellings of its modes in the
+// order it meets them and marks rows of its own. The parts are then joined in their order into
+// the table one pass over the whole log gives. Parts of fewer contacts would cost more in
+// starting their threads than they save.
+constexpr int32_t contacts_per_part = 4096;
+constexpr int32_t most_parts = 8;
+
+int32_t part_count(int32_t last) {
+    return std::clamp(last / contacts_per_part, 1, most_parts);
+}
+
+class PartBuild {
+public:
+    // seed and seed_modes: the spellings numbered already, as they are numbered in the log.
+    PartBuild(int32_t first, int32_t last, int32_t rows, const ContactTargets& seed_modes,
+              const SpellingNumbers& seed)
+        : m_first(first), m_last(last), m_modes(modes_of(seed_modes)), m_spellings(m_modes, seed),
+          m_marks(rows, m_spellings) {}
+    PartBuild(const PartBuild&) = delete;
+    PartBuild& operator=(const PartBuild&) = delete;
+
+    // The pass over contacts first..last; each_hundred() runs after every hundred of them.
+    template <typename EachHundred>
+    void run(const QsoTable& table, const CodeIndex& codes, const DateTest& date_test,
+             ContactTarget* found, EachHundred each_hundred) {
+        uint32_t notes = 0;
+        int32_t until_hundred = 100;
+        find_targets(table, m_first, m_last, codes, found, m_spellings,
+                     [&](int32_t i, const ContactTarget& t, const QsoRecord& qso) {
+                         notes = mark_contact(m_marks, date_test, i, t, qso, notes);
+                         if (--until_hundred != 0)
+                             return;
+                         until_hundred = 100;
+                         m_done.store(i - m_first + 1, std::memory_order_relaxed);
+                         each_hundred();
+                     });
+        m_notes = notes;
+        m_done.store(m_last - m_first + 1, std::memory_order_relaxed);
+    }
+
+    int32_t first() const { return m_first; }
+    int32_t last() const { return m_last; }
+    // How many of the part's contacts the pass has gone through; read from any thread.
+    int32_t done() const { return m_done.load(std::memory_order_relaxed); }
+    const ContactTargets& modes() const { return m_modes; }
+    const SpellingNumbers& spellings() const { return m_spellings; }
+    const FirstBuildMarks& marks() const { return m_marks; }
+    uint32_t notes_kept() const { return m_notes; }
+
+private:
+    static ContactTargets modes_of(const ContactTargets& seed_modes) {
+        ContactTargets modes;
+        modes.modes = seed_modes.modes;
+        modes.every_mode_numbered = seed_modes.every_mode_numbered;
+        return modes;
+    }
+
+    int32_t m_first;
+    int32_t m_last;
+    ContactTargets m_modes; // the part's spellings only
+    SpellingNumbers m_spellings;
+    FirstBuildMarks m_marks;
+    uint32_t m_notes = 0;
+    // Apart from the rest, which the part's own thread writes.
+    alignas(64) std::atomic<int32_t> m_done{0};
+};
+
+// How many of the log's first contacts number the spellings every part starts from. The log's
+// first spellings are met there, and a part that meets only those numbers them as the log
+// does, so that its notes and targets are taken as they are.
+constexpr int32_t seeding_contacts = 2048;
+
+// Contacts 1..last in part_count(last) parts of about equal size, in order, each starting from
+// the spellings of the log's first contacts.
+std::vector<std::unique_ptr<PartBuild>> parts_of(const QsoTable& table, int32_t last,
+                                                 int32_t rows) {
+    ContactTargets seed_modes;
+    SpellingNumbers seed(seed_modes);
+    for (int32_t i = 1; i <= std::min(last, seeding_contacts); ++i)
+        static_cast<void>(seed.number_of(table[i].mode));
+    const int32_t count = part_count(last);
+    std::vector<std::unique_ptr<PartBuild>> parts;
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t first = 1 + static_cast<int32_t>(int64_t{last} * k / count);
+        const int32_t end = static_cast<int32_t>(int64_t{last} * (k + 1) / count);
+        parts.push_back(std::make_unique<PartBuild>(first, end, rows, seed_modes, seed));
+    }
+    return parts;
+}
+
+// Runs every part but the first on a thread of its own and the first here, showing through
+// feedback the count of the contacts done, in hundreds, while they run. A part whose thread
+// cannot be started runs here after the first. A failure of any part is thrown here once every
+// thread has ended.
+void run_parts(std::vector<std::unique_ptr<PartBuild>>& parts, const QsoTable& table,
+               const CodeIndex& codes, const DateTest& date_test, ContactTarget* found,
+               LoadFeedback& feedback) {
+    std::mutex lock;
+    std::condition_variable part_ended;
+    size_t ended = 0;
+    std::vector<std::exception_ptr> failures(parts.size());
+    const auto run_one = [&](size_t k, auto each_hundred) {
+        try {
+            parts[k]->run(table, codes, date_test, found, each_hundred);
+        } catch (...) {
+            failures[k] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    // The threads read the tables and write the parts: whatever ends this function waits for
+    // them first.
+    struct JoinAll {
+        std::vector<std::thread>& threads;
+        ~JoinAll() {
+            for (std::thread& thread : threads)
+                if (thread.joinable())
+                    thread.join();
+        }
+    } join_all{threads};
+    std::vector<size_t> here{0};
+    for (size_t k = 1; k < parts.size(); ++k) {
+        try {
+            threads.emplace_back([&, k] {
+                run_one(k, [] {});
+                const std::lock_guard<std::mutex> guard(lock);
+                ++ended;
+                part_ended.notify_one();
+            });
+        } catch (const std::system_error&) {
+            here.push_back(k);
+        }
+    }
+    const auto show_count = [&] {
+        int32_t done = 0;
+        for (const std::unique_ptr<PartBuild>& part : parts)
+            done += part->done();
+        feedback.progress_count(decimal(done / 100 * 100));
+        feedback.yield();
+    };
+    for (const size_t k : here)
+        run_one(k, show_count);
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        while (ended < threads.size()) {
+            part_ended.wait_for(guard, std::chrono::milliseconds(16));
+            guard.unlock();
+            show_count();
+            guard.lock();
+        }
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+}
+
+// The numbers in the log's order of one part's spellings, by the part's numbers.
+struct PartNumbers {
+    std::array<int8_t, 64> in_log{};
+    bool same = true; // each spelling has the same number in the log as in the part
+};
+
+// Numbers the parts' spellings in the order the log meets them (the parts' in order) in
+// targets, and gives each part's contacts the log's numbers. False when a spelling has no number
+// in the log, or bits do not decide the lists (as for a spelling of another form), which a single
+// pass then builds.
+[[nodiscard]] bool number_spellings_in_log(const std::vector<std::unique_ptr<PartBuild>>& parts,
+                                           ContactTargets& targets,
+                                           std::vector<PartNumbers>& numbers) {
+    SpellingNumbers in_log(targets);
+    numbers.assign(parts.size(), PartNumbers{});
+    for (size_t k = 0; k < parts.size(); ++k) {
+        const PartBuild& part = *parts[k];
+        if (!part.modes().every_mode_numbered)
+            return false;
+        const std::vector<ModeSpelling>& spellings = part.modes().modes;
+        for (size_t n = 0; n < spellings.size(); ++n) {
+            const int8_t number =
+                in_log.number_of_spelling(part.spellings().keys()[n], spellings[n].text);
+            if (number < 0)
+                return false;
+            numbers[k].in_log[n] = number;
+            numbers[k].same &= number == static_cast<int8_t>(n);
+        }
+    }
+    if (!ModeTexts::by_bits(targets))
+        return false;
+    ContactTarget* const found = first_target(targets, targets.contacts.size());
+    for (size_t k = 0; k < parts.size(); ++k) {
+        if (numbers[k].same)
+            continue;
+        for (int32_t i = parts[k]->first(); i <= parts[k]->last(); ++i) {
+            int8_t& mode = found[i - 1].mode;
+            if (mode >= 0)
+                mode = numbers[k].in_log[static_cast<uint8_t>(mode)];
+        }
+    }
+    return true;
+}
+
+// The log's bits of the spellings whose bits a part's bits are.
+uint64_t bits_in_log(uint64_t part_bits, const PartNumbers& numbers) {
+    uint64_t bits = 0;
+    for (; part_bits != 0; part_bits &= part_bits - 1)
+        bits |= uint64_t{1} << numbers.in_log[static_cast<size_t>(std::countr_zero(part_bits))];
+    return bits;
+}
+
+// Writes rows 1..rows from the parts: a row's marks are those of every part, and its mode
+// list the spellings it gains in the log's order. A spelling a part notes as gained on a row is
+// gained in the log unless a part before it met on the row the spelling or one that contains
+// it; within a part, the part's own notes decided that already.
+void write_joined_rows(const std::vector<std::unique_ptr<PartBuild>>& parts,
+                       const std::vector<PartNumbers>& numbers, const QsoTable& table,
+                       ContactTargets& targets, int32_t rows, CityWorkTable& work,
+                       OneBased<QString>& city_status_text) {
+    // Every part's notes by row, the parts in order: a stable sort of (part, number) by row.
+    std::vector<int32_t> first(static_cast<size_t>(rows) + 2, 0);
+    for (const std::unique_ptr<PartBuild>& part : parts)
+        for (const uint64_t note : part->marks().notes(part->notes_kept()))
+            ++first[FirstBuildMarks::row_of(note) + 1];
+    for (size_t m = 1; m < first.size(); ++m)
+        first[m] += first[m - 1];
+    struct PartNote {
+        uint8_t part;
+        int8_t number;
+    };
+    std::vector<PartNote> by_row(static_cast<size_t>(first.back()));
+    std::vector<int32_t> next(first.begin(), first.end() - 1);
+    for (size_t k = 0; k < parts.size(); ++k)
+        for (const uint64_t note : parts[k]->marks().notes(parts[k]->notes_kept()))
+            by_row[static_cast<size_t>(next[FirstBuildMarks::row_of(note)]++)] =
+                PartNote{static_cast<uint8_t>(k), FirstBuildMarks::spelling_of(note)};
+
+    ModeTexts texts(table, targets);
+    std::array<int8_t, 64> gained{};
+    for (int32_t m = 1; m <= rows; ++m) {
+        uint32_t bits = 0;
+        for (const std::unique_ptr<PartBuild>& part : parts)
+            bits |= part->marks().marks_of(m);
+        CityWorkRow& row = work[m];
+        row = CityWorkRow{};
+        row.worked_marks.add(static_cast<uint16_t>(bits));
+        row.confirmed_marks.add(static_cast<uint16_t>(bits >> 16));
+
+        uint64_t known_before = 0; // met on the row in the parts before part joined
+        size_t joined = 0;
+        size_t count = 0;
+        const auto end = static_cast<size_t>(first[static_cast<size_t>(m) + 1]);
+        for (auto at = static_cast<size_t>(first[static_cast<size_t>(m)]); at < end; ++at) {
+            const PartNote note = by_row[at];
+            for (; joined < note.part; ++joined) {
+                const uint64_t known = parts[joined]->marks().known_of(m);
+                known_before |= numbers[joined].same ? known : bits_in_log(known, numbers[joined]);
+            }
+            const int8_t number =
+                numbers[note.part].same
+                    ? note.number
+                    : numbers[note.part].in_log[static_cast<uint8_t>(note.number)];
+            const ModeSpelling& spelling = targets.modes[static_cast<size_t>(number)];
+            if ((known_before & (spelling.within | uint64_t{1} << number)) == 0)
+                gained[count++] = number;
+        }
+        texts.write_list(m, city_status_text[m], gained.data(), count);
+    }
+}
+
+// The first build over several threads, when the log is large enough to gain from them; in one
+// pass here otherwise, and for a log whose spellings bits do not decide.
+void first_build(const QsoTable& table, int32_t last, const MasterTable& master,
+                 const SearchConditions& conditions, int32_t rows, CityWorkTable& work,
+                 OneBased<QString>& city_status_text, ContactTargets& targets,
+                 LoadFeedback& feedback) {
+    if (part_count(last) < 2) {
+        build_in_one_pass(table, last, master, conditions, rows, work, city_status_text, targets,
+                          feedback);
+        return;
+    }
+    clear_targets(targets, last);
+    const CodeIndex codes(master);
+    const DateTest date_test(conditions);
+    std::vector<std::unique_ptr<PartBuild>> parts = parts_of(table, last, rows);
+    run_parts(parts, table, codes, date_test, first_target(targets, last), feedback);
+    std::vector<PartNumbers> numbers;
+    if (!number_spellings_in_log(parts, targets, numbers)) {
+        build_in_one_pass(table, last, master, conditions, rows, work, city_status_text, targets,
+                          feedback);
+        return;
+    }
+    write_joined_rows(parts, numbers, table, targets, rows, work, city_status_text);
+}
+
 } // namespace
 
 int16_t code_class_of(QStringView code) {
@@ -1046,8 +1424,10 @@ void find_contact_targets(const QsoTable& table, int32_t qso_count, const Master
     const int32_t last = std::max(0, std::min(qso_count, table.size()));
     if (targets_found(targets, last))
         return;
+    clear_targets(targets, last);
+    const CodeIndex codes(master);
     SpellingNumbers spellings(targets);
-    find_targets(table, last, master, targets, spellings,
+    find_targets(table, 1, last, codes, first_target(targets, last), spellings,
                  [](int32_t, const ContactTarget&, const QsoRecord&) {});
 }
 
@@ -1067,30 +1447,8 @@ void set_code_data(const QsoTable& table, int32_t qso_count, const MasterTable& 
     if (targets_found(targets, last)) {
         rebuild_rows(table, last, conditions, targets, rows, work, city_status_text, &feedback);
     } else {
-        SpellingNumbers spellings(targets);
-        FirstBuildMarks marks(rows, spellings);
-        const DateTest date_test(conditions);
-        CountSteps steps(&feedback);
-        uint32_t notes = 0;
-        find_targets(table, last, master, targets, spellings,
-                     [&](int32_t i, const ContactTarget& t, const QsoRecord& qso) {
-                         const bool counts =
-                             (t.own != 0) & (t.slot != no_band) & date_test.passes(t, qso);
-                         const int32_t sink = marks.sink(i);
-                         notes =
-                             marks.mark(either(counts, t.own, sink),
-                                        either(counts & (t.parent != 0), t.parent, sink), t, notes);
-                         marks.make_room(notes);
-                         steps.after(i);
-                     });
-        // The notes hold the lists only when every spelling of the log is one that bits decide;
-        // for the rare other log the rows are made again as a rebuild makes them.
-        if (ModeTexts::by_bits(targets)) {
-            ModeTexts texts(table, targets);
-            marks.write(work, city_status_text, texts, notes);
-        } else {
-            rebuild_rows(table, last, conditions, targets, rows, work, city_status_text, nullptr);
-        }
+        first_build(table, last, master, conditions, rows, work, city_status_text, targets,
+                    feedback);
     }
     feedback.progress_count(decimal(qso_count));
     feedback.yield();

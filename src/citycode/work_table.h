@@ -76,11 +76,15 @@ struct ContactTarget {
     int16_t parent = 0;
     int8_t slot = 0; // BandSlot
     bool confirmed = false;
-    int8_t mode = no_mode; // number into ContactTargets::modes, or one of the two above
+    // A number into ContactTargets::modes, or one of the two above. Every target is written
+    // whole by the pass that finds it; until then it is all zero bytes, so that the table of
+    // targets is allocated without writing it.
+    int8_t mode = 0;
     // The date with its century as the number yyyymmdd, for a date field of the usual
     // "yy-mm-dd" digits; 0 for any other, which is tested as text.
     int32_t date = 0;
 };
+template <> inline constexpr bool zero_bytes_are_empty<ContactTarget> = true;
 
 // A spelling of a mode in the log (blanks removed), with the bits of the spellings that
 // contain it (compared without regard to case), itself included.

@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -60,14 +62,24 @@ protected:
     RecordingFeedback feedback;
 };
 
-// The table is allocated from zeroed memory without writing its rows, which is right only while
-// a row without marks is all zero bytes.
-TEST(CityWorkRow, ARowWithoutMarksIsAllZeroBytes) {
-    const CityWorkRow row{};
-    std::array<unsigned char, sizeof(CityWorkRow)> bytes{};
+template <typename T> bool all_zero_bytes(const T& value) {
+    std::array<unsigned char, sizeof(T)> bytes{};
     bytes.fill(0xFF);
-    std::memcpy(bytes.data(), &row, sizeof row);
-    EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](unsigned char b) { return b == 0; }));
+    std::memcpy(bytes.data(), &value, sizeof value);
+    return std::all_of(bytes.begin(), bytes.end(), [](unsigned char b) { return b == 0; });
+}
+
+// The tables are allocated from zeroed memory without writing their rows, which is right only
+// while a row without marks, and a target not yet found, is all zero bytes.
+TEST(CityWorkRow, ARowWithoutMarksIsAllZeroBytes) {
+    EXPECT_TRUE(all_zero_bytes(CityWorkRow{}));
+    ContactTarget zeroed;
+    std::memset(static_cast<void*>(&zeroed), 0, sizeof zeroed);
+    const ContactTarget empty{};
+    EXPECT_EQ(
+        std::tie(zeroed.own, zeroed.parent, zeroed.slot, zeroed.confirmed, zeroed.mode,
+                 zeroed.date),
+        std::tie(empty.own, empty.parent, empty.slot, empty.confirmed, empty.mode, empty.date));
     CityWorkTable table;
     table.allocate(3);
     EXPECT_EQ(table[2].worked_marks.text(), QString(16, u' '));
@@ -477,6 +489,132 @@ TEST_F(WorkTableTest, PackedFrequenciesTakeTheBandOfTheirOwnText) {
         EXPECT_EQ(targets.contacts[i].slot, band_slot_of(freq.view()))
             << freq.view().toString().toStdString();
     }
+}
+
+// A log large enough that its first build runs in parts on several threads: codes of every
+// kind (wards and towns marking their city or county, unknown and empty codes), frequencies as
+// text and packed, dates on either side of the condition's, QSL marks, and modes from
+// mode_of(contact number, random), as varied in each part as it likes.
+template <typename ModeOf> QsoTable large_log(int32_t count, ModeOf mode_of) {
+    const std::array<QString, 9> codes{u"0101"_s,   u"0102"_s,   u"010101"_s,
+                                       u"01001A"_s, u"01001b"_s, u"100101"_s,
+                                       u"1002"_s,   u"4799Z"_s,  QString()};
+    const std::array<QString, 6> freqs{u"7.050"_s, u"14.2"_s,   u"144.52"_s,
+                                       u"21.1"_s,  u"1294.0"_s, u"9999"_s};
+    std::vector<QsoRecord> rows;
+    uint32_t r = 20261221;
+    for (int32_t i = 1; i <= count; ++i) {
+        r = r * 1103515245u + 12345u;
+        const uint32_t pick = r >> 8;
+        QsoRecord qso = Qso()
+                            .code(codes[pick % codes.size()])
+                            .freq(freqs[pick / 16 % freqs.size()])
+                            .mode(mode_of(i, pick / 128))
+                            .date(pick / 1024 % 2 == 0 ? u"02-06-15"_s : u"98-01-01"_s)
+                            .qsl_rcvd(pick / 4096 % 3 == 0 ? u"J"_s : u" "_s);
+        if (pick / 16384 % 4 == 0)
+            qso.freq.set_packed(702500 + pick % 1000, 1);
+        rows.push_back(qso);
+    }
+    return test::make_table(rows);
+}
+
+// The first build of a large log gives the rows, mode lists and kept targets that a rebuild
+// from targets found in one pass gives, whatever order each part of the log meets the modes
+// in, and however many spellings the log has.
+TEST_F(WorkTableTest, AFirstBuildInPartsGivesTheRowsOfOnePass) {
+    // The log's first contacts meet only CW, the next ones SSB and FT8. Later ones meet, each
+    // stretch in an order of its own, spellings that SSB contains (in either case), which
+    // the rows met by then do not gain, and others, which they do.
+    const auto modes_by_stretch = [](int32_t i, uint32_t random) {
+        static const std::array<QString, 2> second{u"SSB"_s, u"FT8"_s};
+        static const std::array<QString, 4> third{u"SB"_s, u"S"_s, u"ssb"_s, u"FM"_s};
+        static const std::array<QString, 4> fourth{u"FM"_s, u"AM"_s, u"S"_s, u"FT8"_s};
+        if (i <= 3000)
+            return u"CW"_s;
+        if (i <= 20000)
+            return second[random % second.size()];
+        if (i <= 30000)
+            return third[random % third.size()];
+        return fourth[random % fourth.size()];
+    };
+    // More spellings than bits hold, each stretch of the log with sixteen of its own.
+    const auto many_spellings = [](int32_t i, uint32_t random) {
+        return u"M"_s + QString::number(i / 4000 * 16 + random % 16).rightJustified(2, u'0');
+    };
+    // A spelling outside ASCII, met first late in the log.
+    const auto wide_spelling = [](int32_t i, uint32_t random) {
+        return i > 15000 && random % 7 == 0 ? u"ＦＭ"_s : u"CW"_s;
+    };
+    struct Case {
+        const char* name;
+        std::function<QString(int32_t, uint32_t)> mode_of;
+    };
+    for (const Case& c : {Case{"modes met in another order in each part", modes_by_stretch},
+                          Case{"more spellings than bits hold", many_spellings},
+                          Case{"a spelling outside ASCII", wide_spelling}}) {
+        SCOPED_TRACE(c.name);
+        table = large_log(40000, c.mode_of);
+        for (const DateRelation relation : {DateRelation::any_date, DateRelation::on_or_after}) {
+            conditions.date_relation = relation;
+            ContactTargets in_parts;
+            set_code_data(table, table.size(), master.master, conditions, work,
+                          master.city_status_text, in_parts, feedback);
+            std::vector<QString> rows_in_parts;
+            for (int32_t m = 1; m <= master.master.city_count; ++m)
+                rows_in_parts.push_back(work[m].worked_marks.text() + u'|' +
+                                        work[m].confirmed_marks.text() + u'|' +
+                                        master.city_status_text[m]);
+
+            ContactTargets in_one_pass;
+            find_contact_targets(table, table.size(), master.master, in_one_pass);
+            set_code_data(table, table.size(), master.master, conditions, work,
+                          master.city_status_text, in_one_pass, feedback);
+            for (int32_t m = 1; m <= master.master.city_count; ++m)
+                EXPECT_EQ(rows_in_parts[static_cast<size_t>(m - 1)],
+                          work[m].worked_marks.text() + u'|' + work[m].confirmed_marks.text() +
+                              u'|' + master.city_status_text[m])
+                    << master.master.city_code.view(m).toString().toStdString();
+
+            ASSERT_EQ(in_parts.modes.size(), in_one_pass.modes.size());
+            for (size_t n = 0; n < in_parts.modes.size(); ++n) {
+                EXPECT_EQ(in_parts.modes[n].text, in_one_pass.modes[n].text);
+                EXPECT_EQ(in_parts.modes[n].within, in_one_pass.modes[n].within);
+            }
+            EXPECT_EQ(in_parts.every_mode_numbered, in_one_pass.every_mode_numbered);
+            ASSERT_EQ(in_parts.contacts.size(), table.size());
+            for (int32_t i = 1; i <= table.size(); ++i) {
+                const ContactTarget& a = in_parts.contacts[i];
+                const ContactTarget& b = in_one_pass.contacts[i];
+                ASSERT_EQ(std::tie(a.own, a.parent, a.slot, a.confirmed, a.mode, a.date),
+                          std::tie(b.own, b.parent, b.slot, b.confirmed, b.mode, b.date))
+                    << i;
+            }
+        }
+    }
+    // The rows hold what the log has: each stretch's spellings, both marks of several bands.
+    EXPECT_NE(modes(u"0101"_s), QString());
+    EXPECT_NE(confirmed(u"0101"_s), QString(16, u' '));
+}
+
+// While a large log's first build runs in parts, the count shown only grows, in hundreds, and
+// ends at the log's size.
+TEST_F(WorkTableTest, AFirstBuildInPartsShowsAGrowingCount) {
+    table = large_log(40000, [](int32_t, uint32_t) { return u"CW"_s; });
+    ContactTargets targets;
+    set_code_data(table, table.size(), master.master, conditions, work, master.city_status_text,
+                  targets, feedback);
+    const QStringList counts = feedback.counts();
+    ASSERT_FALSE(counts.isEmpty());
+    EXPECT_EQ(counts.last(), u"40000"_s);
+    int previous = 0;
+    for (const QString& count : counts) {
+        EXPECT_GE(count.toInt(), previous);
+        EXPECT_EQ(count.toInt() % 100, 0) << count.toStdString();
+        previous = count.toInt();
+    }
+    EXPECT_GE(feedback.yields, 1);
+    EXPECT_EQ(feedback.events.last(), u"close"_s);
 }
 
 TEST(WorkTableLookup, EveryCodeLeadsWhereTheWalkLeads) {
