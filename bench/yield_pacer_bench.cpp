@@ -23,8 +23,7 @@ void BM_CountOffersOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_CountOffersOnly);
 
-void BM_OffersOnTheTickingClock(benchmark::State& state) {
-    YieldPacer pacer;
+void offer_each_iteration(benchmark::State& state, YieldPacer& pacer) {
     int yields = 0;
     for (auto _ : state) {
         if (pacer.offer())
@@ -32,16 +31,16 @@ void BM_OffersOnTheTickingClock(benchmark::State& state) {
         benchmark::DoNotOptimize(yields);
     }
 }
+
+void BM_OffersOnTheTickingClock(benchmark::State& state) {
+    YieldPacer pacer;
+    offer_each_iteration(state, pacer);
+}
 BENCHMARK(BM_OffersOnTheTickingClock);
 
 void BM_OffersOnTheCoarseClock(benchmark::State& state) {
     YieldPacer pacer(&YieldPacer::coarse_now);
-    int yields = 0;
-    for (auto _ : state) {
-        if (pacer.offer())
-            ++yields;
-        benchmark::DoNotOptimize(yields);
-    }
+    offer_each_iteration(state, pacer);
 }
 BENCHMARK(BM_OffersOnTheCoarseClock);
 
