@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libicu-dev libqt6svg6 qt6-translations-l10n
+  qt6-base-dev libicu-dev libfontconfig-dev libqt6svg6 qt6-translations-l10n
   clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho

@@ -160,6 +160,7 @@ int main(int argc, char** argv) {
     (void)argc;
     mark("QApplication constructed");
     ruskel::install_font_substitutions();
+    const ruskel::EarlyFontConfiguration font_configuration; // as the program does
     mark("font substitutions");
 
     ruskel::AppData data;

@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     // The toolkit sees the program name only: none of the arguments is an option for it.
     int toolkit_argc = 1;
     QApplication app(toolkit_argc, argv);
+    const ruskel::EarlyFontConfiguration font_configuration;
     ruskel::set_application_identity();
     ruskel::install_font_substitutions();
     ruskel::install_toolkit_translations(app);

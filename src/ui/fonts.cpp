@@ -3,6 +3,8 @@
 
 #include <QFontDatabase>
 #include <QStringList>
+#include <fontconfig/fontconfig.h>
+#include <system_error>
 
 using namespace Qt::StringLiterals;
 
@@ -58,6 +60,19 @@ QFont program_font(const QString& name, double points) {
     if (points > 0.0)
         font.setPointSizeF(points);
     return font;
+}
+
+EarlyFontConfiguration::EarlyFontConfiguration() {
+    try {
+        m_thread = std::thread([] { (void)FcInit(); });
+    } catch (const std::system_error&) {
+        // The toolkit reads the configuration when it first needs it, as without this.
+    }
+}
+
+EarlyFontConfiguration::~EarlyFontConfiguration() {
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 } // namespace ruskel

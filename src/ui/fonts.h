@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QString>
+#include <thread>
 
 namespace ruskel {
 
@@ -13,5 +14,22 @@ void install_font_substitutions();
 
 // The font of a control: its name as the program knows it, size in points.
 QFont program_font(const QString& name, double points);
+
+// Reads the system's font configuration (the configuration files and the font caches) on a
+// thread of its own while the first window is made (the settings read, the window built and
+// shown), instead of at that window's first paint, which would wait for it. The toolkit then
+// finds the configuration read; asked before it is, it reads it itself. Made after the
+// application object, which reads no fonts; joins the thread when destroyed. Without a thread
+// to spare, nothing is read early.
+class EarlyFontConfiguration {
+public:
+    EarlyFontConfiguration();
+    ~EarlyFontConfiguration();
+    EarlyFontConfiguration(const EarlyFontConfiguration&) = delete;
+    EarlyFontConfiguration& operator=(const EarlyFontConfiguration&) = delete;
+
+private:
+    std::thread m_thread;
+};
 
 } // namespace ruskel
