@@ -38,15 +38,18 @@ double ms_since_main(Clock::time_point t) {
 struct Mark {
     std::string what;
     Clock::time_point at;
-    double yielded_ms; // time spent in yields since the mark before
+    double yielded_ms;  // time spent in yields since the mark before
+    double labelled_ms; // time spent setting the progress window's texts since then
 };
 
 std::vector<Mark> marks;
 double yielded_ms = 0;
+double labelled_ms = 0;
 
 void mark(const std::string& what) {
-    marks.push_back({what, Clock::now(), yielded_ms});
+    marks.push_back({what, Clock::now(), yielded_ms, labelled_ms});
     yielded_ms = 0;
+    labelled_ms = 0;
 }
 
 QWidget* callsign_window_widget = nullptr;
@@ -62,12 +65,14 @@ public:
         yielded_ms += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     }
     void load_window(int window) override {
-        if (window != ruskel::progress_window)
+        // The progress window is marked the first time only: it is kept and shown again later.
+        const bool marked = window != ruskel::progress_window || progress() == nullptr;
+        if (marked)
             mark("before window " + std::to_string(window) + " (the step before it)");
         UiSession::load_window(window);
         if (window == ruskel::callsign_window)
             callsign_window_widget = callsign();
-        if (window != ruskel::progress_window)
+        if (marked)
             mark("window " + std::to_string(window) + " constructed, laid out and shown");
     }
     void close_window(int window) override {
@@ -82,7 +87,9 @@ public:
                 mark("before the first progress window (settings, tables, checks)");
             m_step = first_line.toStdString();
         }
+        const auto start = Clock::now();
         UiSession::set_progress_label(label, text);
+        labelled_ms += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     }
     void focus_keyword_box() override {
         UiSession::focus_keyword_box();
@@ -124,12 +131,13 @@ public:
 
 // One line per step, then the callsign window's events up to its first paint.
 void report(const TimingApplication& app) {
-    std::printf("  %9s %9s %9s  %s\n", "at_ms", "step_ms", "yields", "step (ending at)");
+    std::printf("  %9s %9s %9s %9s  %s\n", "at_ms", "step_ms", "yields", "labels",
+                "step (ending at)");
     Clock::time_point before = process_main;
     for (const Mark& m : marks) {
-        std::printf("  %9.2f %9.2f %9.2f  %s\n", ms_since_main(m.at),
+        std::printf("  %9.2f %9.2f %9.2f %9.2f  %s\n", ms_since_main(m.at),
                     std::chrono::duration<double, std::milli>(m.at - before).count(), m.yielded_ms,
-                    m.what.c_str());
+                    m.labelled_ms, m.what.c_str());
         before = m.at;
     }
     const QMetaEnum names = QMetaEnum::fromType<QEvent::Type>();
@@ -137,8 +145,8 @@ void report(const TimingApplication& app) {
     std::sort(deliveries.begin(), deliveries.end(),
               [](const Delivery& a, const Delivery& b) { return a.start < b.start; });
     for (const Delivery& d : deliveries)
-        std::printf("  %9.2f %9.2f %9s  event %s\n", ms_since_main(d.start),
-                    std::chrono::duration<double, std::milli>(d.end - d.start).count(), "",
+        std::printf("  %9.2f %9.2f %9s %9s  event %s\n", ms_since_main(d.start),
+                    std::chrono::duration<double, std::milli>(d.end - d.start).count(), "", "",
                     names.valueToKey(d.type));
     if (!app.painted)
         std::printf("  the callsign window was not painted\n");

@@ -77,8 +77,20 @@ void ProgressWindow::load() {
 }
 
 void ProgressWindow::set_label(int label, const QString& text) {
-    QLabel* target = label == 1 ? m_task_label : label == 2 ? m_count_label : m_total_label;
+    if (label == 2) {
+        m_count_text = text;
+        m_count_pending = true;
+        return;
+    }
+    QLabel* target = label == 1 ? m_task_label : m_total_label;
     target->setText(label_shown_text(text));
+}
+
+void ProgressWindow::show_count() const {
+    if (!m_count_pending)
+        return;
+    m_count_pending = false;
+    m_count_label->setText(label_shown_text(m_count_text));
 }
 
 void ProgressWindow::activate() {

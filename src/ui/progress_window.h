@@ -18,11 +18,20 @@ public:
     // Place, fonts, show without blocking, then the window counts as loaded.
     void load() override;
 
-    // Sets label 1..3; the program's CR LF line breaks become the label's line breaks.
+    // Sets label 1..3; the program's CR LF line breaks become the label's line breaks. The
+    // running count (label 2) is set every hundred contacts while the window is painted at
+    // most once a frame, so it reaches its label when it can be seen: at show_count.
     void set_label(int label, const QString& text);
+    // Puts the last count set into its label. The session calls it before window events run
+    // (a yield, a message box), so that every paint shows the count as it was last set.
+    void show_count() const;
 
     QLabel* task_label() const { return m_task_label; }
-    QLabel* count_label() const { return m_count_label; }
+    // The count label, with the last count set in it.
+    QLabel* count_label() const {
+        show_count();
+        return m_count_label;
+    }
     QLabel* total_label() const { return m_total_label; }
 
 protected:
@@ -39,6 +48,9 @@ private:
     QLabel* m_task_label = nullptr;
     QLabel* m_count_label = nullptr;
     QLabel* m_total_label = nullptr;
+    // The count set since the last show_count, when there is one.
+    mutable QString m_count_text;
+    mutable bool m_count_pending = false;
 };
 
 } // namespace ruskel

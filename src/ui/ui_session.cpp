@@ -118,6 +118,7 @@ void fit_box_width(QMessageBox& box, const QString& text, const QString& caption
 
 BoxAnswer UiSession::message_box(const QString& text, BoxButtons buttons, bool exclamation,
                                  const QString& caption) {
+    show_progress_count();
     QMessageBox box;
     box.setWindowTitle(caption);
     box.setTextFormat(Qt::PlainText);
@@ -144,7 +145,13 @@ BoxAnswer UiSession::message_box(const QString& text, BoxButtons buttons, bool e
 }
 
 void UiSession::yield() {
+    show_progress_count();
     QCoreApplication::processEvents();
+}
+
+void UiSession::show_progress_count() const {
+    if (const ProgressWindow* shown = progress())
+        shown->show_count();
 }
 
 void UiSession::end_process(int exit_code) {

@@ -72,6 +72,9 @@ public:
     void program_window_closed(const QWindow* window);
 
 private:
+    // The progress window's last count into its label, before window events run.
+    void show_progress_count() const;
+
     AppData& m_data;
     std::unique_ptr<FocusHistory> m_focus_history;
     // Tells every loaded window that a window loaded or closed.

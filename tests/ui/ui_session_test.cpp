@@ -176,6 +176,56 @@ TEST_F(UiSessionTest, TheProgressWindowIsHiddenWhenClosedAndShownAgainForTheNext
     EXPECT_FALSE(session.window_loaded(5));
 }
 
+// Records the text a label has each time it is painted.
+class PaintedTexts : public QObject {
+public:
+    explicit PaintedTexts(QLabel& label) : m_label(label) { label.installEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &m_label && event->type() == QEvent::Paint)
+            texts.append(m_label.text());
+        return false;
+    }
+
+private:
+    QLabel& m_label;
+};
+
+// The running count is set far more often than the window is painted; whenever window events
+// run (a yield, a message box, the window shown again) the count painted is the last one set.
+TEST_F(UiSessionTest, TheProgressWindowPaintsTheLastCountSet) {
+    disp_progress(data.windows, data.settings, session, ProgressMode::open, u"task"_s, u"0"_s,
+                  u" /  300"_s);
+    ProgressWindow* form = session.progress();
+    ASSERT_NE(form, nullptr);
+    QLabel& count = *form->count_label();
+    PaintedTexts painted(count);
+    const auto last_painted = [&painted] {
+        return painted.texts.isEmpty() ? u"(not painted)"_s : painted.texts.last();
+    };
+
+    session.set_progress_label(2, u"100"_s);
+    session.set_progress_label(2, u"200"_s);
+    session.yield();
+    EXPECT_EQ(last_painted(), u"200"_s);
+
+    session.set_progress_label(2, u"250"_s);
+    QString painted_under_the_box;
+    when_box_is_up([&](QMessageBox&) { painted_under_the_box = last_painted(); }, Qt::Key_Return);
+    session.message_box(u"notice"_s, BoxButtons::Ok, false, u"caption"_s);
+    EXPECT_EQ(painted_under_the_box, u"250"_s);
+
+    session.set_progress_label(2, u"300"_s);
+    session.close_window(5);
+    session.load_window(5);
+    session.yield();
+    EXPECT_EQ(last_painted(), u"300"_s);
+    EXPECT_EQ(form->count_label()->text(), u"300"_s);
+    session.close_window(5);
+}
+
 TEST_F(UiSessionTest, ProgressWindowTakesTheFontsOfItsLayoutRow) {
     FormLayoutRow& row = data.settings.form_layout.row(5);
     row.group_font(1) = u"ＭＳ 明朝"_s;
