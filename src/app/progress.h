@@ -33,8 +33,12 @@ void disp_progress(WindowState& windows, const RunSettings& settings, Toolkit& t
 // re-titling and closing the window always yield, so the last count of a stage is shown.
 class ProgressFeedback : public LoadFeedback {
 public:
+    // Paced by the program's clock.
+    ProgressFeedback(WindowState& windows, const RunSettings& settings, Toolkit& toolkit)
+        : m_windows(windows), m_settings(settings), m_toolkit(toolkit) {}
+    // Paced by `clock`.
     ProgressFeedback(WindowState& windows, const RunSettings& settings, Toolkit& toolkit,
-                     YieldPacer::Clock clock = &YieldPacer::coarse_now)
+                     YieldPacer::Clock clock)
         : m_windows(windows), m_settings(settings), m_toolkit(toolkit), m_pacer(std::move(clock)) {}
 
     void progress_open(const QString& text1, const QString& text2, const QString& text3) override;

@@ -4,6 +4,7 @@
 #include "app_test_support.h"
 
 #include <chrono>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -163,6 +164,41 @@ TEST(YieldPacerClock, TheCoarseClockKeepsTheSteadyClocksTime) {
     const auto after = steady_clock::now();
     EXPECT_LE(coarse, after);
     EXPECT_GE(coarse, before - milliseconds(20));
+}
+
+// The program's pacer reads the time its clock's thread keeps: that time never runs ahead of
+// the steady clock and keeps up with it.
+TEST(YieldPacerClock, TheTickingClockKeepsTheSteadyClocksTime) {
+    using namespace std::chrono;
+    const TickingClock clock;
+    const auto start = steady_clock::now();
+    EXPECT_GE(clock.now(), start - TickingClock::tick); // right from the start
+    auto ticked = clock.now();
+    while (ticked < start + milliseconds(30) && steady_clock::now() < start + seconds(5)) {
+        std::this_thread::sleep_for(milliseconds(1));
+        ticked = clock.now();
+        EXPECT_LE(ticked, steady_clock::now());
+    }
+    EXPECT_GE(ticked, start + milliseconds(30)) << "the clock stopped";
+}
+
+// On the program's clock, offers made without a pause yield once a frame of real time has
+// passed, and never more often.
+TEST(YieldPacerClock, TheProgramsPacerYieldsOncePerFrameOfRealTime) {
+    using namespace std::chrono;
+    const auto start = steady_clock::now();
+    YieldPacer pacer;
+    const auto end = start + milliseconds(100);
+    int yields = 0;
+    steady_clock::time_point first_yield{};
+    for (auto now = start; now < end || (yields == 0 && now < start + seconds(5));
+         now = steady_clock::now()) {
+        if (pacer.offer() && ++yields == 1)
+            first_yield = steady_clock::now();
+    }
+    ASSERT_GE(yields, 1);
+    EXPECT_GE(first_yield - start, YieldPacer::frame);
+    EXPECT_LE(yields, (steady_clock::now() - start) / YieldPacer::frame);
 }
 
 TEST_F(PacedProgressTest, OpeningStartsANewFrame) {
