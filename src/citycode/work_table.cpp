@@ -1104,7 +1104,7 @@ void build_in_one_pass(const QsoTable& table, int32_t last, const MasterTable& m
 // order it meets them and marks rows of its own. The parts are then joined in their order into
 // the table one pass over the whole log gives. Parts of fewer contacts would cost more in
 // starting their threads than they save.
-constexpr int32_t contacts_per_part = 4096;
+constexpr int32_t contacts_per_part = 8192;
 constexpr int32_t most_parts = 8;
 
 int32_t part_count(int32_t last) {

@@ -4,6 +4,7 @@
 #include "export/export_adif.h"
 #include "export/export_csv.h"
 #include "export/export_file.h"
+#include "support/adx_records.h"
 #include "support/temp_folder.h"
 
 #include <QBuffer>
@@ -110,28 +111,14 @@ TEST(AdifTimestamp, IsWrittenInUtc) {
 // The fields of each ADX record, with an application-defined field named APP_<id>_<name> as
 // in ADI and its type, so that a record reads like its ADI twin.
 std::vector<std::map<QString, QString>> adx_records(const QByteArray& adx) {
-    std::vector<std::map<QString, QString>> records;
     QXmlStreamReader xml(adx);
-    while (xml.readNextStartElement()) {
-        if (xml.name() == u"ADX"_s || xml.name() == u"RECORDS"_s)
-            continue;
-        if (xml.name() != u"RECORD"_s) {
-            xml.skipCurrentElement();
-            continue;
-        }
-        auto& record = records.emplace_back();
-        while (xml.readNextStartElement()) {
-            QString name = xml.name().toString();
-            if (name == u"APP"_s) {
-                const auto a = xml.attributes();
-                name = u"APP_"_s + a.value(u"PROGRAMID"_s).toString() + u'_' +
-                       a.value(u"FIELDNAME"_s).toString() + u':' + a.value(u"TYPE"_s).toString();
-            }
-            record[name] = xml.readElementText();
-        }
-    }
-    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    return records;
+    return ruskel::testing::adx_records(
+        xml, [](QStringView element, const QXmlStreamAttributes& a) -> QString {
+            if (element != u"APP"_s)
+                return element.toString();
+            return u"APP_"_s + a.value(u"PROGRAMID"_s).toString() + u'_' +
+                   a.value(u"FIELDNAME"_s).toString() + u':' + a.value(u"TYPE"_s).toString();
+        });
 }
 
 TEST(AdxExport, JapaneseTextGoesToTheIntlFieldsAndMarkupIsEscaped) {

@@ -10,6 +10,7 @@
 #include "export/export_fields.h"
 #include "fixture/hamlog_fixture.h"
 #include "query/query_load.h"
+#include "support/adx_records.h"
 #include "support/temp_folder.h"
 #include "text/cp932.h"
 
@@ -280,29 +281,18 @@ TEST_F(ExportReadback, AReaderCountingCharactersGetsAsciiRecordsAndRunsOverJapan
 std::vector<Record> adx_records(const QString& path) {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    std::vector<Record> records;
     QXmlStreamReader xml(&file);
-    while (xml.readNextStartElement()) {
-        if (xml.name() == u"ADX"_s || xml.name() == u"RECORDS"_s)
-            continue;
-        if (xml.name() != u"RECORD"_s) {
-            xml.skipCurrentElement();
-            continue;
-        }
-        Record& record = records.emplace_back();
-        while (xml.readNextStartElement()) {
-            QString name = xml.name().toString().toLower();
+    return ruskel::testing::adx_records(
+        xml, [](QStringView element, const QXmlStreamAttributes& attributes) -> QString {
+            QString name = element.toString().toLower();
             if (name == u"app"_s) {
-                EXPECT_EQ(xml.attributes().value(u"PROGRAMID"_s), ruskel::adif_program_id);
-                name = app_field(xml.attributes().value(u"FIELDNAME"_s));
-            } else if (name.endsWith(u"_intl"_s)) {
-                name.chop(5);
+                EXPECT_EQ(attributes.value(u"PROGRAMID"_s), ruskel::adif_program_id);
+                return app_field(attributes.value(u"FIELDNAME"_s));
             }
-            record[name] = xml.readElementText();
-        }
-    }
-    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    return records;
+            if (name.endsWith(u"_intl"_s))
+                name.chop(5);
+            return name;
+        });
 }
 
 TEST_F(ExportReadback, TheAdxFileHoldsTheSameRecordsAsTheAdiFile) {
