@@ -42,6 +42,16 @@ double run_query(const QString& folder, const QStringList& arguments, int expect
     return std::chrono::duration<double>(end - start).count();
 }
 
+// The counters of a command timed against its floor: the seconds of both over every
+// iteration, and the ratio the goal allows.
+void report(benchmark::State& state, int contacts, double measured, double floor,
+            double goal_ratio) {
+    state.counters["contacts"] = contacts;
+    state.counters["floor_ms"] = floor / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["ratio"] = measured / floor;
+    state.counters["goal_ratio"] = goal_ratio;
+}
+
 void BM_QueryLoadProcess(benchmark::State& state) {
     const auto contacts = static_cast<int>(state.range(0));
     const QString folder = bench::folder_of(contacts).dir.path();
@@ -54,10 +64,7 @@ void BM_QueryLoadProcess(benchmark::State& state) {
         load += t;
         state.SetIterationTime(t);
     }
-    state.counters["contacts"] = contacts;
-    state.counters["floor_ms"] = floor / static_cast<double>(state.iterations()) * 1e3;
-    state.counters["ratio"] = load / floor;
-    state.counters["goal_ratio"] = 1.5;
+    report(state, contacts, load, floor, 1.4);
 }
 
 BENCHMARK(BM_QueryLoadProcess)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -104,10 +111,7 @@ void BM_QueryCallsProcess(benchmark::State& state) {
         calls += t;
         state.SetIterationTime(t);
     }
-    state.counters["contacts"] = contacts;
-    state.counters["floor_ms"] = floor / static_cast<double>(state.iterations()) * 1e3;
-    state.counters["ratio"] = calls / floor;
-    state.counters["goal_ratio"] = 1.0;
+    report(state, contacts, calls, floor, 1.0);
 }
 
 BENCHMARK(BM_QueryCallsProcess)->Arg(300000)->UseManualTime()->Unit(benchmark::kMillisecond);
