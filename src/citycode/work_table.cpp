@@ -29,6 +29,16 @@ namespace ruskel {
 
 namespace {
 
+// Tells the processor this thread is waiting on another, which lets a sibling thread on the same
+// core run meanwhile.
+inline void spin_pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
 constexpr int class_lists = 4; // 市, 郡, 区 and 町村: the lists a code is looked up in
 constexpr int longest_code = 6;
 
@@ -1176,10 +1186,11 @@ public:
     PartBuild(const PartBuild&) = delete;
     PartBuild& operator=(const PartBuild&) = delete;
 
-    // The pass over contacts first..last; each_hundred() runs after every hundred of them.
+    // The pass over contacts first..last, counting in done how many it has gone through;
+    // each_hundred() runs after every hundred of them.
     template <typename EachHundred>
     void run(const QsoTable& table, const CodeIndex& codes, const DateTest& date_test,
-             ContactTarget* found, EachHundred each_hundred) {
+             ContactTarget* found, std::atomic<int32_t>& done, EachHundred each_hundred) {
         uint32_t notes = 0;
         int32_t until_hundred = 100;
         find_targets(table, m_first, m_last, codes, found, m_spellings,
@@ -1188,19 +1199,17 @@ public:
                          if (--until_hundred != 0)
                              return;
                          until_hundred = 100;
-                         m_done.store(i - m_first + 1, std::memory_order_relaxed);
+                         done.store(i - m_first + 1, std::memory_order_relaxed);
                          each_hundred();
                      });
         m_notes = notes;
         // Sorted here, on the part's own thread, so that joining the parts only reads them.
         m_notes_by_row = m_marks.notes_by_row(notes);
-        m_done.store(m_last - m_first + 1, std::memory_order_relaxed);
+        done.store(m_last - m_first + 1, std::memory_order_relaxed);
     }
 
     int32_t first() const { return m_first; }
     int32_t last() const { return m_last; }
-    // How many of the part's contacts the pass has gone through; read from any thread.
-    int32_t done() const { return m_done.load(std::memory_order_relaxed); }
     const ContactTargets& modes() const { return m_modes; }
     const SpellingNumbers& spellings() const { return m_spellings; }
     const FirstBuildMarks& marks() const { return m_marks; }
@@ -1222,8 +1231,6 @@ private:
     FirstBuildMarks m_marks;
     uint32_t m_notes = 0;
     FirstBuildMarks::NotesByRow m_notes_by_row;
-    // Apart from the rest, which the part's own thread writes.
-    alignas(64) std::atomic<int32_t> m_done{0};
 };
 
 // How many of the log's first contacts number the spellings every part starts from. The log's
@@ -1231,53 +1238,104 @@ private:
 // does, so that its notes and targets are taken as they are.
 constexpr int32_t seeding_contacts = 2048;
 
-// Contacts 1..last in part_count(last) parts of about equal size, in order, each starting from
-// the spellings of the log's first contacts.
-std::vector<std::unique_ptr<PartBuild>> parts_of(const QsoTable& table, int32_t last,
-                                                 int32_t rows) {
-    ContactTargets seed_modes;
-    SpellingNumbers seed(seed_modes);
-    for (int32_t i = 1; i <= std::min(last, seeding_contacts); ++i)
-        static_cast<void>(seed.number_of(table[i].mode));
-    const int32_t count = part_count(last);
-    std::vector<std::unique_ptr<PartBuild>> parts;
-    for (int32_t k = 0; k < count; ++k) {
-        const int32_t first = 1 + static_cast<int32_t>(int64_t{last} * k / count);
-        const int32_t end = static_cast<int32_t>(int64_t{last} * (k + 1) / count);
-        parts.push_back(std::make_unique<PartBuild>(first, end, rows, seed_modes, seed));
+// The spellings of the log's first contacts, which every part starts from.
+struct SeedSpellings {
+    ContactTargets modes;
+    SpellingNumbers numbers{modes};
+
+    SeedSpellings(const QsoTable& table, int32_t last) {
+        for (int32_t i = 1; i <= std::min(last, seeding_contacts); ++i)
+            static_cast<void>(numbers.number_of(table[i].mode));
     }
-    return parts;
+};
+
+// Part k of contacts 1..last in part_count(last) parts of about equal size, in order, starting
+// from the spellings of the log's first contacts.
+std::unique_ptr<PartBuild> part_of(int32_t last, int32_t rows, size_t k,
+                                   const SeedSpellings& seed) {
+    const int64_t count = part_count(last);
+    const auto at = static_cast<int64_t>(k);
+    const auto first = static_cast<int32_t>(1 + int64_t{last} * at / count);
+    const auto end = static_cast<int32_t>(int64_t{last} * (at + 1) / count);
+    return std::make_unique<PartBuild>(first, end, rows, seed.modes, seed.numbers);
 }
 
-// Runs every part but the first on a thread of its own and the first here, showing through
-// feedback the count of the contacts done, in hundreds, while they run. A part whose thread
+// The states of the code index the parts' threads wait for.
+constexpr int index_being_made = 0;
+constexpr int index_made = 1;
+constexpr int index_given_up = 2; // making it failed
+
+// The state of the index once it is no longer being made. The index takes a fraction of a
+// millisecond to make, and a thread put to sleep takes a large part of that again to be woken on
+// a busy machine, so the state is watched for up to a millisecond first; the thread sleeps only
+// when the index takes far longer than it should.
+int wait_for_index(std::atomic<int>& state) {
+    const auto watch_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+    for (uint32_t look = 1;; ++look) {
+        const int now = state.load(std::memory_order_acquire);
+        if (now != index_being_made)
+            return now;
+        if (look % 64 == 0 && std::chrono::steady_clock::now() >= watch_until)
+            break;
+        spin_pause();
+    }
+    int now = index_being_made;
+    while ((now = state.load(std::memory_order_acquire)) == index_being_made)
+        state.wait(index_being_made, std::memory_order_acquire);
+    return now;
+}
+
+// Runs every part of contacts 1..last but the first on a thread of its own and the first here,
+// showing through feedback the count of the contacts done, in hundreds, while they run. The
+// threads are started first and each makes its own part while the code index of master is made
+// here, which every pass then waits for: starting them and making the parts' rows add nothing to
+// the time the index takes, and each pass finds its rows in its own cache. A part whose thread
 // cannot be started runs here after the first. A failure of any part is thrown here once every
 // thread has ended.
-void run_parts(std::vector<std::unique_ptr<PartBuild>>& parts, const QsoTable& table,
-               const CodeIndex& codes, const DateTest& date_test, ContactTarget* found,
-               LoadFeedback& feedback) {
+std::vector<std::unique_ptr<PartBuild>> run_parts(const QsoTable& table, int32_t last, int32_t rows,
+                                                  const SeedSpellings& seed,
+                                                  const MasterTable& master,
+                                                  const DateTest& date_test, ContactTarget* found,
+                                                  LoadFeedback& feedback) {
+    // Part k is made by the thread that runs it, and read here once every thread has ended.
+    std::vector<std::unique_ptr<PartBuild>> parts(static_cast<size_t>(part_count(last)));
+    // How many of a part's contacts its pass has gone through; read from any thread.
+    struct alignas(64) PartDone {
+        std::atomic<int32_t> contacts{0};
+    };
+    std::vector<PartDone> done(parts.size());
     std::mutex lock;
     std::condition_variable part_ended;
     size_t ended = 0;
     std::vector<std::exception_ptr> failures(parts.size());
+    // The index, once index_state is index_made.
+    std::optional<CodeIndex> index;
+    std::atomic<int> index_state{index_being_made};
     const auto run_one = [&](size_t k, auto each_hundred) {
         try {
-            parts[k]->run(table, codes, date_test, found, each_hundred);
+            parts[k] = part_of(last, rows, k, seed);
+            if (wait_for_index(index_state) == index_made)
+                parts[k]->run(table, *index, date_test, found, done[k].contacts, each_hundred);
         } catch (...) {
             failures[k] = std::current_exception();
         }
     };
     std::vector<std::thread> threads;
-    // The threads read the tables and write the parts: whatever ends this function waits for
-    // them first.
+    // The threads read the tables and the index and write the parts: whatever ends this
+    // function lets them past the index and waits for them first.
     struct JoinAll {
         std::vector<std::thread>& threads;
+        std::atomic<int>& index_state;
         ~JoinAll() {
+            int being_made = index_being_made;
+            if (index_state.compare_exchange_strong(being_made, index_given_up,
+                                                    std::memory_order_release))
+                index_state.notify_all();
             for (std::thread& thread : threads)
                 if (thread.joinable())
                     thread.join();
         }
-    } join_all{threads};
+    } join_all{threads, index_state};
     std::vector<size_t> here{0};
     for (size_t k = 1; k < parts.size(); ++k) {
         try {
@@ -1291,11 +1349,14 @@ void run_parts(std::vector<std::unique_ptr<PartBuild>>& parts, const QsoTable& t
             here.push_back(k);
         }
     }
+    index.emplace(master);
+    index_state.store(index_made, std::memory_order_release);
+    index_state.notify_all();
     const auto show_count = [&] {
-        int32_t done = 0;
-        for (const std::unique_ptr<PartBuild>& part : parts)
-            done += part->done();
-        feedback.progress_count(decimal(done / 100 * 100));
+        int32_t contacts = 0;
+        for (const PartDone& part : done)
+            contacts += part.contacts.load(std::memory_order_relaxed);
+        feedback.progress_count(decimal(contacts / 100 * 100));
         feedback.yield();
     };
     for (const size_t k : here)
@@ -1314,6 +1375,7 @@ void run_parts(std::vector<std::unique_ptr<PartBuild>>& parts, const QsoTable& t
     for (const std::exception_ptr& failure : failures)
         if (failure)
             std::rethrow_exception(failure);
+    return parts;
 }
 
 // The numbers in the log's order of one part's spellings, by the part's numbers.
@@ -1420,10 +1482,10 @@ void first_build(const QsoTable& table, int32_t last, const MasterTable& master,
         return;
     }
     clear_targets(targets, last);
-    const CodeIndex codes(master);
     const DateTest date_test(conditions);
-    std::vector<std::unique_ptr<PartBuild>> parts = parts_of(table, last, rows);
-    run_parts(parts, table, codes, date_test, first_target(targets, last), feedback);
+    const SeedSpellings seed(table, last);
+    std::vector<std::unique_ptr<PartBuild>> parts = run_parts(
+        table, last, rows, seed, master, date_test, first_target(targets, last), feedback);
     std::vector<PartNumbers> numbers;
     if (!number_spellings_in_log(parts, targets, numbers)) {
         build_in_one_pass(table, last, master, conditions, rows, work, city_status_text, targets,
