@@ -363,26 +363,50 @@ private:
         const OneBased<int16_t>& list = m_master.kind_list(g);
         const int16_t count = std::min<int32_t>(m_master.kind_count(g), list.size());
         for (int16_t pos = 1; pos <= count; ++pos) {
-            const std::optional<uint64_t> key = code_key(master_code_at(m_master, list[pos]));
-            if (!key)
-                continue;
-            Slot& slot = m_slots[slot_of(*key)];
-            slot |= *key;
-            if ((slot & found_bit) == 0 && class_of_key(*key) == g) {
-                const CodeTarget target = resolve(*key, g, pos);
-                slot |= found_bit | static_cast<uint64_t>(static_cast<uint16_t>(target.own)) << 48;
-                m_parent_of[static_cast<size_t>(target.own)] = target.parent;
+            const QStringView code = master_code_at(m_master, list[pos]);
+            if (const std::optional<uint64_t> key = ascii_code_key(code)) {
+                add_code(*key, code, g, pos);
+            } else if (const std::optional<uint64_t> folded_key = code_key(code)) {
+                const KeyText text(*folded_key);
+                add_code(*folded_key, text.view(), g, pos);
             }
         }
     }
 
-    // CodeClass of the code a key stands for.
-    static int class_of_key(uint64_t key) { return code_class_of(KeyText(key).view()); }
+    // The key of a code of one to six ASCII characters, as code_key gives it, read without a
+    // branch per character: every master code but a rare one is of this kind.
+    static std::optional<uint64_t> ascii_code_key(QStringView code) {
+        const qsizetype n = code.size();
+        if (n == 0 || n > longest_code)
+            return std::nullopt;
+        uint64_t key = blank_bytes;
+        char16_t all = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = code[i].unicode();
+            all |= c;
+            const int shift = static_cast<int>(8 * i);
+            key = (key & ~(uint64_t{0xFF} << shift)) | static_cast<uint64_t>(c & 0xFF) << shift;
+        }
+        if (all >= 0x80)
+            return std::nullopt;
+        return upper_case_bytes(key);
+    }
 
-    // Where the code of key leads, found at position pos of the list of its class g.
-    CodeTarget resolve(uint64_t key, int g, int16_t pos) const {
-        const KeyText text(key);
-        const QStringView q = text.view();
+    // Enters the code of key, whose text is text (in any letter case), met at position pos of
+    // kind list g.
+    void add_code(uint64_t key, QStringView text, int g, int16_t pos) {
+        Slot& slot = m_slots[slot_of(key)];
+        slot |= key;
+        if ((slot & found_bit) == 0 && code_class_of(text) == g) {
+            const CodeTarget target = resolve(key, text, g, pos);
+            slot |= found_bit | static_cast<uint64_t>(static_cast<uint16_t>(target.own)) << 48;
+            m_parent_of[static_cast<size_t>(target.own)] = target.parent;
+        }
+    }
+
+    // Where the code of key, whose text is q, leads, found at position pos of the list of its
+    // class g.
+    CodeTarget resolve(uint64_t key, QStringView q, int g, int16_t pos) const {
         const int16_t p = prefecture_of(q);
         if (p == 0)
             return {};
@@ -613,19 +637,32 @@ private:
             key |= static_cast<uint64_t>(*n) << (6 * (n - begin));
         std::vector<std::pair<uint64_t, const QString*>>& lists = m_targets.row_lists;
         if (lists.size() <= static_cast<size_t>(m))
-            lists.resize(static_cast<size_t>(m) + 1, {0, nullptr});
+            lists.resize(std::max(static_cast<size_t>(m) + 1, 2 * lists.size()), {0, nullptr});
         auto& [last_key, last_shared] = lists[static_cast<size_t>(m)];
         if (last_shared == nullptr || last_key != key) {
-            const auto [at, added] = m_targets.mode_texts.try_emplace(key);
-            if (added)
-                write_text(at->second, begin, end);
             last_key = key;
-            last_shared = &at->second;
+            last_shared = &shared_list(key, begin, end);
         }
         const QString& shared = *last_shared;
         if (!text.isSharedWith(shared) || text.constData() != shared.constData() ||
             text.size() != shared.size())
             text = shared;
+    }
+
+    // The shared text of the list of numbers, whose key is key; made when first asked for. A
+    // few hundred lists are met, each on many rows: the last text asked for under each of a few
+    // hundred short keys is kept at hand, so that most rows find theirs without a look into the
+    // map of every list.
+    const QString& shared_list(uint64_t key, const int8_t* begin, const int8_t* end) {
+        std::pair<uint64_t, const QString*>& recent =
+            m_recent_lists[static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 55)];
+        if (recent.second != nullptr && recent.first == key)
+            return *recent.second;
+        const auto [at, added] = m_targets.mode_texts.try_emplace(key);
+        if (added)
+            write_text(at->second, begin, end);
+        recent = {key, &at->second};
+        return at->second;
     }
 
     // text becomes the spellings of numbers, each followed by "/"; left alone when it is that
@@ -677,6 +714,8 @@ private:
     // By spelling number + 1: its bit, and the bits of the spellings that contain it.
     std::array<uint64_t, 65> m_bit{};
     std::array<uint64_t, 65> m_within{};
+    // By a short key of a list's key: the last list asked for under it (nullptr for none).
+    std::array<std::pair<uint64_t, const QString*>, 512> m_recent_lists{};
 };
 
 int digit_at(QStringView text, qsizetype i) {
@@ -895,22 +934,38 @@ public:
             row.worked_marks.add(static_cast<uint16_t>(bits));
             row.confirmed_marks.add(static_cast<uint16_t>(bits >> 16));
         }
-        // The rows' spellings in order: a stable sort of the notes by row.
-        std::vector<int32_t> first(static_cast<size_t>(m_rows) + 2, 0);
+        const NotesByRow by_row = notes_by_row(notes_kept);
+        for (int32_t m = 1; m <= m_rows; ++m) {
+            const std::span<const int8_t> gained = by_row.of(m);
+            texts.write_list(m, city_status_text[m], gained.data(), gained.size());
+        }
+    }
+
+    // The numbers of the spellings each row gains, in the order the notes kept give them: a
+    // stable sort of the notes by row.
+    struct NotesByRow {
+        std::vector<int32_t> first; // row m's are numbers[first[m] .. first[m + 1])
+        std::vector<int8_t> numbers;
+        std::span<const int8_t> of(int32_t m) const {
+            const auto begin = static_cast<size_t>(first[static_cast<size_t>(m)]);
+            const auto end = static_cast<size_t>(first[static_cast<size_t>(m) + 1]);
+            return {numbers.data() + begin, end - begin};
+        }
+    };
+    NotesByRow notes_by_row(uint32_t notes_kept) const {
+        NotesByRow by_row;
+        std::vector<int32_t>& first = by_row.first;
+        first.assign(static_cast<size_t>(m_rows) + 2, 0);
         const std::span<const uint64_t> notes(m_notes.data(), notes_kept);
         for (const uint64_t note : notes)
             ++first[row_of(note) + 1];
         for (size_t m = 1; m < first.size(); ++m)
             first[m] += first[m - 1];
-        std::vector<int8_t> numbers(notes.size());
+        by_row.numbers.resize(notes.size());
         std::vector<int32_t> next(first.begin(), first.end() - 1);
         for (const uint64_t note : notes)
-            numbers[static_cast<size_t>(next[row_of(note)]++)] = spelling_of(note);
-        for (int32_t m = 1; m <= m_rows; ++m) {
-            const auto begin = static_cast<size_t>(first[static_cast<size_t>(m)]);
-            const auto end = static_cast<size_t>(first[static_cast<size_t>(m) + 1]);
-            texts.write_list(m, city_status_text[m], numbers.data() + begin, end - begin);
-        }
+            by_row.numbers[static_cast<size_t>(next[row_of(note)]++)] = spelling_of(note);
+        return by_row;
     }
 
     // Of row m (1..rows), for joining parts: its marks as bits (worked low, confirmed high), and
@@ -1137,6 +1192,8 @@ public:
                          each_hundred();
                      });
         m_notes = notes;
+        // Sorted here, on the part's own thread, so that joining the parts only reads them.
+        m_notes_by_row = m_marks.notes_by_row(notes);
         m_done.store(m_last - m_first + 1, std::memory_order_relaxed);
     }
 
@@ -1147,7 +1204,8 @@ public:
     const ContactTargets& modes() const { return m_modes; }
     const SpellingNumbers& spellings() const { return m_spellings; }
     const FirstBuildMarks& marks() const { return m_marks; }
-    uint32_t notes_kept() const { return m_notes; }
+    // The spellings each row gains in the part, by the part's numbers, once run has ended.
+    const FirstBuildMarks::NotesByRow& notes_by_row() const { return m_notes_by_row; }
 
 private:
     static ContactTargets modes_of(const ContactTargets& seed_modes) {
@@ -1163,6 +1221,7 @@ private:
     SpellingNumbers m_spellings;
     FirstBuildMarks m_marks;
     uint32_t m_notes = 0;
+    FirstBuildMarks::NotesByRow m_notes_by_row;
     // Apart from the rest, which the part's own thread writes.
     alignas(64) std::atomic<int32_t> m_done{0};
 };
@@ -1317,53 +1376,34 @@ void write_joined_rows(const std::vector<std::unique_ptr<PartBuild>>& parts,
                        const std::vector<PartNumbers>& numbers, const QsoTable& table,
                        ContactTargets& targets, int32_t rows, CityWorkTable& work,
                        OneBased<QString>& city_status_text) {
-    // Every part's notes by row, the parts in order: a stable sort of (part, number) by row.
-    std::vector<int32_t> first(static_cast<size_t>(rows) + 2, 0);
-    for (const std::unique_ptr<PartBuild>& part : parts)
-        for (const uint64_t note : part->marks().notes(part->notes_kept()))
-            ++first[FirstBuildMarks::row_of(note) + 1];
-    for (size_t m = 1; m < first.size(); ++m)
-        first[m] += first[m - 1];
-    struct PartNote {
-        uint8_t part;
-        int8_t number;
-    };
-    std::vector<PartNote> by_row(static_cast<size_t>(first.back()));
-    std::vector<int32_t> next(first.begin(), first.end() - 1);
-    for (size_t k = 0; k < parts.size(); ++k)
-        for (const uint64_t note : parts[k]->marks().notes(parts[k]->notes_kept()))
-            by_row[static_cast<size_t>(next[FirstBuildMarks::row_of(note)]++)] =
-                PartNote{static_cast<uint8_t>(k), FirstBuildMarks::spelling_of(note)};
-
+    // By the log's number: the bits of a spelling and of those that contain it.
+    std::array<uint64_t, 64> met_before{};
+    for (size_t n = 0; n < targets.modes.size(); ++n)
+        met_before[n] = targets.modes[n].within | uint64_t{1} << n;
     ModeTexts texts(table, targets);
-    std::array<int8_t, 64> gained{};
+    std::array<int8_t, 64 * most_parts> gained{};
     for (int32_t m = 1; m <= rows; ++m) {
         uint32_t bits = 0;
-        for (const std::unique_ptr<PartBuild>& part : parts)
-            bits |= part->marks().marks_of(m);
+        uint64_t known_before = 0; // met on the row in the parts joined so far
+        size_t count = 0;
+        for (size_t k = 0; k < parts.size(); ++k) {
+            const PartBuild& part = *parts[k];
+            bits |= part.marks().marks_of(m);
+            const PartNumbers& in_log = numbers[k];
+            for (const int8_t note : part.notes_by_row().of(m)) {
+                const int8_t number =
+                    in_log.same ? note : in_log.in_log[static_cast<uint8_t>(note)];
+                // Always written, kept only when gained: which notes are varies unpredictably.
+                gained[count] = number;
+                count += (known_before & met_before[static_cast<uint8_t>(number)]) == 0 ? 1 : 0;
+            }
+            const uint64_t known = part.marks().known_of(m);
+            known_before |= in_log.same ? known : bits_in_log(known, in_log);
+        }
         CityWorkRow& row = work[m];
         row = CityWorkRow{};
         row.worked_marks.add(static_cast<uint16_t>(bits));
         row.confirmed_marks.add(static_cast<uint16_t>(bits >> 16));
-
-        uint64_t known_before = 0; // met on the row in the parts before part joined
-        size_t joined = 0;
-        size_t count = 0;
-        const auto end = static_cast<size_t>(first[static_cast<size_t>(m) + 1]);
-        for (auto at = static_cast<size_t>(first[static_cast<size_t>(m)]); at < end; ++at) {
-            const PartNote note = by_row[at];
-            for (; joined < note.part; ++joined) {
-                const uint64_t known = parts[joined]->marks().known_of(m);
-                known_before |= numbers[joined].same ? known : bits_in_log(known, numbers[joined]);
-            }
-            const int8_t number =
-                numbers[note.part].same
-                    ? note.number
-                    : numbers[note.part].in_log[static_cast<uint8_t>(note.number)];
-            const ModeSpelling& spelling = targets.modes[static_cast<size_t>(number)];
-            if ((known_before & (spelling.within | uint64_t{1} << number)) == 0)
-                gained[count++] = number;
-        }
         texts.write_list(m, city_status_text[m], gained.data(), count);
     }
 }
