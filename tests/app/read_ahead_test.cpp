@@ -102,6 +102,29 @@ TEST_F(ReadAheadTest, TakesTheStepsItFinishedInsteadOfReadingTheFilesAgain) {
     EXPECT_EQ(with.boxes(), without.boxes());
 }
 
+// A start-up that comes to a step while it is still being read waits for it, with the window
+// events running; what the progress window shows meanwhile is what the reading reported.
+TEST_F(ReadAheadTest, AStartUpThatOvertakesTheReadingWaitsForItAndShowsWhatItReported) {
+    std::vector<fixture::QsoFixture> contacts(20'000, contacts_of_the_city().front());
+    for (size_t k = 0; k < contacts.size(); ++k)
+        contacts[k].call = u"JA1%1"_s.arg(k % 17576, 3, 36).toUpper();
+    write_data_files(contacts);
+    folder.write(u"RUSKEL.CFG"_s, "#90:30000\r\n");
+    write_state_of_an_earlier_run(only_from_2025);
+    const StartupRun without = start(nullptr);
+    ASSERT_FALSE(without.exit_code);
+
+    ReadAhead ahead(folder.path(), QString());
+    const StartupRun with = start(&ahead);
+    ASSERT_FALSE(with.exit_code);
+    EXPECT_EQ(loaded_tables(with.data), loaded_tables(without.data));
+    EXPECT_EQ(with.boxes(), without.boxes());
+    const QStringList& shown = with.toolkit.label2_history();
+    const QStringList& read = without.toolkit.label2_history();
+    for (const QString& count : shown)
+        EXPECT_TRUE(read.contains(count)) << count.toStdString();
+}
+
 // Before the user has agreed to the first-run notice nothing is read: the start-up shows the
 // notice and reads the files itself.
 TEST_F(ReadAheadTest, OnAFirstRunReadsNothingBeforeTheNotice) {
