@@ -3,12 +3,15 @@
 // x_startup_bench prepares it: a RUSKEL.INI of a run before, a RUSKEL.CFG allowing the log), with
 // a clock on every step the start-up sequence hands to the windows (the readers and the work
 // table by their progress texts, the window's construction, the yields) and on the events that
-// lay out and paint the callsign window until its first paint. Prints one line per step and
-// ends. x_startup_bench --breakdown runs it on its X server; it runs on any other too:
+// lay out and paint the callsign window until its first paint. The files are read ahead as the
+// program reads them, so a step the reading finished in time shows no progress window and no line
+// of its own. Prints one line per step and ends. x_startup_bench --breakdown runs it on its X
+// server; it runs on any other too:
 //
 //   cd LOG_FOLDER && QT_QPA_PLATFORM=xcb build/bench/startup_steps_bench
 
 #include "app/instance_lock.h"
+#include "app/read_ahead.h"
 #include "app/startup.h"
 #include "ui/callsign_window.h"
 #include "ui/fonts.h"
@@ -18,6 +21,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QMetaEnum>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -155,6 +159,10 @@ void report(const TimingApplication& app) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the program does: the files are read while the toolkit starts, and a step the reading
+    // has finished by the time the sequence comes to it shows no progress window.
+    (void)QThread::currentThread();
+    ruskel::ReadAhead read_ahead(QDir::currentPath(), QString());
     int toolkit_argc = 1;
     TimingApplication app(toolkit_argc, argv);
     (void)argc;
@@ -169,6 +177,7 @@ int main(int argc, char** argv) {
     environment.working_dir = QDir::currentPath();
     environment.lock_dir = QDir::tempPath() + QStringLiteral("/startup_steps_bench");
     QDir().mkpath(environment.lock_dir);
+    environment.read_ahead = &read_ahead;
     ruskel::run_startup(data, session, environment);
     mark("start-up sequence returned");
     // The first paint comes from the event loop; everything is in by then. The report ends the

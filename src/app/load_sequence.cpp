@@ -4,6 +4,7 @@
 #include "app/check_files.h"
 #include "app/end_proc.h"
 #include "app/init_data.h"
+#include "app/read_ahead.h"
 #include "app/settings_files.h"
 #include "app/work_table_step.h"
 #include "hamlog/loaders.h"
@@ -37,8 +38,19 @@ bool finish_load(AppData& data, LoadSteps& steps, const Result<>& result, RunSta
     return true;
 }
 
+// True when the step that ends at stage was loaded ahead and is taken from there.
+bool taken_from_read_ahead(AppData& data, LoadSteps& steps, RunStage stage) {
+    ReadAhead* ahead = steps.read_ahead();
+    if (ahead == nullptr || !ahead->take_step(data, stage, steps.feedback()))
+        return false;
+    data.app_stage = stage;
+    return true;
+}
+
 bool load_qso_file(AppData& data, LoadSteps& steps) {
     steps.yield();
+    if (taken_from_read_ahead(data, steps, RunStage::dbs_loaded))
+        return true;
     const Result<> result = read_dbs(data.settings.paths.dbs_path, data.log.capacities.qso_capacity,
                                      data.log.qso_table, data.log.modes, steps.feedback());
     return finish_load(data, steps, result, RunStage::dbs_loaded);
@@ -46,6 +58,8 @@ bool load_qso_file(AppData& data, LoadSteps& steps) {
 
 bool load_remarks_file(AppData& data, LoadSteps& steps) {
     steps.yield();
+    if (taken_from_read_ahead(data, steps, RunStage::dbr_loaded))
+        return true;
     return finish_load(data, steps,
                        read_dbr(data.settings.paths.dbr_path, data.log.qso_table, data.log.remarks,
                                 steps.feedback()),
@@ -54,6 +68,8 @@ bool load_remarks_file(AppData& data, LoadSteps& steps) {
 
 bool load_master_file(AppData& data, LoadSteps& steps) {
     steps.yield();
+    if (taken_from_read_ahead(data, steps, RunStage::master_loaded))
+        return true;
     return finish_load(data, steps,
                        read_mas(data.settings.paths.mas_path, data.log.capacities,
                                 data.cities.master, data.cities.city_status_text, steps.feedback()),
@@ -64,6 +80,8 @@ bool load_master_file(AppData& data, LoadSteps& steps) {
 
 void build_city_work_table(AppData& data, LoadSteps& steps) {
     steps.yield();
+    if (taken_from_read_ahead(data, steps, RunStage::work_table_built))
+        return;
     set_code_data(data, steps.feedback()); // sets app_stage to RunStage::work_table_built
 }
 
@@ -94,6 +112,8 @@ bool run_load_sequence(AppData& data, const QString& working_dir, const QString&
                  load_master_file(data, steps);
         if (loaded && steps.builds_work_table())
             build_city_work_table(data, steps);
+        if (ReadAhead* ahead = steps.read_ahead())
+            ahead->finish(data);
     } catch (const std::bad_alloc&) {
         steps.fail(out_of_memory_message(), EndMode::fatal);
         return false;

@@ -16,6 +16,8 @@
 
 namespace ruskel {
 
+class ReadAhead;
+
 class LoadSteps {
 public:
     virtual ~LoadSteps() = default;
@@ -32,6 +34,9 @@ public:
     // Whether the sequence ends with the city-code work table. The program always builds it;
     // a query that prints nothing of it leaves it out.
     virtual bool builds_work_table() const { return true; }
+    // The same files loaded ahead on another thread, whose steps the sequence takes instead of
+    // running them; none by default.
+    virtual ReadAhead* read_ahead() { return nullptr; }
 };
 
 // cfg_path: the configuration file the command line names; empty for RUSKEL.CFG in

@@ -96,8 +96,9 @@ void show_first_run_notice(AppData& data, Toolkit& toolkit) {
 // readers show the progress window.
 class StartupSteps : public LoadSteps {
 public:
-    StartupSteps(AppData& data, Toolkit& toolkit)
-        : m_data(data), m_toolkit(toolkit), m_feedback(data.windows, data.settings, toolkit) {}
+    StartupSteps(AppData& data, Toolkit& toolkit, ReadAhead* read_ahead)
+        : m_data(data), m_toolkit(toolkit), m_feedback(data.windows, data.settings, toolkit),
+          m_read_ahead(read_ahead) {}
 
     void fail(const Failure& failure, EndMode mode) override {
         end_proc_fatal(m_data, m_toolkit, failure.text, mode);
@@ -108,11 +109,13 @@ public:
     }
     void yield() override { m_toolkit.yield(); }
     LoadFeedback& feedback() override { return m_feedback; }
+    ReadAhead* read_ahead() override { return m_read_ahead; }
 
 private:
     AppData& m_data;
     Toolkit& m_toolkit;
     ProgressFeedback m_feedback;
+    ReadAhead* m_read_ahead;
 };
 
 void open_callsign_window(Toolkit& toolkit) {
@@ -147,7 +150,7 @@ QString first_run_notice() {
 void run_startup(AppData& data, Toolkit& toolkit, const StartupEnvironment& environment) {
     set_titles(data.settings);
     take_instance_lock(data, toolkit, environment.lock_dir);
-    StartupSteps steps(data, toolkit);
+    StartupSteps steps(data, toolkit, environment.read_ahead);
     run_load_sequence(data, environment.working_dir, cfg_path_from_arguments(environment.arguments),
                       steps);
     remove_stale_state_temporaries(data.settings.paths);

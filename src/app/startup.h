@@ -11,10 +11,14 @@
 
 namespace ruskel {
 
+class ReadAhead;
+
 struct StartupEnvironment {
     QString working_dir;   // the current folder at start-up
     QStringList arguments; // the command-line arguments after the program name
     QString lock_dir;      // folder of the single-instance lock
+    // The data files loaded ahead while the toolkit started; none when start-up reads them.
+    ReadAhead* read_ahead = nullptr;
 };
 
 // version_text, title_long and title_short.

@@ -18,6 +18,8 @@ struct Capacities {
     std::array<int16_t, 6> city_list_capacity{}; // kind_list(1..6): 市 郡 区 町村 町 村
     int32_t city_capacity = 0;                   // every master column: lists 1+2+3+4
 
+    bool operator==(const Capacities&) const = default;
+
     // QSO indexes are 32-bit, so the callsign hit list can hold every contact.
     int32_t call_hit_capacity() const { return qso_capacity; }
     // Every master entry can be a hit; city_capacity fits 16 bits once settled.

@@ -3,6 +3,7 @@
 #include "app_identity.h"
 
 #include "app/instance_lock.h"
+#include "app/read_ahead.h"
 #include "app/startup.h"
 #include "ui/fonts.h"
 #include "ui/toolkit_translations.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QStringList>
+#include <QThread>
 
 #include <cstdio>
 #include <optional>
@@ -64,6 +66,12 @@ int main(int argc, char** argv) {
                                          stdout) == static_cast<size_t>(bytes.size());
         return written && std::fflush(stdout) == 0 ? 0 : 1;
     }
+    // The data files are read while the toolkit starts: it needs none of them, and reading
+    // needs no toolkit. The toolkit takes the first thread that asks it for its thread as its
+    // main thread, so this one asks before the reading thread opens a file.
+    (void)QThread::currentThread();
+    const QString working_dir = QDir::currentPath();
+    ruskel::ReadAhead read_ahead(working_dir, ruskel::cfg_path_from_arguments(arguments));
     // The toolkit sees the program name only: none of the arguments is an option for it.
     int toolkit_argc = 1;
     QApplication app(toolkit_argc, argv);
@@ -76,7 +84,8 @@ int main(int argc, char** argv) {
     ruskel::UiSession session(data);
 
     ruskel::StartupEnvironment environment;
-    environment.working_dir = QDir::currentPath();
+    environment.working_dir = working_dir;
+    environment.read_ahead = &read_ahead;
     environment.arguments = arguments;
     environment.lock_dir = ruskel::InstanceLock::default_lock_dir();
 

@@ -5,8 +5,11 @@
 // written by the fixture writer.
 
 #include "app/app_data.h"
+#include "app/init_data.h"
+#include "app/settings_files.h"
 #include "app/startup.h"
 #include "fixture/hamlog_fixture.h"
+#include "settings/state_file.h"
 #include "support/fake_toolkit.h"
 #include "support/temp_folder.h"
 
@@ -76,6 +79,24 @@ protected:
     // The three HAMLOG files with the contacts and one city, written by the fixture writer.
     void write_data_files(const std::vector<fixture::QsoFixture>& qsos = two_contacts()) {
         ASSERT_TRUE(fixture::write_folder(folder.path(), qsos, one_city()));
+    }
+    // A state file as an earlier run leaves it: no notice, the mode condition given.
+    void write_state_of_an_earlier_run(const QString& mode_filter = QStringLiteral("全ﾓｰﾄﾞ")) {
+        write_state_of_an_earlier_run(
+            [&](SearchConditions& conditions) { conditions.mode_filter = mode_filter; });
+    }
+    // The same, with the search conditions as change leaves them.
+    void write_state_of_an_earlier_run(const std::function<void(SearchConditions&)>& change) {
+        AppData earlier;
+        set_titles(earlier.settings);
+        init_data(earlier, folder.path());
+        default_setting(state_file_targets(earlier), u"2024-05-01", 10);
+        change(earlier.search.conditions);
+        const StateFileSource source{earlier.settings.form_layout, earlier.search.conditions,
+                                     earlier.search.pref_index, earlier.search.reading_initial,
+                                     earlier.windows.log_visible};
+        folder.write(QStringLiteral("RUSKEL.INI"),
+                     state_file_bytes(earlier.settings.title_long, source));
     }
 
     TempFolder folder;

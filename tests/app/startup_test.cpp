@@ -63,18 +63,6 @@ TEST(FirstRunNotice, HoldsTheLinesWithTheirBlanksAndBreaks) {
 class StartupTest : public StartupFixture {
 protected:
     void write_config(const QByteArray& lines) { folder.write(u"RUSKEL.CFG"_s, lines); }
-    // A state file as an earlier run leaves it: no notice, the mode condition given.
-    void write_state_of_an_earlier_run(const QString& mode_filter = u"全ﾓｰﾄﾞ"_s) {
-        AppData earlier;
-        set_titles(earlier.settings);
-        init_data(earlier, folder.path());
-        default_setting(state_file_targets(earlier), u"2024-05-01", 10);
-        earlier.search.conditions.mode_filter = mode_filter;
-        const StateFileSource source{earlier.settings.form_layout, earlier.search.conditions,
-                                     earlier.search.pref_index, earlier.search.reading_initial,
-                                     earlier.windows.log_visible};
-        folder.write(u"RUSKEL.INI"_s, state_file_bytes(earlier.settings.title_long, source));
-    }
     QByteArray state_file_bytes_on_disk() const {
         QFile file(folder.file(u"RUSKEL.INI"_s));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
