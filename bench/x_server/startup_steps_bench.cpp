@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QMetaEnum>
-#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -161,7 +160,6 @@ void report(const TimingApplication& app) {
 int main(int argc, char** argv) {
     // As the program does: the files are read while the toolkit starts, and a step the reading
     // has finished by the time the sequence comes to it shows no progress window.
-    (void)QThread::currentThread();
     ruskel::ReadAhead read_ahead(QDir::currentPath(), QString());
     int toolkit_argc = 1;
     TimingApplication app(toolkit_argc, argv);

@@ -4,6 +4,7 @@
 #include "app/load_sequence.h"
 #include "app/startup.h"
 
+#include <QThread>
 #include <chrono>
 #include <system_error>
 #include <utility>
@@ -68,6 +69,10 @@ private:
 
 ReadAhead::ReadAhead(const QString& working_dir, const QString& cfg_path)
     : m_loaded(std::make_unique<AppData>()) {
+    // Qt takes the first thread that asks it for its thread as its main thread. Asked first by
+    // the reading thread (its files are Qt objects), it would take that one, and the application
+    // object the caller makes next would not be on Qt's main thread.
+    (void)QThread::currentThread();
     try {
         m_thread = std::thread([this, working_dir, cfg_path] { run(working_dir, cfg_path); });
     } catch (const std::system_error&) {
@@ -126,10 +131,10 @@ RunStage ReadAhead::stage_at_its_end() {
 }
 
 bool ReadAhead::take_step(AppData& data, RunStage stage, LoadFeedback& feedback) {
-    if (m_refused)
+    if (m_finished)
         return false;
     if (!wait_for_inputs(feedback) || !same_inputs(data, stage)) {
-        refuse_from_now_on(data);
+        finish(data);
         return false;
     }
     // A wait shorter than a frame could not even paint the progress window before it closed
@@ -144,7 +149,7 @@ bool ReadAhead::take_step(AppData& data, RunStage stage, LoadFeedback& feedback)
         wait_for(stage, feedback, progress, std::nullopt);
     }
     if (!finished(stage)) {
-        refuse_from_now_on(data);
+        finish(data);
         return false;
     }
     replay_events_before(stage, feedback, progress);
@@ -154,17 +159,12 @@ bool ReadAhead::take_step(AppData& data, RunStage stage, LoadFeedback& feedback)
 
 bool ReadAhead::finished(RunStage stage) {
     const std::lock_guard lock(m_mutex);
-    return m_reached >= stage;
+    return passed(stage);
 }
 
 bool ReadAhead::wait_for_inputs(LoadFeedback& feedback) {
-    std::unique_lock lock(m_mutex);
-    while (!m_inputs && !m_ended) {
-        lock.unlock();
-        feedback.yield();
-        lock.lock();
-        m_changed.wait_for(lock, std::chrono::milliseconds(1));
-    }
+    wait_for(RunStage::starting, feedback, Progress::left_out, std::nullopt);
+    const std::lock_guard lock(m_mutex);
     return m_inputs.has_value();
 }
 
@@ -181,20 +181,20 @@ bool ReadAhead::same_inputs(const AppData& data, RunStage stage) const {
            read.search_date == conditions.search_date;
 }
 
-// Lets window events run until the read-ahead has finished stage or ended, or until the time
+// Lets window events run until the read-ahead has passed stage or ended, or until the time
 // given. With the progress shown, the reports of the step are shown as they come, as the reader
 // itself would show them.
 void ReadAhead::wait_for(RunStage stage, LoadFeedback& feedback, Progress progress,
                          std::optional<Clock::time_point> until) {
     std::unique_lock lock(m_mutex);
-    while (m_reached < stage && !m_ended && (!until || Clock::now() < *until)) {
+    while (!passed(stage) && !m_ended && (!until || Clock::now() < *until)) {
         lock.unlock();
         if (progress == Progress::shown)
             replay_events_before(stage, feedback, progress);
         feedback.yield();
         lock.lock();
         m_changed.wait_for(lock, std::chrono::milliseconds(1), [&] {
-            return m_events.size() > m_replayed || m_reached >= stage || m_ended;
+            return m_events.size() > m_replayed || passed(stage) || m_ended;
         });
     }
 }
@@ -232,11 +232,6 @@ void ReadAhead::replay_events_before(RunStage stage, LoadFeedback& feedback, Pro
             break;
         }
     }
-}
-
-void ReadAhead::refuse_from_now_on(AppData& data) {
-    m_refused = true;
-    finish(data);
 }
 
 void ReadAhead::finish(AppData& data) {

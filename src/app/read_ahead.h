@@ -82,8 +82,10 @@ private:
     using Clock = std::chrono::steady_clock;
     void wait_for(RunStage stage, LoadFeedback& feedback, Progress progress,
                   std::optional<Clock::time_point> until);
+    // With the mutex held: the inputs are known and the reading has finished stage (starting:
+    // the inputs alone, which are known before any step begins).
+    bool passed(RunStage stage) const { return m_inputs && m_reached >= stage; }
     void replay_events_before(RunStage stage, LoadFeedback& feedback, Progress progress);
-    void refuse_from_now_on(AppData& data);
     void move_tables_taken(AppData& data);
 
     std::mutex m_mutex;
@@ -101,8 +103,7 @@ private:
     std::size_t m_replayed = 0;
     RunStage m_taken = RunStage::starting;
     std::optional<Clock::time_point> m_first_wait;
-    bool m_refused = false;
-    bool m_finished = false;
+    bool m_finished = false; // every later step is refused
 };
 
 } // namespace ruskel

@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QStringList>
-#include <QThread>
 
 #include <cstdio>
 #include <optional>
@@ -67,9 +66,7 @@ int main(int argc, char** argv) {
         return written && std::fflush(stdout) == 0 ? 0 : 1;
     }
     // The data files are read while the toolkit starts: it needs none of them, and reading
-    // needs no toolkit. The toolkit takes the first thread that asks it for its thread as its
-    // main thread, so this one asks before the reading thread opens a file.
-    (void)QThread::currentThread();
+    // needs no toolkit.
     const QString working_dir = QDir::currentPath();
     ruskel::ReadAhead read_ahead(working_dir, ruskel::cfg_path_from_arguments(arguments));
     // The toolkit sees the program name only: none of the arguments is an option for it.
