@@ -113,7 +113,7 @@ TEST_F(CallsignWindowTest, EmptyKeywordIsRefusedWithoutSearching) {
         if (c.by_button)
             QTest::mouseClick(callsign->search_button(), Qt::LeftButton);
         else
-            QTest::keyClick(callsign->keyword_box(), Qt::Key_Return);
+            press_key_in(callsign, callsign->keyword_box(), Qt::Key_Return);
         ASSERT_EQ(session->boxes.size(), 1u);
         EXPECT_EQ(session->boxes[0].text, c.text);
         EXPECT_EQ(session->boxes[0].buttons, BoxButtons::Ok);
@@ -126,9 +126,9 @@ TEST_F(CallsignWindowTest, EmptyKeywordIsRefusedWithoutSearching) {
 
 TEST_F(CallsignWindowTest, EscapeEmptiesTheKeywordBox) {
     type_keyword(u"ＪＡ１あ"_s);
-    QTest::keyClicks(callsign->keyword_box(), u"BC"_s);
+    type_keys(callsign, u"BC"_s);
     EXPECT_EQ(callsign->keyword_box()->text(), u"ＪＡ１あBC"_s);
-    QTest::keyClick(callsign->keyword_box(), Qt::Key_Escape);
+    press_key_in(callsign, callsign->keyword_box(), Qt::Key_Escape);
     EXPECT_TRUE(callsign->keyword_box()->text().isEmpty());
     EXPECT_TRUE(session->progress_snapshots.empty());
     EXPECT_TRUE(session->boxes.empty());
@@ -335,7 +335,7 @@ TEST_F(CallsignWindowTest, ClicksOnTheShownLineAndTheNotFoundLineDoNothing) {
 TEST_F(CallsignWindowTest, PageKeysInTheKeywordBoxLeaveTheFocusWithoutACityWindow) {
     type_keyword(u"JA1"_s);
     for (Qt::Key key : {Qt::Key_PageUp, Qt::Key_PageDown}) {
-        QTest::keyClick(callsign->keyword_box(), key);
+        press_key_in(callsign, callsign->keyword_box(), key);
         EXPECT_EQ(callsign->focusWidget(), callsign->keyword_box());
         EXPECT_EQ(callsign->keyword_box()->text(), u"JA1"_s);
         EXPECT_TRUE(session->progress_snapshots.empty());

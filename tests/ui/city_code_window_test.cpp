@@ -92,9 +92,10 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void search(const QString& keyword) {
+        city->keyword_box()->setFocus(Qt::MouseFocusReason); // the box clicked into
         city->keyword_box()->clear();
         commit_text(city->keyword_box(), keyword);
-        QTest::keyClick(city->keyword_box(), Qt::Key_Return);
+        press_key_in(city, city->keyword_box(), Qt::Key_Return);
     }
     QStringList lines() const { return lines_of(*city->result_list()); }
     QStringList codes() const {
@@ -216,7 +217,7 @@ TEST_F(CityCodeWindowTest, EnterInTheInputBoxLeavesTheFocusThere) {
             search(u"01*"_s);
         } else {
             city->prefecture_box()->setCurrentIndex(0);
-            QTest::keyClick(city->prefecture_box(), Qt::Key_Return);
+            press_key_in(city, city->prefecture_box(), Qt::Key_Return);
         }
         settle();
         EXPECT_EQ(codes().size(), 5);
@@ -232,7 +233,7 @@ TEST_F(CityCodeWindowTest, AnEmptyKeywordBoxSearchesNothing) {
     search(u"01*"_s);
     const QStringList before = lines();
     city->keyword_box()->clear();
-    QTest::keyClick(city->keyword_box(), Qt::Key_Return);
+    press_key_in(city, city->keyword_box(), Qt::Key_Return);
     EXPECT_TRUE(session.boxes.empty());
     EXPECT_EQ(lines(), before);
 
@@ -270,7 +271,7 @@ TEST_F(CityCodeWindowTest, AreaSearchTakesTheCallAreaDigitFromTheKeywordBox) {
             EXPECT_EQ(codes(), before); // the list keeps what it showed
         }
     }
-    QTest::keyClick(city->keyword_box(), Qt::Key_Escape);
+    press_key_in(city, city->keyword_box(), Qt::Key_Escape);
     EXPECT_TRUE(city->keyword_box()->text().isEmpty());
 }
 
@@ -283,7 +284,8 @@ TEST_F(CityCodeWindowTest, AReadingTypedThatIsNotInTheListStillFilters) {
     search(u"01*"_s);
     EXPECT_EQ(codes(), QStringList{u"0103"_s});
     EXPECT_EQ(data.search.reading_initial, u"ア"_s);
-    QTest::keyClick(reading, Qt::Key_Escape);
+    city->reading_box()->setFocus(Qt::MouseFocusReason); // the box clicked into
+    press_key_in(city, city->reading_box(), Qt::Key_Escape);
     EXPECT_TRUE(city->reading_box()->currentText().isEmpty());
 }
 
@@ -293,7 +295,7 @@ TEST_F(CityCodeWindowTest, PrefectureSearchUsesTheChosenPrefecture) {
     city->prefecture_box()->setCurrentIndex(0);
     Q_EMIT city->prefecture_box()->activated(0);
     EXPECT_EQ(data.search.pref_index, 1);
-    QTest::keyClick(city->prefecture_box(), Qt::Key_Return);
+    press_key_in(city, city->prefecture_box(), Qt::Key_Return);
     EXPECT_EQ(codes(), (QStringList{u"0101"_s, u"0102"_s, u"0103"_s, u"01001"_s, u"01001A"_s}));
 }
 

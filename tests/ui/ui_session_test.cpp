@@ -3,6 +3,8 @@
 // progress window driven through it.
 #include "ui/ui_session.h"
 
+#include "ui_test_session.h"
+
 #include "app/progress.h"
 #include "app/startup.h"
 #include "ui/callsign_window.h"
@@ -38,7 +40,7 @@ void when_box_is_up(const std::function<void(QMessageBox&)>& check, Qt::Key key)
         timer->stop();
         timer->deleteLater();
         check(*box);
-        QTest::keyClick(box, key);
+        press_key(box, key);
     });
     timer->start();
 }

@@ -143,13 +143,6 @@ inline void commit_text(QLineEdit* edit, const QString& text) {
     QCoreApplication::sendEvent(edit, &event);
 }
 
-// Types keyword over what the callsign window's keyword box holds and presses Enter.
-inline void search_in_callsign_window(CallsignWindow& callsign, const QString& keyword) {
-    callsign.keyword_box()->clear();
-    commit_text(callsign.keyword_box(), keyword);
-    QTest::keyClick(callsign.keyword_box(), Qt::Key_Return);
-}
-
 // The lines a result list shows, top to bottom.
 inline QStringList lines_of(const ResultList& list) {
     QStringList lines;
@@ -182,11 +175,29 @@ inline void press_key(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifi
     QTest::keyClick(focus_in(window), key, modifiers);
 }
 
+// The same, where the test expects the key to land in box: a key that would go elsewhere fails
+// the test instead of being sent to box behind the focus's back.
+inline void press_key_in(QWidget* window, QWidget* box, Qt::Key key,
+                         Qt::KeyboardModifiers modifiers = {}) {
+    QWidget* focus = focus_in(window);
+    EXPECT_EQ(focus, box);
+    QTest::keyClick(focus, key, modifiers);
+}
+
 // The box clicked, its text selected and replaced by typing, as a user does.
 inline void retype(QWidget* window, QWidget* box, const QString& text) {
     box->setFocus(Qt::MouseFocusReason);
     press_key(window, Qt::Key_A, Qt::ControlModifier);
     type_keys(window, text);
+}
+
+// Clicks into the callsign window's keyword box, types keyword over what it holds and presses
+// Enter.
+inline void search_in_callsign_window(CallsignWindow& callsign, const QString& keyword) {
+    callsign.keyword_box()->setFocus(Qt::MouseFocusReason);
+    callsign.keyword_box()->clear();
+    commit_text(callsign.keyword_box(), keyword);
+    press_key_in(&callsign, callsign.keyword_box(), Qt::Key_Return);
 }
 
 } // namespace ruskel::testing

@@ -233,7 +233,7 @@ TEST_F(WindowLifecycle, EnterOnAFocusedButtonPressesItAsSpaceDoes) {
         const int16_t before = data->windows.log_visible;
         QPushButton* log_button = callsign->log_button();
         log_button->setFocus();
-        QTest::keyClick(log_button, key);
+        press_key_in(callsign, log_button, key);
         EXPECT_NE(data->windows.log_visible, before);
     }
 }
