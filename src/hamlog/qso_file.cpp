@@ -13,6 +13,7 @@
 #include <cstring>
 #include <new>
 #include <unordered_set>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -144,30 +145,45 @@ uint64_t mode_key(const Cp932Field<3>& mode) {
     return key == blanks ? 0 : key;
 }
 
-// The distinct modes in order of first occurrence, compared without regard to letter case;
-// the 100th is the last one registered, and the notice says so.
-void collect_modes(const QsoTable& table, ModeList& modes, LoadFeedback& feedback) {
-    modes.mode_list.allocate(ModeList::capacity);
-    modes.mode_count = 0;
-    std::unordered_set<uint64_t> spellings_seen;
-    // A log uses few spellings, so the last ones met answer most rows before the set is asked.
-    std::array<uint64_t, 8> recent{};
-    size_t next_recent = 0;
-    for (const QsoRecord& q : table) {
+// The rows whose mode spelling no row before them had, in file order: the only rows that can
+// add a mode to the list. Gathered while the rows are read, so that the table is not walked a
+// second time.
+class ModeSpellings {
+public:
+    void see(const QsoRecord& q, int32_t k) {
         // A spelling met before was either registered or matched an entry then.
         const uint64_t key = mode_key(q.mode);
-        if (key == 0 || std::find(recent.begin(), recent.end(), key) != recent.end())
-            continue;
-        recent[next_recent++ % recent.size()] = key;
-        if (!spellings_seen.insert(key).second)
-            continue;
-        const FixedText<3> text = q.mode.decoded();
+        if (key == 0 || std::find(m_recent.begin(), m_recent.end(), key) != m_recent.end())
+            return;
+        // A log uses few spellings, so the last ones met answer most rows before the set is
+        // asked.
+        m_recent[m_next_recent++ % m_recent.size()] = key;
+        if (m_seen.insert(key).second)
+            m_first_rows.push_back(k);
+    }
+    const std::vector<int32_t>& first_rows() const { return m_first_rows; }
+
+private:
+    std::unordered_set<uint64_t> m_seen;
+    std::array<uint64_t, 8> m_recent{};
+    size_t m_next_recent = 0;
+    std::vector<int32_t> m_first_rows;
+};
+
+// The distinct modes in order of first occurrence, compared without regard to letter case;
+// the 100th is the last one registered, and the notice says so.
+void collect_modes(const QsoTable& table, const ModeSpellings& spellings, ModeList& modes,
+                   LoadFeedback& feedback) {
+    modes.mode_list.allocate(ModeList::capacity);
+    modes.mode_count = 0;
+    for (const int32_t k : spellings.first_rows()) {
+        const FixedText<3> text = table[k].mode.decoded();
         const QStringView m = text.trimmed();
         if (m.isEmpty())
             continue;
         bool known = false;
-        for (int16_t k = 1; k <= modes.mode_count && !known; ++k)
-            known = equals_ignoring_case(m, modes.mode_list[k]);
+        for (int16_t i = 1; i <= modes.mode_count && !known; ++i)
+            known = equals_ignoring_case(m, modes.mode_list[i]);
         if (known)
             continue;
         ++modes.mode_count;
@@ -202,11 +218,13 @@ Result<> read_qso_file(const QString& dbs_path, int32_t qso_capacity, QsoTable& 
     feedback.yield();
 
     load_support::ChunkedReader reader(file);
+    ModeSpellings spellings;
     const bool all_read = table.allocate_filled(count, [&](int32_t k, QsoRecord& row) {
         const char* record = reader.bytes_at(
             header_length + static_cast<qint64>(record_length) * (k - 1), record_length);
         if (record == nullptr || !decode_record(record, row))
             return false;
+        spellings.see(row, k);
         if (k % 100 == 0)
             feedback.progress_count(decimal(k));
         feedback.yield();
@@ -219,7 +237,7 @@ Result<> read_qso_file(const QString& dbs_path, int32_t qso_capacity, QsoTable& 
     feedback.progress_count(decimal(count));
     feedback.yield();
 
-    collect_modes(table, modes, feedback);
+    collect_modes(table, spellings, modes, feedback);
     feedback.progress_close();
     return {};
 }

@@ -33,10 +33,19 @@ void encode_single_bytes(QStringView value, char* out, int size);
 inline char16_t char_of_record_byte(uint8_t byte) {
     return byte < 0x80 ? char16_t{byte} : char_of_byte(byte).unicode();
 }
+// The last two decimal digits of every byte value: each part of a date or a time is a record
+// byte, and the reader writes three of them for every contact.
+inline constexpr std::array<std::array<char, 2>, 256> last_two_digits = [] {
+    std::array<std::array<char, 2>, 256> digits{};
+    for (unsigned n = 0; n < digits.size(); ++n)
+        digits[n] = {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
+    return digits;
+}();
 // The last two decimal digits of n at out[0] and out[1], as a date or a time shows each part.
 template <typename Char> void put_two_digits(Char* out, unsigned n) {
-    out[0] = static_cast<Char>('0' + n / 10 % 10);
-    out[1] = static_cast<Char>('0' + n % 10);
+    const std::array<char, 2>& digits = last_two_digits[n < last_two_digits.size() ? n : n % 100];
+    out[0] = static_cast<Char>(digits[0]);
+    out[1] = static_cast<Char>(digits[1]);
 }
 
 // What a field gives once it can decode itself: its text, and its text appended to a line.
