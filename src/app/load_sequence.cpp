@@ -60,10 +60,12 @@ bool load_remarks_file(AppData& data, LoadSteps& steps) {
     steps.yield();
     if (taken_from_read_ahead(data, steps, RunStage::dbr_loaded))
         return true;
-    return finish_load(data, steps,
-                       read_dbr(data.settings.paths.dbr_path, data.log.qso_table, data.log.remarks,
-                                steps.feedback()),
-                       RunStage::dbr_loaded);
+    const DataPaths& paths = data.settings.paths;
+    const Result<> result =
+        steps.keeps_remarks()
+            ? read_dbr(paths.dbr_path, data.log.qso_table, data.log.remarks, steps.feedback())
+            : check_dbr(paths.dbr_path, data.log.qso_table, steps.feedback());
+    return finish_load(data, steps, result, RunStage::dbr_loaded);
 }
 
 bool load_master_file(AppData& data, LoadSteps& steps) {

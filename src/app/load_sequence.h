@@ -34,6 +34,9 @@ public:
     // Whether the sequence ends with the city-code work table. The program always builds it;
     // a query that prints nothing of it leaves it out.
     virtual bool builds_work_table() const { return true; }
+    // Whether the texts of HAMLOG.DBR are kept. The program always keeps them; a query that
+    // prints none of them has the file checked as it would be read, and keeps nothing of it.
+    virtual bool keeps_remarks() const { return true; }
     // The same files loaded ahead on another thread, whose steps the sequence takes instead of
     // running them; none by default.
     virtual ReadAhead* read_ahead() { return nullptr; }

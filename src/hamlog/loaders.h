@@ -23,6 +23,10 @@ Result<> read_dbs(const QString& dbs_path, int32_t qso_capacity, QsoTable& table
 Result<> read_dbr(const QString& dbr_path, const QsoTable& table, QsoRemarks& remarks,
                   LoadFeedback& feedback);
 
+// HAMLOG.DBR read and checked entry by entry as read_dbr reads it, with the same progress and
+// the same messages, but without keeping a text: for a caller that shows none of them.
+Result<> check_dbr(const QString& dbr_path, const QsoTable& table, LoadFeedback& feedback);
+
 // HAMLOG.MAS or HAMLOG.MST (chosen by the path's extension) into master, whose columns and
 // kind lists are already allocated by capacities; city_status_text is allocated
 // 1..master_entry_rows(records in the file, capacities).

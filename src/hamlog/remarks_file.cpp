@@ -86,10 +86,11 @@ void set_text(Cp932Column& column, bool rows_empty, int32_t k, QByteArrayView by
         column.set_bytes(k, bytes);
 }
 
-// Reads the entry at position pos into row k of the three columns, each text's bytes copied into
-// its column. Every byte must lie inside the file: an entry that runs past the end is a
-// damaged file, reported like a read failure. A damaged entry sets no text.
-EntryFault read_entry(load_support::ChunkedReader& reader, qint64 pos, QsoRemarks& remarks,
+// Checks the entry at position pos and, when remarks is given, reads it into row k of the three
+// columns, each text's bytes copied into its column. Every byte must lie inside the file: an
+// entry that runs past the end is a damaged file, reported like a read failure. A damaged entry
+// sets no text.
+EntryFault read_entry(load_support::ChunkedReader& reader, qint64 pos, QsoRemarks* remarks,
                       bool rows_empty, int32_t k) {
     // The whole entry, or as much of the longest one as the file holds after pos.
     const QByteArrayView entry = reader.bytes_from(pos, longest_entry);
@@ -102,10 +103,12 @@ EntryFault read_entry(load_support::ChunkedReader& reader, qint64 pos, QsoRemark
     if (qth > qth_limit || remarks1 > remarks_limit || remarks2 > remarks_limit ||
         header_length + qth + remarks1 + remarks2 > entry.size()) [[unlikely]]
         return first_fault(entry);
+    if (remarks == nullptr)
+        return {};
     p += header_length;
-    set_text(remarks.qso_qth, rows_empty, k, QByteArrayView(p, qth));
-    set_text(remarks.qso_remarks1, rows_empty, k, QByteArrayView(p + qth, remarks1));
-    set_text(remarks.qso_remarks2, rows_empty, k, QByteArrayView(p + qth + remarks1, remarks2));
+    set_text(remarks->qso_qth, rows_empty, k, QByteArrayView(p, qth));
+    set_text(remarks->qso_remarks1, rows_empty, k, QByteArrayView(p + qth, remarks1));
+    set_text(remarks->qso_remarks2, rows_empty, k, QByteArrayView(p + qth + remarks1, remarks2));
     return {};
 }
 
@@ -121,9 +124,10 @@ bool prepare_column(Cp932Column& column, int32_t count, qint64 file_length, int 
     return allocated;
 }
 
-// The whole load. Only the entries the contacts point at are read, through one chunk of the
-// file at a time, so memory holds the columns and one chunk whatever the file's length.
-Result<> read_remarks_file(const QString& dbr_path, const QsoTable& table, QsoRemarks& remarks,
+// The whole load, or with remarks null the whole check. Only the entries the contacts point at
+// are read, through one chunk of the file at a time, so memory holds the columns and one chunk
+// whatever the file's length.
+Result<> read_remarks_file(const QString& dbr_path, const QsoTable& table, QsoRemarks* remarks,
                            LoadFeedback& feedback) {
     const load_support::DataFile file(dbr_path);
     if (!file.is_open())
@@ -132,12 +136,15 @@ Result<> read_remarks_file(const QString& dbr_path, const QsoTable& table, QsoRe
     const int32_t count = table.size();
     // A column sized before keeps the texts of the rows no entry sets, and an entry's empty
     // text is written into its row.
-    const bool qth_fresh = prepare_column(remarks.qso_qth, count, file.size(), qth_limit);
-    const bool remarks1_fresh =
-        prepare_column(remarks.qso_remarks1, count, file.size(), remarks_limit);
-    const bool remarks2_fresh =
-        prepare_column(remarks.qso_remarks2, count, file.size(), remarks_limit);
-    const bool rows_empty = qth_fresh && remarks1_fresh && remarks2_fresh;
+    bool rows_empty = true;
+    if (remarks != nullptr) {
+        const bool qth_fresh = prepare_column(remarks->qso_qth, count, file.size(), qth_limit);
+        const bool remarks1_fresh =
+            prepare_column(remarks->qso_remarks1, count, file.size(), remarks_limit);
+        const bool remarks2_fresh =
+            prepare_column(remarks->qso_remarks2, count, file.size(), remarks_limit);
+        rows_empty = qth_fresh && remarks1_fresh && remarks2_fresh;
+    }
 
     feedback.progress_open(dbr_path + crlf() + load_support::loading_text(), u"0"_s,
                            u" /  "_s + decimal(count));
@@ -158,24 +165,37 @@ Result<> read_remarks_file(const QString& dbr_path, const QsoTable& table, QsoRe
             feedback.progress_count(decimal(k));
         feedback.yield();
     }
-    for (Cp932Column* column : {&remarks.qso_qth, &remarks.qso_remarks1, &remarks.qso_remarks2})
-        column->shrink_text();
+    if (remarks != nullptr) {
+        for (Cp932Column* column :
+             {&remarks->qso_qth, &remarks->qso_remarks1, &remarks->qso_remarks2})
+            column->shrink_text();
+    }
     feedback.progress_count(decimal(count));
     feedback.yield();
     feedback.progress_close();
     return {};
 }
 
-} // namespace
-
-Result<> read_dbr(const QString& dbr_path, const QsoTable& table, QsoRemarks& remarks,
-                  LoadFeedback& feedback) {
+// The load or the check, with memory that runs out reported as the reader's own message.
+Result<> read_reporting_memory(const QString& dbr_path, const QsoTable& table, QsoRemarks* remarks,
+                               LoadFeedback& feedback) {
     try {
         return read_remarks_file(dbr_path, table, remarks, feedback);
     } catch (const std::bad_alloc&) {
         feedback.progress_abort();
         return load_support::out_of_memory_message(u"HAMLOG.DBRﾌｧｲﾙ ["_s, dbr_path, 114);
     }
+}
+
+} // namespace
+
+Result<> read_dbr(const QString& dbr_path, const QsoTable& table, QsoRemarks& remarks,
+                  LoadFeedback& feedback) {
+    return read_reporting_memory(dbr_path, table, &remarks, feedback);
+}
+
+Result<> check_dbr(const QString& dbr_path, const QsoTable& table, LoadFeedback& feedback) {
+    return read_reporting_memory(dbr_path, table, nullptr, feedback);
 }
 
 } // namespace ruskel

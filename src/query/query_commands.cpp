@@ -98,6 +98,10 @@ bool command_reads_work_table(const QString& command) {
     return is_city_command(command);
 }
 
+bool command_reads_remarks(const QString& command) {
+    return command != u"load"_s && command != u"modes"_s;
+}
+
 int run_query_command(AppData& data, const QueryOptions& options, const QueryOutput& output) {
     if (is_city_command(options.command))
         return run_city_command(data, options, output);

@@ -21,6 +21,10 @@ void apply_condition_overrides(SearchConditions& conditions, const QueryOptions&
 // commands (codes, pref, area, work) do; load, modes, calls, qso and export never read it.
 bool command_reads_work_table(const QString& command);
 
+// Whether the command prints anything of the QTH and remarks texts of HAMLOG.DBR: only load and
+// modes print none of them.
+bool command_reads_remarks(const QString& command);
+
 // Runs options.command; returns the exit status.
 int run_query_command(AppData& data, const QueryOptions& options, const QueryOutput& output);
 

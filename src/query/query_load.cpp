@@ -27,20 +27,22 @@ private:
 // no notice is asked, nothing waits for windows.
 class QuerySteps : public LoadSteps {
 public:
-    QuerySteps(const QueryOutput& output, WorkTable work_table)
-        : m_feedback(output), m_work_table(work_table) {}
+    QuerySteps(const QueryOutput& output, WorkTable work_table, RemarksTexts remarks)
+        : m_feedback(output), m_work_table(work_table), m_remarks(remarks) {}
 
     void fail(const Failure& failure, EndMode) override { m_failure = failure; }
     bool may_load(AppData&) override { return true; }
     void yield() override {}
     LoadFeedback& feedback() override { return m_feedback; }
     bool builds_work_table() const override { return m_work_table == WorkTable::build; }
+    bool keeps_remarks() const override { return m_remarks == RemarksTexts::keep; }
 
     const Failure& failure() const { return m_failure; }
 
 private:
     SilentFeedback m_feedback;
     WorkTable m_work_table;
+    RemarksTexts m_remarks;
     Failure m_failure;
 };
 
@@ -52,9 +54,9 @@ void rebuild_work_table(AppData& data, const QueryOutput& output) {
 }
 
 Result<> load_for_query(AppData& data, const QString& working_dir, const QString& config_path,
-                        const QueryOutput& output, WorkTable work_table) {
+                        const QueryOutput& output, WorkTable work_table, RemarksTexts remarks) {
     set_titles(data.settings);
-    QuerySteps steps(output, work_table);
+    QuerySteps steps(output, work_table, remarks);
     // The state file is read for its search conditions; the query never writes it.
     if (!run_load_sequence(data, working_dir, config_path, steps))
         return steps.failure();

@@ -33,8 +33,10 @@ int run_parsed_query(const QStringList& arguments, const QString& working_dir,
     const QueryOptions& options = *parsed.options;
 
     const bool work_table = command_reads_work_table(options.command);
-    const Result<> loaded = load_for_query(data, working_dir, options.config_path, output,
-                                           work_table ? WorkTable::build : WorkTable::leave_out);
+    const Result<> loaded = load_for_query(
+        data, working_dir, options.config_path, output,
+        work_table ? WorkTable::build : WorkTable::leave_out,
+        command_reads_remarks(options.command) ? RemarksTexts::keep : RemarksTexts::check_only);
     if (!loaded.ok()) {
         output.error(loaded.message());
         return query_exit::load_failed;

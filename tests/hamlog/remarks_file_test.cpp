@@ -296,5 +296,62 @@ TEST(ReadDbr, NoEntriesAtAllStillOpensAndClosesTheWindow) {
     EXPECT_EQ(loaded.remarks.qso_qth.size(), 3);
 }
 
+// A caller that shows no remarks has the file checked instead: every entry is read and judged
+// as the load judges it, with the same messages, progress and yields, and no text is kept.
+TEST(CheckDbr, ReportsWhatTheLoadReports) {
+    struct Case {
+        const char* what;
+        std::vector<QsoFixture> qsos;
+        qsizetype dbr_cut;
+        int16_t failure_number; // 0: the file is whole
+    };
+    QsoFixture far_away;
+    far_away.dbr_pos_override = 1000000;
+    QsoFixture runs_past = with_remarks(u"AB"_s, QString(), QString());
+    runs_past.dbr_lengths_override = std::array<uint8_t, 3>{20, 0, 0};
+    std::vector<QsoFixture> across_chunks;
+    for (int k = 1; k <= 1500; ++k)
+        across_chunks.push_back(k % 7 == 0 ? QsoFixture()
+                                           : with_remarks(bytes_of(12, u'市'), bytes_of(50, u'r'),
+                                                          bytes_of(27, u'備')));
+    const Case cases[] = {
+        {"entries across chunks, some contacts without one", across_chunks, -1, 0},
+        {"the longest texts",
+         {with_remarks(bytes_of(14, u'横'), bytes_of(27, u'備'), bytes_of(54, u'x'))},
+         -1,
+         0},
+        {"QTH of 29 bytes", {with_remarks(bytes_of(29, u'A'), QString(), QString())}, -1, 110},
+        {"REMARKS1 of 55 bytes",
+         {QsoFixture(), with_remarks(QString(), bytes_of(55, u'A'), QString())},
+         -1,
+         111},
+        {"REMARKS2 of 55 bytes", {with_remarks(QString(), QString(), bytes_of(55, u'A'))}, -1, 112},
+        {"position beyond the end", {QsoFixture(), far_away}, -1, 113},
+        {"text running past the end", {runs_past}, -1, 113},
+        {"length bytes cut off", {with_remarks(u"AB"_s, QString(), QString())}, 17, 113},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Loaded loaded;
+        load(loaded, c.qsos, c.dbr_cut);
+        RecordingFeedback checked;
+        const Result<> check = check_dbr(loaded.path, loaded.table, checked);
+        EXPECT_EQ(loaded.result.ok(), c.failure_number == 0);
+        EXPECT_EQ(ruskel::testing::message_number_in(loaded.result.message()), c.failure_number);
+        EXPECT_EQ(check.ok(), loaded.result.ok());
+        EXPECT_EQ(check.message(), loaded.result.message());
+        EXPECT_EQ(check.message_number(), loaded.result.message_number());
+        EXPECT_EQ(checked.events, loaded.feedback.events);
+        EXPECT_EQ(checked.yields, loaded.feedback.yields);
+    }
+
+    const QString missing = u"/nonexistent/HAMLOG.DBR"_s;
+    QsoTable table;
+    table.allocate(1);
+    RecordingFeedback feedback;
+    EXPECT_EQ(check_dbr(missing, table, feedback).message(), expected::message_113(missing));
+    EXPECT_TRUE(feedback.events.isEmpty());
+}
+
 } // namespace
 } // namespace ruskel

@@ -123,6 +123,69 @@ TEST(QueryLoad, OnlyTheCityCodeCommandsBuildTheWorkTable) {
     std::fclose(null);
 }
 
+// The texts of HAMLOG.DBR are kept only for the commands that print them; the others have the
+// file checked all the same, and a damaged entry stops them with the load's own message.
+TEST(QueryLoad, OnlyTheCommandsThatPrintRemarksKeepThem) {
+    QsoFixture with_qth;
+    with_qth.call = u"JA1ABC"_s;
+    with_qth.has_remarks = true;
+    with_qth.qth = u"札幌市"_s;
+    with_qth.remarks1 = u"TNX"_s;
+    QsoFixture damaged = with_qth;
+    damaged.qth = QString(29, u'A');
+    const std::vector<CityFixture> master{{u"0101"_s, u"北海道札幌市"_s, {}, '4', u"さ"_s, '8'}};
+    ruskel::testing::TempFolder whole;
+    ruskel::testing::TempFolder broken;
+    ASSERT_TRUE(ruskel::fixture::write_folder(whole.path(), {QsoFixture(), with_qth}, master));
+    ASSERT_TRUE(ruskel::fixture::write_folder(broken.path(), {QsoFixture(), damaged}, master));
+    struct Case {
+        QStringList arguments;
+        bool keeps;
+    };
+    const std::vector<Case> cases{
+        {{u"load"_s}, false},
+        {{u"modes"_s}, false},
+        {{u"calls"_s, u"JA1ABC"_s}, true},
+        {{u"qso"_s, u"2"_s}, true},
+        {{u"export"_s, u"JA1*"_s}, true},
+        {{u"codes"_s, u"01*"_s}, true},
+    };
+    const auto error_text = [](FILE* err) {
+        std::rewind(err);
+        QByteArray bytes;
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, err)) > 0;)
+            bytes.append(buffer, static_cast<qsizetype>(n));
+        return QString::fromUtf8(bytes);
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.arguments.join(u' ').toStdString();
+        FILE* out = std::tmpfile();
+        FILE* err = std::tmpfile();
+        ASSERT_NE(out, nullptr);
+        ASSERT_NE(err, nullptr);
+        ruskel::AppData data;
+        EXPECT_EQ(ruskel::run_query(c.arguments, whole.path(), out, err, data),
+                  ruskel::query_exit::found)
+            << what;
+        const int32_t rows = c.keeps ? 2 : 0;
+        EXPECT_EQ(data.log.remarks.qso_qth.size(), rows) << what;
+        EXPECT_EQ(data.log.remarks.qso_remarks1.size(), rows) << what;
+        if (c.keeps) {
+            EXPECT_EQ(QString(data.log.remarks.qso_qth[2]), u"札幌市"_s) << what;
+        }
+        EXPECT_EQ(data.log.contact_count(), 2) << what;
+
+        ruskel::AppData stopped;
+        EXPECT_EQ(ruskel::run_query(c.arguments, broken.path(), out, err, stopped),
+                  ruskel::query_exit::load_failed)
+            << what;
+        EXPECT_TRUE(error_text(err).contains(u"29ﾊﾞｲﾄとなっています。(110)"_s)) << what;
+        std::fclose(out);
+        std::fclose(err);
+    }
+}
+
 // A fatal condition of the load comes back as the program's numbered message, with its number:
 // the message the program would show before it ends, and what ruskel-query prints.
 TEST(QueryLoad, AFatalConditionComesBackWithItsNumber) {
