@@ -192,6 +192,10 @@ void BM_WorkTableOverFloor(benchmark::State& state) {
         floor += floor_pass(table);
         ContactTargets fresh;
         ContactTargets& targets = cold ? fresh : kept;
+        // At start-up the rows' mode lists are the empty texts the master's reader made; freeing
+        // the lists of the build before is no part of a first build.
+        if (cold)
+            status = m.status;
         const auto start = std::chrono::steady_clock::now();
         set_code_data(table, count, m.master, conditions, work, status, targets, feedback);
         benchmark::DoNotOptimize(work[1]);
