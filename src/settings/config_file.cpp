@@ -208,9 +208,9 @@ Result<> read_cfg(const QString& cfg_path, const ConfigTargets& targets) {
     if (!QFileInfo(cfg_path).isFile())
         return {};
     QFile file(cfg_path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
-    const QByteArray bytes = file.read(largest_settings_file + 1);
+    const QByteArray bytes = read_settings_bytes(file);
     const bool read_whole = file.error() == QFileDevice::NoError;
     file.close();
     if (!read_whole)

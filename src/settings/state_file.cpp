@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -180,14 +181,32 @@ void default_setting(const StateFileTargets& targets, QStringView today,
     targets.reading_initial = all_readings_text();
 }
 
+QByteArray read_settings_bytes(QFile& file) {
+    constexpr qint64 most = largest_settings_file + 1;
+    QByteArray bytes;
+    // One byte more than the file holds shows where it ends.
+    qint64 room = std::clamp<qint64>(file.size() + 1, 1, most);
+    while (bytes.size() < most) {
+        const qsizetype had = bytes.size();
+        const qint64 want = std::min(room, most - had);
+        bytes.resize(had + want);
+        const qint64 got = file.read(bytes.data() + had, want);
+        bytes.resize(had + std::max<qint64>(got, 0));
+        if (got < want)
+            break;           // the end of the file, or an error
+        room = bytes.size(); // the file grew since its size was taken: twice the room
+    }
+    return bytes;
+}
+
 StateFileRead read_state_file(const QString& ini_path, const QString& title_long,
                               const StateFileTargets& targets, QStringView today,
                               int16_t pref_index_default) {
     QByteArray bytes;
     if (QFileInfo(ini_path).isFile()) {
         QFile file(ini_path);
-        if (file.open(QIODevice::ReadOnly))
-            bytes = file.read(largest_settings_file + 1);
+        if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            bytes = read_settings_bytes(file);
     }
     if (bytes.size() > largest_settings_file) {
         default_setting(targets, today, pref_index_default);

@@ -10,6 +10,7 @@
 #include "settings/form_layout.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
@@ -53,6 +54,13 @@ enum class StateFileRead {
 // No state file this program writes comes near this size; a larger one is damaged, and reading
 // it whole would take memory and time without bound.
 inline constexpr qint64 largest_settings_file = 1 << 20;
+
+// The bytes of an open settings file (RUSKEL.CFG, RUSKEL.INI), at most largest_settings_file + 1
+// of them, so that a caller sees a file beyond the bound without reading it whole. The room is
+// taken for the size the file has now, not for the bound: a file of a few hundred bytes is read
+// without a buffer of a megabyte. A file that grew since is read on to the bound all the same;
+// an error is left in file.error().
+QByteArray read_settings_bytes(QFile& file);
 
 // Reads the file at ini_path. Line 1 must be title_long, letters compared without regard to
 // case.

@@ -260,6 +260,37 @@ TEST(StateFile, AnOversizedFileAndAnOverlongNumberGiveTheDefaults) {
     EXPECT_EQ(overlong.conditions.date_relation, DateRelation::any_date);
 }
 
+// A settings file is read whole up to one byte past the bound, however its length lies
+// against the room the reading starts with.
+TEST(ReadSettingsBytes, GivesTheFileUpToOneBytePastTheBound) {
+    TempFolder folder;
+    const QString path = folder.file(u"RUSKEL.INI"_s);
+    for (const qint64 size :
+         {qint64{0}, qint64{11}, qint64{16385}, qint64{200000}, largest_settings_file,
+          largest_settings_file + 1, largest_settings_file + 4096}) {
+        SCOPED_TRACE(size);
+        QByteArray content(size, Qt::Uninitialized);
+        for (qint64 i = 0; i < size; ++i)
+            content[i] = static_cast<char>('a' + i % 23);
+        folder.write(u"RUSKEL.INI"_s, content);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        EXPECT_EQ(read_settings_bytes(file), content.left(largest_settings_file + 1));
+        EXPECT_EQ(file.error(), QFileDevice::NoError);
+    }
+
+    // A file that grew after it was opened is read as it is now.
+    folder.write(u"RUSKEL.INI"_s, "#90:10000\r\n");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    QFile writer(path);
+    ASSERT_TRUE(writer.open(QIODevice::Append));
+    const QByteArray more(300000, 'x');
+    ASSERT_EQ(writer.write(more), more.size());
+    writer.close();
+    EXPECT_EQ(read_settings_bytes(file), QByteArray("#90:10000\r\n") + more);
+}
+
 TEST(StateFile, AFailedWriteKeepsTheEarlierFile) {
     TempFolder folder;
     const QString ini = folder.file(u"RUSKEL.INI"_s);
