@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -69,6 +71,11 @@ template <int first, int last> QByteArrayView trimmed_field(const char* record) 
     const char* end = record + last + 1;
     while (begin < end && *begin == ' ')
         ++begin;
+    // A name is padded with many blanks: eight of them are passed at a time.
+    constexpr uint64_t eight_blanks = 0x2020202020202020u;
+    uint64_t word = 0;
+    while (end - begin >= 8 && (std::memcpy(&word, end - 8, 8), word == eight_blanks))
+        end -= 8;
     while (end > begin && end[-1] == ' ')
         --end;
     return QByteArrayView(begin, end - begin);
@@ -202,7 +209,7 @@ Outcome accept_record(const char* r, const Capacities& capacities, MasterTable& 
     if (i > capacities.city_capacity)
         return Outcome::too_many;
 
-    master.city_code.set(i, Field(code_bytes).view());
+    master.city_code.set_decoded(i, code_bytes);
     master.city_pref[i] = p;
     const Field full(trimmed_field<7, 32>(r));
     const Field mark(trimmed_field<33, 34>(r));
@@ -223,7 +230,7 @@ Outcome accept_record(const char* r, const Capacities& capacities, MasterTable& 
             return Outcome::damaged;
     }
 
-    master.city_reading.set(i, Field(trimmed_field<36, 37>(r)).view());
+    master.city_reading.set_decoded(i, trimmed_field<36, 37>(r));
     const auto area = static_cast<int16_t>(static_cast<int>(byte_at(r, 38)) - 48);
     if (area < 0 || area > 9)
         return Outcome::damaged;

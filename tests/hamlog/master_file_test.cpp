@@ -270,6 +270,10 @@ TEST(ReadMas, FieldsAreCutOfTheirBlanksAtBothEndsOnly) {
          u"0102"_s, 1, u"ABCDEFGHIJKLMNOPQRST"_s, u"＊"_s},
         {"an ASCII name in full with a suffix", "010101", u"  ward 9"_s, '6', u"B "_s, u"010101"_s,
          1, u"ward 9"_s, QString()},
+        {"eight blanks after a name with a blank among its last eight bytes", "0103  ",
+         u"北海道ABCDEFGHIJ K"_s, '4', u"  "_s, u"0103"_s, 1, u"ABCDEFGHIJ K"_s, QString()},
+        {"a name of blanks only", "0104  ", QString(), '6', u"  "_s, u"0104"_s, 1, QString(),
+         QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
