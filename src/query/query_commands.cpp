@@ -99,7 +99,7 @@ bool command_reads_work_table(const QString& command) {
 }
 
 bool command_reads_remarks(const QString& command) {
-    return command != u"load"_s && command != u"modes"_s;
+    return command == u"qso"_s || command == u"export"_s;
 }
 
 int run_query_command(AppData& data, const QueryOptions& options, const QueryOutput& output) {

@@ -21,8 +21,9 @@ void apply_condition_overrides(SearchConditions& conditions, const QueryOptions&
 // commands (codes, pref, area, work) do; load, modes, calls, qso and export never read it.
 bool command_reads_work_table(const QString& command);
 
-// Whether the command prints anything of the QTH and remarks texts of HAMLOG.DBR: only load and
-// modes print none of them.
+// Whether the command prints anything of the QTH and remarks texts of HAMLOG.DBR: qso (the
+// detail texts) and export do; the listings, the counts and the city-code commands never read
+// them. A command that comes to print them must be named here: its columns are empty otherwise.
 bool command_reads_remarks(const QString& command);
 
 // Runs options.command; returns the exit status.

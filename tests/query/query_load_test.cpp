@@ -131,6 +131,8 @@ TEST(QueryLoad, OnlyTheCommandsThatPrintRemarksKeepThem) {
     with_qth.has_remarks = true;
     with_qth.qth = u"札幌市"_s;
     with_qth.remarks1 = u"TNX"_s;
+    with_qth.code = u"0101"_s;
+    with_qth.qsl_rcvd = u"*"_s; // a confirmed place, for confirmations to list
     QsoFixture damaged = with_qth;
     damaged.qth = QString(29, u'A');
     const std::vector<CityFixture> master{{u"0101"_s, u"北海道札幌市"_s, {}, '4', u"さ"_s, '8'}};
@@ -145,10 +147,15 @@ TEST(QueryLoad, OnlyTheCommandsThatPrintRemarksKeepThem) {
     const std::vector<Case> cases{
         {{u"load"_s}, false},
         {{u"modes"_s}, false},
-        {{u"calls"_s, u"JA1ABC"_s}, true},
+        {{u"calls"_s, u"JA1ABC"_s}, false},
         {{u"qso"_s, u"2"_s}, true},
         {{u"export"_s, u"JA1*"_s}, true},
-        {{u"codes"_s, u"01*"_s}, true},
+        {{u"codes"_s, u"01*"_s}, false},
+        {{u"pref"_s, u"1"_s}, false},
+        {{u"area"_s, u"8"_s}, false},
+        {{u"work"_s, u"0101"_s}, false},
+        {{u"totals"_s}, false},
+        {{u"confirmations"_s}, false},
     };
     const auto error_text = [](FILE* err) {
         std::rewind(err);
