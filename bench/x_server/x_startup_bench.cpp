@@ -3,8 +3,8 @@
 // started under its own Xvfb, and the X server itself says when a window was painted (the
 // DAMAGE extension reports every drawing into a window) while the keys go in through XTEST as
 // a keyboard's would. The floor is a bare Qt Widgets window (bare_qt_window), started the same
-// way, and ruskel-query loading the same folder (query_load below); the three run interleaved,
-// in a rotating order, round after round.
+// way, and ruskel-query load of the same folder; the three run interleaved, in a rotating
+// order, round after round.
 //
 //   build/bench/x_startup_bench [--rounds N] [--sizes 10000,32767,100000,300000]
 //                               [--work FOLDER] [--breakdown] [--trace]
@@ -14,7 +14,7 @@
 //   first_paint   exec -> the first drawing into the callsign window (the bare window's)
 //   first_answer  exec -> the answer to a keyword typed at once after the first paint, and
 //                 Enter, painted (the last drawing of the burst that the keys start)
-//   query_load    exec -> exit of ruskel-query qso 1 (every table load keeps, and the remarks)
+//   query_load    exec -> exit of ruskel-query load
 //   return        Enter -> the painted list, for a keyword that matches nothing and for "*"
 //                 (the text box is filled and the window quiet before Enter is pressed)
 // and the ratios first_paint / bare, first_paint / (bare + query_load). Figures are medians of
@@ -536,18 +536,15 @@ public:
         return r;
     }
 
-    // ruskel-query loading every table start-up loads but the work table: qso 1, since load
-    // and the other commands that print no remarks text check HAMLOG.DBR without keeping its
-    // texts, which the program keeps.
     double query_load(const std::string& folder) {
         const auto exec = Clock::now();
         const pid_t pid =
-            start_process({RUSKEL_QUERY_PATH, "qso", "1"}, folder, environment(), "/dev/null");
+            start_process({RUSKEL_QUERY_PATH, "load"}, folder, environment(), "/dev/null");
         int status = 0;
         waitpid(pid, &status, 0);
         const auto end = Clock::now();
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            fail("ruskel-query qso 1 failed in " + folder);
+            fail("ruskel-query load failed in " + folder);
         return ms_between(exec, end);
     }
 
