@@ -167,13 +167,15 @@ TEST(YieldPacerClock, TheCoarseClockKeepsTheSteadyClocksTime) {
 }
 
 // The program's pacer reads the time its clock's thread keeps: that time never runs ahead of
-// the steady clock and keeps up with it.
+// the steady clock and keeps up with it. How soon the thread first runs is up to the system
+// (milliseconds on a loaded machine), so the clock tells the time it was made at until then.
 TEST(YieldPacerClock, TheTickingClockKeepsTheSteadyClocksTime) {
     using namespace std::chrono;
-    const TickingClock clock;
     const auto start = steady_clock::now();
-    EXPECT_GE(clock.now(), start - TickingClock::tick); // right from the start
+    const TickingClock clock;
     auto ticked = clock.now();
+    EXPECT_GE(ticked, start); // right from the start
+    EXPECT_LE(ticked, steady_clock::now());
     while (ticked < start + milliseconds(30) && steady_clock::now() < start + seconds(5)) {
         std::this_thread::sleep_for(milliseconds(1));
         ticked = clock.now();
