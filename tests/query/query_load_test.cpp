@@ -80,6 +80,31 @@ TEST(QueryLoad, LeavingOutTheWorkTableLoadsEveryOtherTableAlike) {
         EXPECT_EQ(without.cities.master.kind_count(g), built.cities.master.kind_count(g)) << g;
 }
 
+// Every command, with what its load builds and keeps: only what the command prints is paid for.
+// Each finds something in the two-contact logs below: JA1ABC is there, with a confirmed 0101.
+struct CommandLoad {
+    QStringList arguments;
+    bool builds_work_table;
+    bool keeps_remarks;
+};
+
+const std::vector<CommandLoad>& every_command() {
+    static const std::vector<CommandLoad> commands{
+        {{u"load"_s}, false, false},
+        {{u"modes"_s}, false, false},
+        {{u"calls"_s, u"JA1ABC"_s}, false, false},
+        {{u"qso"_s, u"2"_s}, false, true},
+        {{u"export"_s, u"JA1*"_s}, false, true},
+        {{u"codes"_s, u"01*"_s}, true, false},
+        {{u"pref"_s, u"1"_s}, true, false},
+        {{u"area"_s, u"8"_s}, true, false},
+        {{u"work"_s, u"0101"_s}, true, false},
+        {{u"totals"_s}, true, false},
+        {{u"confirmations"_s}, true, false},
+    };
+    return commands;
+}
+
 // Only the commands that print the work table's marks pay for building it; every other command
 // gets every other table and prints what it did before.
 TEST(QueryLoad, OnlyTheCityCodeCommandsBuildTheWorkTable) {
@@ -90,35 +115,22 @@ TEST(QueryLoad, OnlyTheCityCodeCommandsBuildTheWorkTable) {
     qsos[0].packed_freq = {705000, 1};
     qsos[1].call = u"JH8AAA"_s;
     qsos[1].code = u"0101"_s;
+    qsos[1].qsl_rcvd = u"*"_s; // a confirmed place, for confirmations to list
     const std::vector<CityFixture> master{{u"0101"_s, u"北海道札幌市"_s, {}, '4', u"さ"_s, '8'}};
     ASSERT_TRUE(ruskel::fixture::write_folder(folder.path(), qsos, master));
-    struct Case {
-        QStringList arguments;
-        bool builds;
-    };
-    const std::vector<Case> cases{
-        {{u"load"_s}, false},
-        {{u"modes"_s}, false},
-        {{u"calls"_s, u"JA1ABC"_s}, false},
-        {{u"qso"_s, u"1"_s}, false},
-        {{u"export"_s, u"JA1*"_s}, false},
-        {{u"codes"_s, u"01*"_s}, true},
-        {{u"pref"_s, u"1"_s}, true},
-        {{u"area"_s, u"8"_s}, true},
-        {{u"work"_s, u"0101"_s}, true},
-    };
     FILE* null = std::fopen("/dev/null", "w");
     ASSERT_NE(null, nullptr);
-    for (const Case& c : cases) {
+    for (const CommandLoad& c : every_command()) {
+        const std::string what = c.arguments.join(u' ').toStdString();
         ruskel::AppData data;
         EXPECT_EQ(ruskel::run_query(c.arguments, folder.path(), null, null, data),
                   ruskel::query_exit::found)
-            << c.arguments.join(u' ').toStdString();
-        EXPECT_EQ(data.app_stage,
-                  c.builds ? ruskel::RunStage::work_table_built : ruskel::RunStage::master_loaded)
-            << c.arguments.join(u' ').toStdString();
-        EXPECT_EQ(any_marks(data), c.builds) << c.arguments.join(u' ').toStdString();
-        EXPECT_EQ(data.log.contact_count(), 2) << c.arguments.join(u' ').toStdString();
+            << what;
+        EXPECT_EQ(data.app_stage, c.builds_work_table ? ruskel::RunStage::work_table_built
+                                                      : ruskel::RunStage::master_loaded)
+            << what;
+        EXPECT_EQ(any_marks(data), c.builds_work_table) << what;
+        EXPECT_EQ(data.log.contact_count(), 2) << what;
     }
     std::fclose(null);
 }
@@ -140,23 +152,6 @@ TEST(QueryLoad, OnlyTheCommandsThatPrintRemarksKeepThem) {
     ruskel::testing::TempFolder broken;
     ASSERT_TRUE(ruskel::fixture::write_folder(whole.path(), {QsoFixture(), with_qth}, master));
     ASSERT_TRUE(ruskel::fixture::write_folder(broken.path(), {QsoFixture(), damaged}, master));
-    struct Case {
-        QStringList arguments;
-        bool keeps;
-    };
-    const std::vector<Case> cases{
-        {{u"load"_s}, false},
-        {{u"modes"_s}, false},
-        {{u"calls"_s, u"JA1ABC"_s}, false},
-        {{u"qso"_s, u"2"_s}, true},
-        {{u"export"_s, u"JA1*"_s}, true},
-        {{u"codes"_s, u"01*"_s}, false},
-        {{u"pref"_s, u"1"_s}, false},
-        {{u"area"_s, u"8"_s}, false},
-        {{u"work"_s, u"0101"_s}, false},
-        {{u"totals"_s}, false},
-        {{u"confirmations"_s}, false},
-    };
     const auto error_text = [](FILE* err) {
         std::rewind(err);
         QByteArray bytes;
@@ -165,7 +160,7 @@ TEST(QueryLoad, OnlyTheCommandsThatPrintRemarksKeepThem) {
             bytes.append(buffer, static_cast<qsizetype>(n));
         return QString::fromUtf8(bytes);
     };
-    for (const Case& c : cases) {
+    for (const CommandLoad& c : every_command()) {
         const std::string what = c.arguments.join(u' ').toStdString();
         FILE* out = std::tmpfile();
         FILE* err = std::tmpfile();
@@ -175,10 +170,10 @@ TEST(QueryLoad, OnlyTheCommandsThatPrintRemarksKeepThem) {
         EXPECT_EQ(ruskel::run_query(c.arguments, whole.path(), out, err, data),
                   ruskel::query_exit::found)
             << what;
-        const int32_t rows = c.keeps ? 2 : 0;
+        const int32_t rows = c.keeps_remarks ? 2 : 0;
         EXPECT_EQ(data.log.remarks.qso_qth.size(), rows) << what;
         EXPECT_EQ(data.log.remarks.qso_remarks1.size(), rows) << what;
-        if (c.keeps) {
+        if (c.keeps_remarks) {
             EXPECT_EQ(QString(data.log.remarks.qso_qth[2]), u"札幌市"_s) << what;
         }
         EXPECT_EQ(data.log.contact_count(), 2) << what;
